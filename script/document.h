@@ -1,0 +1,44 @@
+// An installation script held as an ordered list of lines: bracketed section headers and
+// key=value entries, read by key or by position. Lives for one load or one save.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs {
+
+class ScriptDocument {
+public:
+    // Appends the file's kept lines (trimmed, no blank or ';' lines). 0, or -1 when the file
+    // cannot be read. `compressed` selects the INF2 container instead of plain text.
+    int Load(const std::string& path, bool compressed);
+    // 0, or the DOS error code. An empty document writes nothing and counts as saved.
+    int Save(const std::string& path, bool compressed) const;
+
+    int FindSection(std::string_view name) const;
+    int CountEntries(std::string_view name) const;
+    // The body lines of a section (empty when it is missing); for callers that walk a whole
+    // section once instead of asking by position.
+    std::span<const std::string> SectionBody(std::string_view name) const;
+
+    std::string GetKeyValue(std::string_view section, std::string_view key,
+                            std::string_view defaultText) const;
+    std::string GetNthValue(std::string_view section, int n, std::string_view defaultText) const;
+    std::string GetNthKey(std::string_view section, int n) const;
+    void SetKeyValue(std::string_view section, std::string_view key, std::string_view value);
+    void AddEntry(std::string_view section, std::string_view key, std::string_view value);
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    void AppendLine(std::string line) { lines_.push_back(std::move(line)); }
+
+    // The exact bytes the plain form writes: each line trimmed and ended with CR LF, with an
+    // empty line before every section header but the first line.
+    std::string Serialise() const;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+} // namespace qs

@@ -1,0 +1,69 @@
+// File access through thin wrappers that report failure the DOS way: a -1 result and the DOS
+// error code in LastFileError. Every program of the kit reaches files only through these.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace qs {
+
+// DOS error codes the kit produces or tests for.
+namespace DosError {
+inline constexpr std::uint16_t kNone = 0;
+inline constexpr std::uint16_t kFileNotFound = 2;
+inline constexpr std::uint16_t kPathNotFound = 3;
+inline constexpr std::uint16_t kTooManyOpenFiles = 4;
+inline constexpr std::uint16_t kAccessDenied = 5;
+inline constexpr std::uint16_t kInvalidHandle = 6;
+inline constexpr std::uint16_t kInvalidDrive = 15;
+inline constexpr std::uint16_t kNoMoreFiles = 18;
+inline constexpr std::uint16_t kGeneralFailure = 31;
+inline constexpr std::uint16_t kDiskFull = 39;
+inline constexpr std::uint16_t kFileExists = 80;
+} // namespace DosError
+
+// DOS code of the last file-system step; 0 after success. Process-wide, like the DOS original.
+extern std::uint16_t LastFileError;
+
+using FileHandle = int;
+inline constexpr FileHandle kInvalidHandle = -1;
+
+// Open modes (the DOS access byte): 0 read only, 1 write only, 2 read and write.
+inline constexpr int kOpenRead = 0;
+inline constexpr int kOpenWrite = 1;
+inline constexpr int kOpenReadWrite = 2;
+
+// Seek origins.
+inline constexpr int kSeekSet = 0;
+inline constexpr int kSeekCur = 1;
+inline constexpr int kSeekEnd = 2;
+
+FileHandle FileOpen(const char* path, int mode);
+FileHandle FileCreate(const char* path, int attributes);
+int FileClose(FileHandle handle);
+std::int32_t FileSeek(FileHandle handle, std::int32_t offset, int origin);
+// Count results: bytes moved, or -1. A write that stores fewer bytes than asked is a failure
+// (-1 with code 39), so callers never mistake a full disk for success.
+std::int32_t FileRead(FileHandle handle, void* buffer, std::uint32_t count);
+std::int32_t FileWrite(FileHandle handle, const void* buffer, std::uint32_t count);
+// 0 or the DOS code; a success leaves LastFileError as it was.
+int FileDelete(const char* path);
+// Size of the first non-directory entry matching path (wildcards allowed), or 0.
+std::uint32_t FileSize(const char* path);
+void FileSetAttributes(const char* path, std::uint8_t attributes);
+// Packed DOS date (high word) and time (low word).
+void FileSetTime(const char* path, std::uint32_t dosDateTime);
+
+// Sees every block before it is written (a final empty block when the source ends); false stops.
+using CopyBlockCallback = std::function<bool(const std::uint8_t* data, std::uint32_t count)>;
+// 0, -1 when the callback stopped, or the DOS code of the failing read or write.
+int FileCopyBlocks(FileHandle source, FileHandle target, std::int32_t count,
+                   const CopyBlockCallback& callback);
+
+// Message texts for the codes 500..999; modules register constant texts at start-up.
+void RegisterErrorText(int code, const char* text);
+void ClearErrorTexts();
+// The registered text, or nullptr for an empty entry or a code outside 500..999.
+const char* ErrorText(int code);
+
+} // namespace qs
