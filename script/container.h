@@ -1,0 +1,26 @@
+// The INF2 container: "INF2", the 16-bit text length, then the text as one LZHUF stream.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/fileio.h"
+
+namespace qs {
+
+// Longest script text the container accepts.
+inline constexpr std::size_t kMaxCompressedScriptText = 65250;
+
+// Compresses the serialised lines (plus the container's closing CR LF) into the open file.
+// 0, or a DOS error code. A text that would not read back (over the limit) is refused before
+// anything is written, with `reason` set.
+int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& pieces,
+                          std::string* reason = nullptr);
+
+// Reads and decodes the container at `path` into `text`. Returns the text length + 1, or -1
+// (the codec is idle afterwards either way).
+std::int32_t ReadCompressedScript(const std::string& path, std::string& text);
+
+} // namespace qs
