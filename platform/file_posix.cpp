@@ -1,0 +1,286 @@
+#include "platform/file_posix.h"
+
+#include "platform/errno_map.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qs::platform {
+
+namespace {
+
+HostResult Failed(int err, const char* path = nullptr) {
+    return HostResult{-1, DosErrorFromErrno(err, path)};
+}
+
+HostResult Done(std::int64_t value) {
+    return HostResult{value, 0};
+}
+
+bool BadPath(const char* path) {
+    return path == nullptr || *path == '\0';
+}
+
+} // namespace
+
+HostResult HostOpen(const char* path, int mode) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    int flags = O_CLOEXEC;
+    switch (mode & 0x07) {
+    case 0:
+        flags |= O_RDONLY;
+        break;
+    case 1:
+        flags |= O_WRONLY;
+        break;
+    case 2:
+        flags |= O_RDWR;
+        break;
+    default:
+        return HostResult{-1, 12}; // DOS: invalid access code
+    }
+    const int fd = ::open(path, flags);
+    if (fd < 0) {
+        return Failed(errno, path);
+    }
+    // A directory opens for reading on a host but never on DOS.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return HostResult{-1, 5};
+    }
+    return Done(fd);
+}
+
+HostResult HostCreate(const char* path, bool readOnly) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    const mode_t mode = readOnly ? 0444 : 0666;
+    const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
+        return Failed(errno, path);
+    }
+    return Done(fd);
+}
+
+HostResult HostCreateNew(const char* path, int permissions) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    const int fd =
+        ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
+    if (fd < 0) {
+        return Failed(errno, path);
+    }
+    return Done(fd);
+}
+
+HostResult HostClose(int fd) {
+    if (::close(fd) != 0) {
+        return Failed(errno);
+    }
+    return Done(0);
+}
+
+HostResult HostSeek(int fd, std::int64_t offset, int origin) {
+    int whence = SEEK_SET;
+    switch (origin) {
+    case 0:
+        whence = SEEK_SET;
+        break;
+    case 1:
+        whence = SEEK_CUR;
+        break;
+    case 2:
+        whence = SEEK_END;
+        break;
+    default:
+        return HostResult{-1, 1}; // DOS: invalid function
+    }
+    const off_t position = ::lseek(fd, static_cast<off_t>(offset), whence);
+    if (position < 0) {
+        return Failed(errno);
+    }
+    return Done(position);
+}
+
+HostResult HostRead(int fd, void* buffer, std::size_t count) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd, bytes + done, count - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Failed(errno);
+        }
+        if (got == 0) {
+            break; // end of file
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return Done(static_cast<std::int64_t>(done));
+}
+
+HostResult HostWrite(int fd, const void* buffer, std::size_t count) {
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(fd, bytes + done, count - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Failed(errno);
+        }
+        if (put == 0) {
+            return HostResult{-1, 39}; // no progress: the medium is full
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return Done(static_cast<std::int64_t>(done));
+}
+
+HostResult HostSync(int fd) {
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        return Failed(errno);
+    }
+    return Done(0);
+}
+
+HostResult HostUnlink(const char* path) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    struct stat info {};
+    if (::lstat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        return HostResult{-1, 5}; // DOS refuses to delete a directory as a file
+    }
+    if (::unlink(path) != 0) {
+        return Failed(errno, path);
+    }
+    return Done(0);
+}
+
+HostResult HostRename(const char* from, const char* to) {
+    if (BadPath(from) || BadPath(to)) {
+        return Failed(ENOENT);
+    }
+    if (::rename(from, to) != 0) {
+        const int err = errno;
+        return Failed(err, err == ENOENT ? to : from);
+    }
+    return Done(0);
+}
+
+HostResult HostStat(const char* path, HostFileInfo& info, bool followLinks) {
+    info = HostFileInfo{};
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    struct stat st {};
+    const int rc = followLinks ? ::stat(path, &st) : ::lstat(path, &st);
+    if (rc != 0) {
+        return Failed(errno, path);
+    }
+    info.exists = true;
+    info.isDirectory = S_ISDIR(st.st_mode);
+    info.isRegular = S_ISREG(st.st_mode);
+    info.isSymlink = S_ISLNK(st.st_mode);
+    info.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    info.permissions = static_cast<unsigned>(st.st_mode) & 07777U;
+    info.modified = st.st_mtime;
+    return Done(0);
+}
+
+HostResult HostChmod(const char* path, unsigned permissions) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    if (::chmod(path, static_cast<mode_t>(permissions)) != 0) {
+        return Failed(errno, path);
+    }
+    return Done(0);
+}
+
+HostResult HostFchmod(int fd, unsigned permissions) {
+    if (::fchmod(fd, static_cast<mode_t>(permissions)) != 0) {
+        return Failed(errno);
+    }
+    return Done(0);
+}
+
+HostResult HostSetModified(const char* path, std::time_t when) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    struct timespec times[2]{};
+    times[0].tv_sec = when;
+    times[1].tv_sec = when;
+    if (::utimensat(AT_FDCWD, path, times, 0) != 0) {
+        return Failed(errno, path);
+    }
+    return Done(0);
+}
+
+HostResult HostCanWrite(const char* path) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    if (::access(path, W_OK) != 0) {
+        return Failed(errno, path);
+    }
+    return Done(0);
+}
+
+HostResult HostListDirectory(const char* path, std::vector<std::string>& names) {
+    names.clear();
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    DIR* dir = ::opendir(path);
+    if (dir == nullptr) {
+        const int err = errno;
+        // The directory of a search is itself part of the path: missing means path not found.
+        return HostResult{-1, err == ENOENT ? std::uint16_t{3} : DosErrorFromErrno(err, path)};
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    const int err = errno;
+    ::closedir(dir);
+    if (err != 0) {
+        return Failed(err, path);
+    }
+    std::sort(names.begin(), names.end());
+    return Done(static_cast<std::int64_t>(names.size()));
+}
+
+std::string HostRealPath(const char* path) {
+    if (BadPath(path)) {
+        return {};
+    }
+    char* resolved = ::realpath(path, nullptr);
+    if (resolved == nullptr) {
+        return {};
+    }
+    std::string result(resolved);
+    std::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own allocation
+    return result;
+}
+
+} // namespace qs::platform

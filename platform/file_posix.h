@@ -1,0 +1,61 @@
+// The host file calls behind the DOS-style wrappers of util/fileio.h. Every call reports its
+// outcome as a value plus the DOS error code (0 on success); nothing here touches LastFileError.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace qs::platform {
+
+struct HostResult {
+    std::int64_t value = 0;  // descriptor, byte count or position; -1 on failure
+    std::uint16_t error = 0; // DOS code, 0 on success
+    bool ok() const { return error == 0; }
+};
+
+// mode: 0 read, 1 write, 2 read and write (the DOS access byte's low bits).
+HostResult HostOpen(const char* path, int mode);
+// Creates or truncates for reading and writing; `readOnly` creates the file without write
+// permission (the open descriptor still writes, as with DOS).
+HostResult HostCreate(const char* path, bool readOnly);
+// Creates a new file for reading and writing, failing with 80 when the name exists.
+HostResult HostCreateNew(const char* path, int permissions);
+HostResult HostClose(int fd);
+// origin 0 start, 1 current, 2 end.
+HostResult HostSeek(int fd, std::int64_t offset, int origin);
+// Reads until `count` bytes or the end of the file; interrupted calls are resumed.
+HostResult HostRead(int fd, void* buffer, std::size_t count);
+// Writes all `count` bytes, resuming partial writes; a write that makes no progress is a
+// failure with 39 (disk full).
+HostResult HostWrite(int fd, const void* buffer, std::size_t count);
+HostResult HostSync(int fd);
+HostResult HostUnlink(const char* path);
+HostResult HostRename(const char* from, const char* to);
+
+struct HostFileInfo {
+    bool exists = false;
+    bool isDirectory = false;
+    bool isRegular = false;
+    bool isSymlink = false;
+    std::uint64_t size = 0;
+    unsigned permissions = 0; // the low 12 mode bits
+    std::time_t modified = 0;
+};
+
+// stat (or lstat with `followLinks` false); error 2/3/5 etc. when the entry cannot be seen.
+HostResult HostStat(const char* path, HostFileInfo& info, bool followLinks = true);
+HostResult HostChmod(const char* path, unsigned permissions);
+HostResult HostFchmod(int fd, unsigned permissions);
+// Sets the modification time (and the access time to the same value).
+HostResult HostSetModified(const char* path, std::time_t when);
+// 0 when the calling user may write to `path` (an existing file or a directory).
+HostResult HostCanWrite(const char* path);
+// The names in a directory, without "." and "..", sorted so results do not depend on the file
+// system's storage order.
+HostResult HostListDirectory(const char* path, std::vector<std::string>& names);
+// The canonical absolute path of an existing entry (links resolved), or empty on failure.
+std::string HostRealPath(const char* path);
+
+} // namespace qs::platform

@@ -1,0 +1,359 @@
+#include "script/document.h"
+
+#include "platform/file_posix.h"
+#include "script/container.h"
+#include "util/fileio.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qs {
+
+namespace {
+
+constexpr char kBlank = ' ';
+
+char FoldCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(kBlank);
+    return text.substr(first, last - first + 1);
+}
+
+// Header line "[name]" without building it, so names of any length are safe.
+bool IsHeaderFor(std::string_view line, std::string_view name) {
+    return line.size() == name.size() + 2 && line.front() == '[' && line.back() == ']' &&
+           EqualsNoCase(line.substr(1, name.size()), name);
+}
+
+// Appends the kept lines of `text`: it ends at its first NUL; CR LF, a lone CR and a lone LF
+// each end a line; blanks are trimmed; empty and ';' lines are dropped. Lines are kept whole.
+void SplitInto(std::string_view text, std::vector<std::string>& lines) {
+    const auto nul = text.find('\0');
+    if (nul != std::string_view::npos) {
+        text = text.substr(0, nul);
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const auto line = TrimBlanks(text.substr(start, end - start));
+        if (!line.empty() && line.front() != ';') {
+            lines.emplace_back(line);
+        }
+        if (end == text.size()) {
+            break;
+        }
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;
+        }
+    }
+}
+
+// Reads the whole file, however long, through the DOS-style wrappers.
+int ReadWholeFile(const std::string& path, std::string& text) {
+    const FileHandle file = FileOpen(path.c_str(), kOpenRead);
+    if (file == kInvalidHandle) {
+        return -1;
+    }
+    constexpr std::uint32_t kChunk = 65536;
+    std::string buffer;
+    for (;;) {
+        const std::size_t used = buffer.size();
+        buffer.resize(used + kChunk);
+        const std::int32_t got = FileRead(file, buffer.data() + used, kChunk);
+        if (got < 0) {
+            const std::uint16_t code = LastFileError;
+            FileClose(file);
+            LastFileError = code;
+            return -1;
+        }
+        buffer.resize(used + static_cast<std::size_t>(got));
+        if (got == 0) {
+            break;
+        }
+    }
+    FileClose(file);
+    text = std::move(buffer);
+    return 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Remembers a failure in LastFileError and hands its code back.
+int Fail(std::uint16_t code) {
+    LastFileError = code;
+    return code;
+}
+
+} // namespace
+
+int ScriptDocument::Load(const std::string& path, bool compressed) {
+    std::string text;
+    if (compressed) {
+        if (ReadCompressedScript(path, text) < 0) {
+            return -1;
+        }
+    } else if (ReadWholeFile(path, text) != 0) {
+        return -1;
+    }
+    SplitInto(text, lines_);
+    return 0;
+}
+
+std::string ScriptDocument::Serialise() const {
+    std::string out;
+    std::size_t total = 0;
+    for (const auto& line : lines_) {
+        total += line.size() + 4;
+    }
+    out.reserve(total);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto& line = lines_[i];
+        if (i > 0 && !line.empty() && line.front() == '[') {
+            out += "\r\n";
+        }
+        out += TrimBlanks(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+// The new text goes to a fresh file beside the target, which replaces the target by rename
+// only once every byte is stored: a failed save never costs the previous file.
+int ScriptDocument::Save(const std::string& path, bool compressed) const {
+    if (lines_.empty()) {
+        return 0;
+    }
+    LastFileError = 0;
+    if (path.empty()) {
+        return Fail(DosError::kPathNotFound);
+    }
+
+    // Replace what a link points to, not the link itself.
+    std::string target = path;
+    platform::HostFileInfo linkInfo;
+    if (platform::HostStat(path.c_str(), linkInfo, false).ok() && linkInfo.isSymlink) {
+        std::string resolved = platform::HostRealPath(path.c_str());
+        if (!resolved.empty()) {
+            target = std::move(resolved);
+        }
+    }
+
+    platform::HostFileInfo info;
+    const auto seen = platform::HostStat(target.c_str(), info);
+    unsigned permissions = 0666;
+    bool keepPermissions = false;
+    if (seen.ok()) {
+        if (info.isDirectory) {
+            return Fail(DosError::kAccessDenied);
+        }
+        const auto writable = platform::HostCanWrite(target.c_str());
+        if (!writable.ok()) {
+            return Fail(writable.error); // a read-only script stays read-only and unchanged
+        }
+        permissions = info.permissions;
+        keepPermissions = true;
+    } else if (seen.error != DosError::kFileNotFound) {
+        return Fail(seen.error);
+    }
+    const std::string directory = DirectoryOf(target);
+    const auto dirWritable = platform::HostCanWrite(directory.c_str());
+    if (!dirWritable.ok()) {
+        return Fail(dirWritable.error == DosError::kFileNotFound ? DosError::kPathNotFound
+                                                                 : dirWritable.error);
+    }
+
+    std::string temp;
+    platform::HostResult created{-1, DosError::kFileExists};
+    for (int attempt = 0; attempt < 100 && created.error == DosError::kFileExists; ++attempt) {
+        temp = target + ".qs" + std::to_string(attempt) + "~";
+        created = platform::HostCreateNew(temp.c_str(), 0666);
+    }
+    if (!created.ok()) {
+        return Fail(created.error);
+    }
+    const auto file = static_cast<FileHandle>(created.value);
+
+    const std::string text = Serialise();
+    int result = 0;
+    if (compressed) {
+        const std::vector<std::string_view> pieces{text};
+        result = WriteCompressedScript(file, pieces);
+    } else if (FileWrite(file, text.data(), static_cast<std::uint32_t>(text.size())) < 0) {
+        result = LastFileError != 0 ? LastFileError : DosError::kDiskFull;
+    }
+    if (result == 0 && keepPermissions) {
+        const auto chmodded = platform::HostFchmod(file, permissions);
+        if (!chmodded.ok()) {
+            result = chmodded.error;
+        }
+    }
+    if (result == 0) {
+        const auto synced = platform::HostSync(file);
+        if (!synced.ok()) {
+            result = synced.error;
+        }
+    }
+    const auto closed = platform::HostClose(file);
+    if (result == 0 && !closed.ok()) {
+        result = closed.error;
+    }
+    if (result == 0) {
+        const auto renamed = platform::HostRename(temp.c_str(), target.c_str());
+        if (!renamed.ok()) {
+            result = renamed.error;
+        }
+    }
+    if (result != 0) {
+        platform::HostUnlink(temp.c_str());
+        return Fail(static_cast<std::uint16_t>(result));
+    }
+    LastFileError = 0;
+    return 0;
+}
+
+int ScriptDocument::FindSection(std::string_view name) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (IsHeaderFor(lines_[i], name)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::span<const std::string> ScriptDocument::SectionBody(std::string_view name) const {
+    const int header = FindSection(name);
+    if (header < 0) {
+        return {};
+    }
+    const auto first = static_cast<std::size_t>(header) + 1;
+    std::size_t end = first;
+    while (end < lines_.size() && (lines_[end].empty() || lines_[end].front() != '[')) {
+        ++end;
+    }
+    return std::span<const std::string>(lines_).subspan(first, end - first);
+}
+
+int ScriptDocument::CountEntries(std::string_view name) const {
+    return static_cast<int>(SectionBody(name).size());
+}
+
+std::string ScriptDocument::GetKeyValue(std::string_view section, std::string_view key,
+                                        std::string_view defaultText) const {
+    const int header = FindSection(section);
+    if (header < 0) {
+        return std::string(defaultText);
+    }
+    // The scan runs past the body on purpose: it stops at the first line without a key,
+    // which a following header always is.
+    for (auto i = static_cast<std::size_t>(header) + 1; i < lines_.size(); ++i) {
+        const std::string_view line = lines_[i];
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos || equals == 0) {
+            break;
+        }
+        if (EqualsNoCase(line.substr(0, equals), key)) {
+            return std::string(line.substr(equals + 1));
+        }
+    }
+    return std::string(defaultText);
+}
+
+std::string ScriptDocument::GetNthValue(std::string_view section, int n,
+                                        std::string_view defaultText) const {
+    const auto body = SectionBody(section);
+    if (n < 0 || static_cast<std::size_t>(n) >= body.size()) {
+        return std::string(defaultText);
+    }
+    const std::string_view line = body[static_cast<std::size_t>(n)];
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos || equals == 0) {
+        return std::string(defaultText);
+    }
+    return std::string(line.substr(equals + 1));
+}
+
+std::string ScriptDocument::GetNthKey(std::string_view section, int n) const {
+    const auto body = SectionBody(section);
+    if (n < 0 || static_cast<std::size_t>(n) >= body.size()) {
+        return {};
+    }
+    const std::string_view line = body[static_cast<std::size_t>(n)];
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return {};
+    }
+    return std::string(line.substr(0, equals));
+}
+
+void ScriptDocument::SetKeyValue(std::string_view section, std::string_view key,
+                                 std::string_view value) {
+    int header = FindSection(section);
+    if (header < 0) {
+        lines_.push_back("[" + std::string(section) + "]");
+        header = static_cast<int>(lines_.size()) - 1;
+    }
+    const auto bodyStart = static_cast<std::size_t>(header) + 1;
+    const auto body = SectionBody(section);
+    std::size_t place = body.size();
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const std::string_view line = body[i];
+        const auto equals = line.find('=');
+        const std::string_view lineKey =
+            equals == std::string_view::npos ? std::string_view{} : line.substr(0, equals);
+        if (EqualsNoCase(lineKey, key)) {
+            place = i;
+            break;
+        }
+    }
+    std::string entry = std::string(key) + "=" + std::string(value);
+    const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(bodyStart + place);
+    if (place < body.size()) {
+        *at = std::move(entry);
+    } else {
+        lines_.insert(at, std::move(entry));
+    }
+}
+
+void ScriptDocument::AddEntry(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    int header = FindSection(section);
+    if (header < 0) {
+        lines_.push_back("[" + std::string(section) + "]");
+        header = static_cast<int>(lines_.size()) - 1;
+    }
+    const auto end = static_cast<std::size_t>(header) + 1 + SectionBody(section).size();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end),
+                  std::string(key) + "=" + std::string(value));
+}
+
+} // namespace qs

@@ -1,0 +1,305 @@
+#include "util/fileio.h"
+
+#include "platform/file_posix.h"
+
+#include <array>
+#include <climits>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs {
+
+std::uint16_t LastFileError = 0;
+
+namespace {
+
+constexpr std::uint8_t kAttrReadOnly = 0x01;
+constexpr std::uint32_t kCopyBlockSize = 16384;
+
+std::int32_t Finish(const platform::HostResult& result) {
+    if (!result.ok()) {
+        LastFileError = result.error;
+        return -1;
+    }
+    return static_cast<std::int32_t>(result.value);
+}
+
+char FoldCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// One part (name or extension) against its pattern part: '*' takes any run, '?' any one
+// character, and trailing '?' or '*' may also stand for nothing, as in DOS.
+bool MatchPart(std::string_view pattern, std::string_view text) {
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t starP = std::string_view::npos;
+    std::size_t starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starT = t;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(text[t]))) {
+            ++p;
+            ++t;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    for (; p < pattern.size(); ++p) {
+        if (pattern[p] != '*' && pattern[p] != '?') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits at the last dot; a leading dot (a host hidden file) belongs to the name.
+std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return {name, std::string_view{}};
+    }
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// The 8.3 rule: "*.*" matches every name, "*" only names without an extension.
+bool MatchDosPattern(std::string_view pattern, std::string_view name) {
+    const auto [patternBase, patternExt] = SplitName(pattern);
+    const auto [nameBase, nameExt] = SplitName(name);
+    return MatchPart(patternBase, nameBase) && MatchPart(patternExt, nameExt);
+}
+
+std::uint32_t ClampSize(std::uint64_t size) {
+    return size > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(size);
+}
+
+std::array<const char*, 500> gErrorTexts{};
+
+} // namespace
+
+FileHandle FileOpen(const char* path, int mode) {
+    LastFileError = 0;
+    return Finish(platform::HostOpen(path, mode));
+}
+
+FileHandle FileCreate(const char* path, int attributes) {
+    LastFileError = 0;
+    return Finish(platform::HostCreate(path, (attributes & kAttrReadOnly) != 0));
+}
+
+int FileClose(FileHandle handle) {
+    LastFileError = 0;
+    return Finish(platform::HostClose(handle));
+}
+
+std::int32_t FileSeek(FileHandle handle, std::int32_t offset, int origin) {
+    LastFileError = 0;
+    const auto result = platform::HostSeek(handle, offset, origin);
+    if (result.ok() && result.value > INT32_MAX) {
+        LastFileError = DosError::kGeneralFailure; // beyond what a DOS position can say
+        return -1;
+    }
+    return Finish(result);
+}
+
+std::int32_t FileRead(FileHandle handle, void* buffer, std::uint32_t count) {
+    LastFileError = 0;
+    if (buffer == nullptr && count > 0) {
+        LastFileError = DosError::kGeneralFailure;
+        return -1;
+    }
+    const std::uint32_t wanted = count > INT32_MAX ? INT32_MAX : count;
+    return Finish(platform::HostRead(handle, buffer, wanted));
+}
+
+std::int32_t FileWrite(FileHandle handle, const void* buffer, std::uint32_t count) {
+    LastFileError = 0;
+    if (buffer == nullptr && count > 0) {
+        LastFileError = DosError::kGeneralFailure;
+        return -1;
+    }
+    if (count > INT32_MAX) {
+        // The count result could not say how much was stored.
+        LastFileError = DosError::kGeneralFailure;
+        return -1;
+    }
+    return Finish(platform::HostWrite(handle, buffer, count));
+}
+
+int FileDelete(const char* path) {
+    const auto result = platform::HostUnlink(path);
+    if (!result.ok()) {
+        LastFileError = result.error;
+        return result.error;
+    }
+    return 0;
+}
+
+std::uint32_t FileSize(const char* path) {
+    LastFileError = 0;
+    if (path == nullptr || *path == '\0') {
+        LastFileError = DosError::kFileNotFound;
+        return 0;
+    }
+    const std::string_view full(path);
+    const auto slash = full.rfind('/');
+    const std::string_view namePart =
+        slash == std::string_view::npos ? full : full.substr(slash + 1);
+    const bool wild = namePart.find_first_of("*?") != std::string_view::npos;
+
+    if (!wild) {
+        platform::HostFileInfo info;
+        const auto result = platform::HostStat(path, info);
+        if (!result.ok()) {
+            LastFileError = result.error;
+            return 0;
+        }
+        if (info.isDirectory) {
+            LastFileError = DosError::kFileNotFound; // directories never match
+            return 0;
+        }
+        return ClampSize(info.size);
+    }
+
+    std::string directory;
+    if (slash == std::string_view::npos) {
+        directory = ".";
+    } else if (slash == 0) {
+        directory = "/";
+    } else {
+        directory = std::string(full.substr(0, slash));
+    }
+    std::vector<std::string> names;
+    const auto listed = platform::HostListDirectory(directory.c_str(), names);
+    if (!listed.ok()) {
+        LastFileError = listed.error;
+        return 0;
+    }
+    for (const auto& name : names) {
+        if (!MatchDosPattern(namePart, name)) {
+            continue;
+        }
+        const std::string entry = directory == "/" ? "/" + name : directory + "/" + name;
+        platform::HostFileInfo info;
+        if (platform::HostStat(entry.c_str(), info).ok() && !info.isDirectory) {
+            return ClampSize(info.size);
+        }
+    }
+    LastFileError = DosError::kFileNotFound; // the search ran out: 18 reads as 2 here
+    return 0;
+}
+
+void FileSetAttributes(const char* path, std::uint8_t attributes) {
+    LastFileError = 0;
+    platform::HostFileInfo info;
+    auto result = platform::HostStat(path, info);
+    if (!result.ok()) {
+        LastFileError = result.error;
+        return;
+    }
+    // Only read-only has a host meaning (the owner's write permission); hidden follows the
+    // name, archive and system have no host counterpart.
+    unsigned permissions = info.permissions;
+    if ((attributes & kAttrReadOnly) != 0) {
+        permissions &= ~0222U;
+    } else {
+        permissions |= 0200U;
+    }
+    if (permissions == info.permissions) {
+        return;
+    }
+    result = platform::HostChmod(path, permissions);
+    if (!result.ok()) {
+        LastFileError = result.error;
+    }
+}
+
+void FileSetTime(const char* path, std::uint32_t dosDateTime) {
+    LastFileError = 0;
+    const unsigned date = dosDateTime >> 16;
+    const unsigned time = dosDateTime & 0xFFFFU;
+    std::tm local{};
+    local.tm_year = static_cast<int>((date >> 9) & 0x7F) + 80; // years from 1980
+    local.tm_mon = static_cast<int>((date >> 5) & 0x0F) - 1;
+    local.tm_mday = static_cast<int>(date & 0x1F);
+    local.tm_hour = static_cast<int>((time >> 11) & 0x1F);
+    local.tm_min = static_cast<int>((time >> 5) & 0x3F);
+    local.tm_sec = static_cast<int>(time & 0x1F) * 2;
+    local.tm_isdst = -1; // the stamp is local wall-clock time; let the host decide on DST
+    const std::time_t when = std::mktime(&local);
+    if (when == static_cast<std::time_t>(-1)) {
+        LastFileError = DosError::kGeneralFailure;
+        return;
+    }
+    platform::HostFileInfo info;
+    auto result = platform::HostStat(path, info);
+    if (result.ok() && info.isDirectory) {
+        result = platform::HostResult{-1, DosError::kAccessDenied}; // DOS opens files only
+    }
+    if (result.ok()) {
+        result = platform::HostSetModified(path, when);
+    }
+    if (!result.ok()) {
+        LastFileError = result.error;
+    }
+}
+
+int FileCopyBlocks(FileHandle source, FileHandle target, std::int32_t count,
+                   const CopyBlockCallback& callback) {
+    std::vector<std::uint8_t> buffer(kCopyBlockSize);
+    const std::int64_t total = count < 0 ? 0 : count;
+    std::int64_t copied = 0;
+    for (;;) {
+        const auto left = total - copied;
+        const auto wanted =
+            static_cast<std::uint32_t>(left < kCopyBlockSize ? left : kCopyBlockSize);
+        const std::int32_t got = FileRead(source, buffer.data(), wanted);
+        if (got < 0) {
+            return LastFileError;
+        }
+        copied += got;
+        const auto gotCount = static_cast<std::uint32_t>(got);
+        if (callback && !callback(buffer.data(), gotCount)) {
+            return -1;
+        }
+        if (got > 0) {
+            const std::int32_t put = FileWrite(target, buffer.data(), gotCount);
+            if (put < 0) {
+                return LastFileError;
+            }
+            if (put != got) {
+                LastFileError = DosError::kDiskFull;
+                return LastFileError;
+            }
+        }
+        if (got == 0 || copied >= total) {
+            return 0;
+        }
+    }
+}
+
+void RegisterErrorText(int code, const char* text) {
+    if (code >= 500 && code <= 999) {
+        gErrorTexts[static_cast<std::size_t>(code - 500)] = text;
+    }
+}
+
+void ClearErrorTexts() {
+    gErrorTexts.fill(nullptr);
+}
+
+const char* ErrorText(int code) {
+    if (code < 500 || code > 999) {
+        return nullptr;
+    }
+    return gErrorTexts[static_cast<std::size_t>(code - 500)];
+}
+
+} // namespace qs
