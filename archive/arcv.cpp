@@ -1,0 +1,370 @@
+// Reading ARCV headers and extracting archives, stored or compressed, across volume files.
+#include "archive/arcv.h"
+
+#include "archive/scoped_file.h"
+#include "script/lzhuf.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace qs {
+
+namespace {
+
+constexpr std::array<char, 4> kArchiveMagic{'A', 'R', 'C', 'V'};
+constexpr std::array<char, 4> kChunkMagic{'C', 'H', 'N', 'K'};
+constexpr std::uint32_t kBlockSize = 0x4000;
+// Magic, version, reserved and flags, then the name's length byte.
+constexpr std::size_t kHeaderLeadSize = 13;
+// The fields behind the stored name.
+constexpr std::size_t kHeaderTailSize = kArcvHeaderFixedSize - kHeaderLeadSize;
+
+std::uint16_t Get16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t Get32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFFU));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFFU));
+    }
+}
+
+std::array<char, 4> GetMagic(const std::uint8_t* p) {
+    return {static_cast<char>(p[0]), static_cast<char>(p[1]), static_cast<char>(p[2]),
+            static_cast<char>(p[3])};
+}
+
+// The DOS code of the step that just failed; never 0, so a failure is never read as success.
+int FailureCode() {
+    return LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
+}
+
+// Reads exactly `count` bytes: 0, 900 when the file ends first, or the DOS code of the read.
+int ReadExactly(FileHandle file, std::uint8_t* buffer, std::uint32_t count) {
+    const std::int32_t got = FileRead(file, buffer, count);
+    if (got < 0) {
+        return FailureCode();
+    }
+    return static_cast<std::uint32_t>(got) < count ? kArcvNotArchive : 0;
+}
+
+ArcvChunkHeader ParseChunkHeader(const std::uint8_t* raw) {
+    ArcvChunkHeader chunk;
+    chunk.Magic = GetMagic(raw);
+    chunk.Version = Get16(raw + 4);
+    chunk.Reserved = Get16(raw + 6);
+    chunk.Continuation = Get32(raw + 8);
+    chunk.DataLength = Get32(raw + 12);
+    return chunk;
+}
+
+// Copies a stored payload through the block callback, as the file layer's block copy does:
+// a source that ends early is not a failure here (the checksum catches it). 0 or -1.
+int CopyStoredChunk(FileHandle archive, FileHandle output, std::uint32_t length,
+                    std::uint8_t* buffer, const ArcvBlockCallback& blockCallback) {
+    std::uint32_t copied = 0;
+    for (;;) {
+        const std::uint32_t want = std::min(length - copied, kBlockSize);
+        const std::int32_t got = FileRead(archive, buffer, want);
+        if (got < 0) {
+            return kArcvStopped;
+        }
+        const auto count = static_cast<std::uint32_t>(got);
+        copied += count;
+        if (!blockCallback(buffer, count)) {
+            return kArcvStopped;
+        }
+        if (count > 0 && FileWrite(output, buffer, count) != got) {
+            return kArcvStopped;
+        }
+        if (count == 0 || copied >= length) {
+            return 0;
+        }
+    }
+}
+
+} // namespace
+
+ArcvHeader MakeArcvHeader() {
+    ArcvHeader header;
+    header.Magic = kArchiveMagic;
+    header.Version = kArcvVersion;
+    return header;
+}
+
+ArcvChunkHeader MakeArcvChunkHeader(std::uint32_t continuation, std::uint32_t dataLength) {
+    ArcvChunkHeader chunk;
+    chunk.Magic = kChunkMagic;
+    chunk.Version = kArcvVersion;
+    chunk.Continuation = continuation;
+    chunk.DataLength = dataLength;
+    return chunk;
+}
+
+std::vector<std::uint8_t> EncodeArcvHeader(const ArcvHeader& header) {
+    const std::size_t nameLength = std::min(header.StoredName.size(), kArcvMaxNameLength);
+    std::vector<std::uint8_t> out;
+    out.reserve(kArcvHeaderFixedSize + nameLength);
+    for (const char c : header.Magic) {
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
+    Put16(out, header.Version);
+    Put16(out, header.Reserved1);
+    Put32(out, header.Flags);
+    out.push_back(static_cast<std::uint8_t>(nameLength));
+    out.insert(out.end(), header.StoredName.begin(),
+               header.StoredName.begin() + static_cast<std::ptrdiff_t>(nameLength));
+    Put32(out, header.UnpackedSize);
+    Put32(out, header.Reserved2);
+    Put32(out, header.Attributes);
+    Put32(out, header.DateTime);
+    Put32(out, header.Reserved3);
+    Put32(out, header.Reserved4);
+    Put32(out, header.Checksum);
+    Put16(out, header.Reserved5);
+    Put32(out, header.Reserved6);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeArcvChunkHeader(const ArcvChunkHeader& chunk) {
+    std::vector<std::uint8_t> out;
+    out.reserve(kArcvChunkHeaderSize);
+    for (const char c : chunk.Magic) {
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
+    Put16(out, chunk.Version);
+    Put16(out, chunk.Reserved);
+    Put32(out, chunk.Continuation);
+    Put32(out, chunk.DataLength);
+    return out;
+}
+
+int ReadArcvHeader(FileHandle file, ArcvHeader& header) {
+    std::uint8_t lead[kHeaderLeadSize];
+    if (const int code = ReadExactly(file, lead, sizeof lead); code != 0) {
+        return code;
+    }
+    header.Magic = GetMagic(lead);
+    header.Version = Get16(lead + 4);
+    header.Reserved1 = Get16(lead + 6);
+    header.Flags = Get32(lead + 8);
+    const std::uint32_t nameLength = lead[12];
+
+    std::uint8_t rest[kArcvMaxNameLength + kHeaderTailSize];
+    if (const int code = ReadExactly(file, rest, nameLength + kHeaderTailSize); code != 0) {
+        return code;
+    }
+    header.StoredName.assign(reinterpret_cast<const char*>(rest), nameLength);
+    const std::uint8_t* tail = rest + nameLength;
+    header.UnpackedSize = Get32(tail);
+    header.Reserved2 = Get32(tail + 4);
+    header.Attributes = Get32(tail + 8);
+    header.DateTime = Get32(tail + 12);
+    header.Reserved3 = Get32(tail + 16);
+    header.Reserved4 = Get32(tail + 20);
+    header.Checksum = Get32(tail + 24);
+    header.Reserved5 = Get16(tail + 28);
+    header.Reserved6 = Get32(tail + 30);
+
+    if (header.Magic != kArchiveMagic) {
+        return kArcvNotArchive;
+    }
+    if (header.Version != kArcvVersion) {
+        return kArcvBadVersion;
+    }
+    if (header.Flags == kArcvInvalidFlags) {
+        return kArcvInvalidHeader;
+    }
+    return kArcvOk;
+}
+
+int ReadArcvHeader(const char* path, ArcvHeader& header) {
+    const ScopedFile file(FileOpen(path, kOpenRead));
+    if (!file.valid()) {
+        return FailureCode();
+    }
+    return ReadArcvHeader(file.get(), header);
+}
+
+bool IsArcvContinuation(const char* path) {
+    const ScopedFile file(FileOpen(path, kOpenRead));
+    if (!file.valid()) {
+        return false;
+    }
+    std::uint8_t raw[kArcvChunkHeaderSize];
+    if (ReadExactly(file.get(), raw, sizeof raw) != 0) {
+        return false;
+    }
+    const ArcvChunkHeader chunk = ParseChunkHeader(raw);
+    return chunk.Magic == kChunkMagic && chunk.Version == kArcvVersion;
+}
+
+std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uint32_t length,
+                                 const ArcvBlockCallback& blockCallback) {
+    const auto input = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
+    const auto decoded = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
+    LzhufCodec& codec = ProgramCodec();
+    std::uint32_t read = 0;
+    std::int64_t written = 0;
+    for (;;) {
+        const std::uint32_t want = std::min(kBlockSize, length - read);
+        const std::int32_t got = FileRead(archive, input.get(), want);
+        if (got < 0) {
+            return -1;
+        }
+        const auto count = static_cast<std::size_t>(got);
+        read += static_cast<std::uint32_t>(got);
+        if (blockCallback && !blockCallback(input.get(), static_cast<std::uint32_t>(got))) {
+            return -1;
+        }
+        std::size_t inPos = 0;
+        bool more = true;
+        // A call that filled the output may have left the rest of a match in the decoder even
+        // when every input byte is consumed; drive it on until it hands out less than a block.
+        bool outputFull = false;
+        while (more && (inPos < count || outputFull)) {
+            std::size_t outPos = 0;
+            const std::size_t inBefore = inPos;
+            more = codec.DecodeStep(input.get(), decoded.get(), inPos, outPos, count, kBlockSize);
+            if (outPos > 0 &&
+                FileWrite(output, decoded.get(), static_cast<std::uint32_t>(outPos)) !=
+                    static_cast<std::int32_t>(outPos)) {
+                return -1;
+            }
+            written += static_cast<std::int64_t>(outPos);
+            outputFull = outPos == kBlockSize;
+            if (outPos == 0 && inPos == inBefore) {
+                break; // waiting for input that this block does not have
+            }
+        }
+        if (count == 0 || read >= length) {
+            break;
+        }
+    }
+    return read < length ? -1 : written;
+}
+
+int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,
+                std::uintptr_t userData) {
+    ScopedFile archive(FileOpen(archivePath, kOpenRead));
+    if (!archive.valid()) {
+        return FailureCode();
+    }
+    ArcvHeader header;
+    if (const int code = ReadArcvHeader(archive.get(), header); code != kArcvOk) {
+        return code;
+    }
+    ScopedFile output(FileCreate(outputPath, 0));
+    if (!output.valid()) {
+        return FailureCode();
+    }
+
+    const bool compressed = header.IsCompressed();
+    if (compressed) {
+        // A stream someone abandoned must not swallow this archive's first bytes.
+        ProgramCodec().ResetCodec();
+    }
+    std::uint32_t running = kArcvChecksumStart;
+    const ArcvBlockCallback blockCallback = [&](std::uint8_t* data, std::uint32_t count) {
+        const int answer =
+            callback ? callback(reinterpret_cast<char*>(data), count, header, 0, userData) : 1;
+        running = ArcvChecksumUpdate(running, data, count);
+        return answer != 0;
+    };
+    const auto storedBuffer =
+        compressed ? nullptr : std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
+
+    std::uint64_t total = 0;
+    std::uint32_t volume = 0;
+    int result = kArcvOk;
+    for (;;) {
+        std::uint8_t raw[kArcvChunkHeaderSize];
+        if (const int code = ReadExactly(archive.get(), raw, sizeof raw); code != 0) {
+            result = code;
+            break;
+        }
+        const ArcvChunkHeader chunk = ParseChunkHeader(raw);
+        if (chunk.Magic != kChunkMagic || chunk.Version != kArcvVersion ||
+            chunk.Continuation == kArcvInvalidChunk) {
+            result = kArcvNotArchive;
+            break;
+        }
+        if (compressed) {
+            const std::int64_t produced =
+                DecompressChunkData(archive.get(), output.get(), chunk.DataLength, blockCallback);
+            if (produced < 0) {
+                result = kArcvStopped;
+                break;
+            }
+            total += static_cast<std::uint64_t>(produced);
+        } else {
+            if (CopyStoredChunk(archive.get(), output.get(), chunk.DataLength, storedBuffer.get(),
+                                blockCallback) != 0) {
+                result = kArcvStopped;
+                break;
+            }
+            total += chunk.DataLength;
+        }
+
+        if (chunk.Continuation == 1 || chunk.Continuation == 2) {
+            archive.Close();
+            ++volume;
+            std::vector<char> path(kArcvVolumePathSize, '\0');
+            std::strncpy(path.data(), archivePath, path.size() - 1);
+            const int answer =
+                callback ? callback(path.data(), kArcvVolumePathSize, header, volume, userData) : 1;
+            if (answer == 0) {
+                result = kArcvStopped;
+                break;
+            }
+            path.back() = '\0';
+            archive = ScopedFile(FileOpen(path.data(), kOpenRead));
+            if (!archive.valid()) {
+                result = FailureCode();
+                break;
+            }
+        } else if (chunk.Continuation == 0 || chunk.Continuation == 3) {
+            break;
+        }
+    }
+
+    if (compressed && !ProgramCodec().IsIdle()) {
+        ProgramCodec().ResetCodec();
+    }
+    // A failed close may mean the last bytes never reached the disk.
+    if (output.Close() != 0 && result == kArcvOk) {
+        result = FailureCode();
+    }
+    if (result != kArcvOk) {
+        return result;
+    }
+    if (running != header.Checksum) {
+        return kArcvBadChecksum;
+    }
+    if (total != header.UnpackedSize) {
+        return kArcvSizeMismatch;
+    }
+    FileSetTime(outputPath, header.DateTime);
+    FileSetAttributes(outputPath, static_cast<std::uint8_t>(header.Attributes & 0xFFU));
+    return kArcvOk;
+}
+
+void RegisterArcvErrorTexts() {
+    RegisterErrorText(kArcvNotArchive, "Not an ARCV file");
+    RegisterErrorText(kArcvBadVersion, "Incorrect ARCV version");
+    RegisterErrorText(kArcvBadChecksum, "Incorrect file checksum");
+    RegisterErrorText(kArcvInvalidHeader, "Invalid ARCV header.");
+}
+
+} // namespace qs

@@ -1,0 +1,139 @@
+// ARCV archives: one file (name, size, DOS date, time and attributes, checksum) whose contents
+// follow in chunks, stored or LZHUF-compressed, possibly continued in further volume files.
+//
+// Results of the archive routines: 0 success; a DOS error code below 500 from the file layer;
+// 30 when the extracted byte count differs from the stored size; 900..903 (texts registered by
+// RegisterArcvErrorTexts); -1 when a callback refused or a chunk's data could not be read,
+// decoded or written.
+#pragma once
+
+#include "util/fileio.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qs {
+
+// Result codes.
+inline constexpr int kArcvOk = 0;
+inline constexpr int kArcvSizeMismatch = 30;
+inline constexpr int kArcvNotArchive = 900;
+inline constexpr int kArcvBadVersion = 901;
+inline constexpr int kArcvBadChecksum = 902;
+inline constexpr int kArcvInvalidHeader = 903;
+inline constexpr int kArcvStopped = -1;
+
+inline constexpr std::uint16_t kArcvVersion = 0x0110;
+inline constexpr std::uint32_t kArcvInvalidFlags = 0xFFFFFFFF;
+inline constexpr std::uint32_t kArcvFlagCompressed = 0x40;
+
+// Continuation codes of a chunk.
+inline constexpr std::uint32_t kArcvLastChunk = 0;   // 3 means the same
+inline constexpr std::uint32_t kArcvNextVolume = 1;  // 2 means the same
+inline constexpr std::uint32_t kArcvFollowsHere = 4; // what our writer uses; any other value too
+inline constexpr std::uint32_t kArcvInvalidChunk = 0xFFFFFFFF;
+
+// Sizes on disk: the archive header is kArcvHeaderFixedSize + the stored name's length.
+inline constexpr std::size_t kArcvHeaderFixedSize = 47;
+inline constexpr std::size_t kArcvChunkHeaderSize = 16;
+// Offset of the checksum field behind the stored name.
+inline constexpr std::size_t kArcvChecksumOffset = 37;
+// Longest stored name.
+inline constexpr std::size_t kArcvMaxNameLength = 255;
+// Size of the path buffer handed to the volume callback. Host paths run far beyond the
+// 255 characters a DOS path had, so the buffer holds any path the host accepts.
+inline constexpr std::uint32_t kArcvVolumePathSize = 4096;
+
+// The archive header as held in memory; reserved fields are kept so a header reads back whole.
+struct ArcvHeader {
+    std::array<char, 4> Magic{};
+    std::uint16_t Version = 0;
+    std::uint16_t Reserved1 = 0;
+    std::uint32_t Flags = 0;
+    std::string StoredName; // at most 255 characters
+    std::uint32_t UnpackedSize = 0;
+    std::uint32_t Reserved2 = 0;
+    std::uint32_t Attributes = 0; // the low byte is the DOS attribute byte
+    std::uint32_t DateTime = 0;   // DOS date in the high word, DOS time in the low word
+    std::uint32_t Reserved3 = 0;
+    std::uint32_t Reserved4 = 0;
+    std::uint32_t Checksum = 0; // complement of the CRC-32 of all payloads
+    std::uint16_t Reserved5 = 0;
+    std::uint32_t Reserved6 = 0;
+
+    bool IsCompressed() const { return (Flags & kArcvFlagCompressed) != 0; }
+};
+
+struct ArcvChunkHeader {
+    std::array<char, 4> Magic{};
+    std::uint16_t Version = 0;
+    std::uint16_t Reserved = 0;
+    std::uint32_t Continuation = 0;
+    std::uint32_t DataLength = 0; // payload bytes that follow, as stored
+};
+
+// The caller's callback of ExtractArcv; non-zero goes on, zero stops the extraction with -1.
+//  volume 0:  `buffer` holds `size` bytes of payload just read (before decoding or writing);
+//             suitable for progress display. `buffer` must not be changed.
+//  volume 1+: the next chunk lies in another file. `buffer` (kArcvVolumePathSize bytes, `size`)
+//             holds the archive path as the caller passed it, zero-terminated; the callback may
+//             ask for the next disk and rewrite the path. The archive file is closed meanwhile.
+// `userData` is ExtractArcv's argument, passed through unchanged.
+using ArcvCallback = std::function<int(char* buffer, std::uint32_t size, const ArcvHeader& header,
+                                       std::uint32_t volume, std::uintptr_t userData)>;
+
+// Reads and checks the header of the file at `path`: 0, 900 (wrong magic or a file too short
+// for a header), 901 (version), 903 (flags 0xFFFFFFFF) or the DOS code of a failed open or read.
+int ReadArcvHeader(const char* path, ArcvHeader& header);
+
+// Same, from an open file positioned at the header's start; leaves it at the first chunk.
+int ReadArcvHeader(FileHandle file, ArcvHeader& header);
+
+// True when the file begins with a complete chunk header of magic "CHNK" and version 0x0110:
+// a later volume of a split archive. False otherwise, also when it cannot be opened or read.
+bool IsArcvContinuation(const char* path);
+
+// Extracts the archive (following its volumes through the callback) into `outputPath`, which is
+// created or truncated. On success the output receives the stored date, time and attributes.
+// After a failure the output stays as far as it was written. An empty callback always goes on.
+// The codec is idle afterwards, whatever the outcome.
+int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,
+                std::uintptr_t userData = 0);
+
+// Sees every block of payload read, before it is decoded (the buffer is the decoder's input);
+// false stops.
+using ArcvBlockCallback = std::function<bool(std::uint8_t* data, std::uint32_t count)>;
+
+// Decodes `length` payload bytes from `archive` into `output` with the program's codec, in
+// 16 KB blocks, continuing the codec stream in progress (or starting one when it is idle).
+// When the input runs out the decoder is still driven while it has bytes to hand out, so the
+// rest of a match that overflowed the last output block is not lost.
+// Returns the bytes written, or -1 when a read or write failed, the callback stopped, or the
+// archive ended before `length` bytes. The codec may be left inside a stream: callers that
+// abandon it reset it.
+std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uint32_t length,
+                                 const ArcvBlockCallback& blockCallback);
+
+// The archive checksum: CRC-32 register arithmetic (reflected polynomial 0xEDB88320), started at
+// kArcvChecksumStart and not complemented at the end.
+inline constexpr std::uint32_t kArcvChecksumStart = 0xFFFFFFFF;
+std::uint32_t ArcvChecksumUpdate(std::uint32_t reg, const std::uint8_t* data, std::size_t count);
+// Stored checksum of a single payload (the complement of its usual CRC-32).
+std::uint32_t ArcvChecksum(const std::uint8_t* data, std::size_t count);
+
+// Registers the texts of 900..903 with RegisterErrorText; run at start-up after ClearErrorTexts.
+void RegisterArcvErrorTexts();
+
+// Byte images of the headers, as written to disk (little-endian). The name is cut at 255.
+std::vector<std::uint8_t> EncodeArcvHeader(const ArcvHeader& header);
+std::vector<std::uint8_t> EncodeArcvChunkHeader(const ArcvChunkHeader& chunk);
+
+// A header with magic "ARCV" and version 0x0110, every other field zero.
+ArcvHeader MakeArcvHeader();
+// A chunk header with magic "CHNK" and version 0x0110.
+ArcvChunkHeader MakeArcvChunkHeader(std::uint32_t continuation, std::uint32_t dataLength);
+
+} // namespace qs
