@@ -1,0 +1,68 @@
+#include "editor/editor_dialog.h"
+
+#include "editor/centre.h"
+#include "editor/help.h"
+
+#include <QKeyEvent>
+#include <QShowEvent>
+
+namespace qs {
+
+EditorDialog::EditorDialog(QWidget* parent, int resourceId, const QString& caption)
+    : QDialog(parent), resourceId_(resourceId), caption_(caption) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (resourceId_ > 0) {
+        setProperty("HelpID", resourceId_);
+    }
+    if (!caption_.isEmpty()) {
+        setWindowTitle(caption_);
+    }
+    lightFont_ = font();
+    lightFont_.setWeight(QFont::Normal);
+}
+
+EditorDialog::~EditorDialog() = default;
+
+void EditorDialog::SetControlId(QWidget* control, int id) {
+    if (control != nullptr) {
+        control->setProperty("controlId", id);
+    }
+}
+
+QWidget* EditorDialog::FindControl(const QWidget* dialog, int id) {
+    if (dialog == nullptr) {
+        return nullptr;
+    }
+    const auto children = dialog->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        const QVariant value = child->property("controlId");
+        if (value.isValid() && value.toInt() == id) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void EditorDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!centred_) {
+        // Centre once, when the size is final; later shows keep where the user moved it.
+        centred_ = true;
+        adjustSize();
+        CentreWindow(parentWidget(), this);
+    }
+    if (!caption_.isEmpty() && windowTitle() != caption_) {
+        setWindowTitle(caption_);
+    }
+}
+
+void EditorDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowDialogHelp(this);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace qs

@@ -1,0 +1,65 @@
+#include "editor/help_window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qs {
+
+namespace {
+constexpr const char* kHelpFileName = "quillset-help.html";
+}
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
+    setObjectName("Quillset_Help");
+    setWindowTitle("Quillset Help");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    browser_->setOpenExternalLinks(true);
+    resize(560, 480);
+    const QString path = FindHelpDocument();
+    if (!path.isEmpty()) {
+        browser_->setSource(QUrl::fromLocalFile(path));
+        loaded_ = true;
+    } else {
+        browser_->setHtml(
+            "<h1>Quillset Help</h1><p>The help document (quillset-help.html) was not found "
+            "beside the program.</p>");
+    }
+}
+
+QString HelpWindow::FindHelpDocument() {
+    const QString besideProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
+    if (QFileInfo::exists(besideProgram)) {
+        return besideProgram;
+    }
+#ifdef QUILLSET_SOURCE_HELP_DIR
+    const QString inSource = QDir(QStringLiteral(QUILLSET_SOURCE_HELP_DIR)).filePath(kHelpFileName);
+    if (QFileInfo::exists(inSource)) {
+        return inSource;
+    }
+#endif
+    return {};
+}
+
+QString HelpWindow::AnchorForContext(int context) {
+    return QStringLiteral("context-%1").arg(context);
+}
+
+void HelpWindow::ShowTopic(const QString& anchor) {
+    anchor_ = anchor;
+    if (loaded_) {
+        browser_->scrollToAnchor(anchor);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace qs
