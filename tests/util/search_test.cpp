@@ -1,0 +1,307 @@
+#include "util/fileio.h"
+#include "util/search.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace qs {
+namespace {
+
+constexpr std::uint8_t kFiles = FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem |
+                                FileAttr::kArchive; // what Scan Disks asks for
+constexpr std::uint8_t kFilesAndDirs = kFiles | FileAttr::kDirectory;
+
+class TempTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qs_search_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override {
+        chmod((root_ + "/locked").c_str(), 0700);
+        const std::string command = "rm -rf '" + root_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+    void MakeDir(const std::string& relative) const {
+        ASSERT_EQ(mkdir(Path(relative).c_str(), 0755), 0) << relative;
+    }
+    void MakeFile(const std::string& relative, const std::string& contents = "x") const {
+        std::ofstream out(Path(relative), std::ios::binary);
+        out << contents;
+    }
+    // root: A.INF, b.txt, empty/, sub/ (deeper/ (y.txt), x.dat), .hidden
+    void MakeSampleTree() const {
+        MakeFile("b.txt", "bee");
+        MakeFile("A.INF", "script");
+        MakeFile(".hidden");
+        MakeDir("sub");
+        MakeFile("sub/x.dat", "12345");
+        MakeDir("sub/deeper");
+        MakeFile("sub/deeper/y.txt");
+        MakeDir("empty");
+    }
+
+    using Visit = std::pair<std::string, std::string>; // directory relative to root, name
+    std::vector<Visit> Walk(const std::string& pattern, std::uint8_t attributes, bool recurse,
+                            bool parentsFirst, int* result = nullptr) const {
+        std::vector<Visit> visits;
+        const int code = SearchFiles(Path(pattern).c_str(), attributes, recurse, parentsFirst,
+                                     [&](const std::string& directory, const DirEntry& entry) {
+                                         visits.emplace_back(Relative(directory), entry.name);
+                                         return true;
+                                     });
+        if (result != nullptr) {
+            *result = code;
+        }
+        return visits;
+    }
+    std::string Relative(const std::string& directory) const {
+        if (directory == root_) {
+            return ".";
+        }
+        return directory.substr(root_.size() + 1);
+    }
+
+    std::string root_;
+};
+
+TEST_F(TempTree, WalksFilesOfEveryDirectoryInNameOrder) {
+    MakeSampleTree();
+    int result = 99;
+    const auto visits = Walk("*.*", kFiles, true, true, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(LastFileError, 0);
+    const std::vector<Visit> expected = {{".", ".hidden"},
+                                         {".", "A.INF"},
+                                         {".", "b.txt"},
+                                         {"sub/deeper", "y.txt"},
+                                         {"sub", "x.dat"}};
+    EXPECT_EQ(visits, expected);
+}
+
+TEST_F(TempTree, DirectoriesComeBeforeOrAfterTheirContents) {
+    MakeDir("sub");
+    MakeFile("sub/x.dat");
+    MakeFile("z.txt");
+    const struct {
+        bool parentsFirst;
+        std::vector<Visit> expected;
+    } cases[] = {
+        {true, {{".", "sub"}, {"sub", "."}, {"sub", ".."}, {"sub", "x.dat"}, {".", "z.txt"}}},
+        {false, {{"sub", "."}, {"sub", ".."}, {"sub", "x.dat"}, {".", "sub"}, {".", "z.txt"}}},
+    };
+    for (const auto& c : cases) {
+        int result = 99;
+        // The start directory's own "." and ".." are not listed: they come first, before "sub".
+        auto visits = Walk("*.*", kFilesAndDirs, true, c.parentsFirst, &result);
+        ASSERT_GE(visits.size(), 2u);
+        EXPECT_EQ(visits[0], Visit(".", "."));
+        EXPECT_EQ(visits[1], Visit(".", ".."));
+        visits.erase(visits.begin(), visits.begin() + 2);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(visits, c.expected) << "parents first " << c.parentsFirst;
+    }
+}
+
+TEST_F(TempTree, CallbackStopEndsTheWholeWalk) {
+    MakeSampleTree();
+    const struct {
+        int stopAt; // 1-based call that answers false
+        int calls;
+    } cases[] = {{1, 1}, {4, 4}, {5, 5}};
+    for (const auto& c : cases) {
+        int calls = 0;
+        const int result =
+            SearchFiles(Path("*.*").c_str(), kFiles, true, true,
+                        [&](const std::string&, const DirEntry&) { return ++calls != c.stopAt; });
+        EXPECT_EQ(result, -1) << "stop at " << c.stopAt;
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+TEST_F(TempTree, MaskIgnoresCaseAndAppliesInEveryDirectory) {
+    MakeSampleTree();
+    const auto visits = Walk("*.TXT", kFiles, true, true);
+    const std::vector<Visit> expected = {{".", "b.txt"}, {"sub/deeper", "y.txt"}};
+    EXPECT_EQ(visits, expected);
+}
+
+TEST_F(TempTree, AttributesChooseTheKindsOfEntries) {
+    MakeSampleTree();
+    // Without hidden, the dot file is left out; without recurse nothing below is visited.
+    auto visits = Walk("*.*", FileAttr::kArchive, false, true);
+    EXPECT_EQ(visits, (std::vector<Visit>{{".", "A.INF"}, {".", "b.txt"}}));
+    // Directories only when asked for; ".." has an extension part of its own, so "*" skips it.
+    visits = Walk("*", FileAttr::kDirectory, false, true);
+    EXPECT_EQ(visits, (std::vector<Visit>{{".", "."}, {".", "empty"}, {".", "sub"}}));
+}
+
+TEST_F(TempTree, EntryCarriesAttributesSizeAndDate) {
+    MakeFile("ro.dat", "hello");
+    ASSERT_EQ(chmod(Path("ro.dat").c_str(), 0444), 0);
+    MakeDir("dir");
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(SearchFiles(Path("*.*").c_str(), kFilesAndDirs, false, true,
+                          [&](const std::string&, const DirEntry& entry) {
+                              entries.push_back(entry);
+                              return true;
+                          }),
+              0);
+    ASSERT_EQ(entries.size(), 4u); // . .. dir ro.dat
+    const DirEntry& dir = entries[2];
+    const DirEntry& file = entries[3];
+    EXPECT_EQ(dir.name, "dir");
+    EXPECT_EQ(dir.attributes, FileAttr::kDirectory);
+    EXPECT_EQ(file.name, "ro.dat");
+    EXPECT_EQ(file.attributes, FileAttr::kArchive | FileAttr::kReadOnly);
+    EXPECT_EQ(file.size, 5u);
+    struct stat info {};
+    ASSERT_EQ(stat(Path("ro.dat").c_str(), &info), 0);
+    EXPECT_EQ(file.dosDateTime, DosDateTimeFromHost(info.st_mtime));
+}
+
+TEST_F(TempTree, FailedScansGiveDosCodes) {
+    MakeSampleTree();
+    int result = 0;
+    EXPECT_TRUE(Walk("missing/*.*", kFiles, true, true, &result).empty());
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(LastFileError, 3);
+    // No entry of the asked kinds at all.
+    Walk("empty/*.*", kFiles, false, true, &result);
+    EXPECT_EQ(result, 2);
+    // Entries exist but none matches: the walk is complete.
+    Walk("*.zzz", kFiles, false, true, &result);
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(TempTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads every directory";
+    }
+    MakeDir("locked");
+    MakeFile("z.txt");
+    ASSERT_EQ(chmod(Path("locked").c_str(), 0), 0);
+    int result = 0;
+    const auto visits = Walk("*.*", kFiles, true, true, &result);
+    EXPECT_EQ(result, 5);
+    EXPECT_TRUE(visits.empty());
+}
+
+TEST_F(TempTree, LinkBackToAnAncestorIsNotWalkedAgain) {
+    MakeDir("sub");
+    MakeFile("sub/x.dat");
+    ASSERT_EQ(symlink(root_.c_str(), Path("sub/loop").c_str()), 0);
+    int result = 99;
+    const auto visits = Walk("*.*", kFiles, true, true, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(visits, (std::vector<Visit>{{"sub", "x.dat"}}));
+}
+
+TEST(MatchFileName, DosWildcardRules) {
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"README.TXT", "*.*", true},
+        {"README", "*.*", true},
+        {"README", "*", true},
+        {"README.TXT", "*", false},
+        {"README", "*.", true},
+        {"README.TXT", "*.", false},
+        {"setup.inf", "*.INF", true},
+        {"SETUP.INF", "setup.inf", true},
+        {"READS.ME", "READ?.ME", true},
+        {"README.ME", "READ?.ME", false},
+        {"READ.ME", "READ?.ME", true}, // '?' also takes the blank padding
+        {"AXYZB.DAT", "A*B.DAT", true},
+        {"AXYZ.DAT", "A*B.DAT", true}, // '*' ends the part: A*B is A*
+        {"FILE.TXT", "FILE.T*", true},
+        {"FILE.DOC", "FILE.T*", false},
+        {"FILE.TXT", "F???.TXT", true},
+        {"FILE.TXT", "F??.TXT", false},
+        {"LONGNAMEX.TXT", "LONGNAME.TXT", true}, // only 8 characters take part
+        {"A.TXTX", "A.TXT", true},               // only the dot and 3 characters
+        {"[abc].txt", "[ABC].TXT", true},        // only A..Z fold
+        {".", "*.*", true},
+        {"..", "*", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchFileName(c.name, c.pattern), c.match) << c.name << " vs " << c.pattern;
+    }
+}
+
+TEST(ExpandFullPath, NormalisesLexically) {
+    const struct {
+        const char* path;
+        const char* full;
+    } cases[] = {
+        {"/", "/"},
+        {"/a/b/", "/a/b"},
+        {"//a///b", "/a/b"},
+        {"/a/./b/../c", "/a/c"},
+        {"/../..", "/"},
+        {"/Mixed/Case.TXT", "/Mixed/Case.TXT"},
+        {"/a/verylongfilename.extension", "/a/verylongfilename.extension"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExpandFullPath(c.path), c.full) << c.path;
+    }
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(ExpandFullPath("x/../y"), ExpandFullPath(std::string(cwd) + "/y"));
+}
+
+TEST_F(TempTree, PathKindResultsAndCodes) {
+    MakeSampleTree();
+    const struct {
+        std::string path;
+        int kind;
+        std::uint16_t error;
+    } cases[] = {
+        {"/", 1, 0},
+        {Path("sub"), 1, 0},
+        {Path("sub/"), 1, 0},
+        {Path("b.txt"), 0, 0},
+        {Path("*.inf"), 0, 0},
+        {Path("s?b"), 0, 0}, // a pattern names files, even when it finds a directory
+        {Path("nothing.txt"), -1, 2},
+        {Path("nothing/"), -1, 3},
+        {Path("nothing/file.txt"), -1, 3},
+        {Path("*.zzz"), -1, 2},
+        {Path("nothing/*.*"), -1, 3},
+    };
+    for (const auto& c : cases) {
+        LastFileError = 77;
+        EXPECT_EQ(PathKind(c.path.c_str()), c.kind) << c.path;
+        EXPECT_EQ(LastFileError, c.error) << c.path;
+    }
+}
+
+TEST(DosDateTime, PacksLocalTimeAndClampsTheRange) {
+    std::tm local{};
+    local.tm_year = 1994 - 1900;
+    local.tm_mon = 5; // June
+    local.tm_mday = 17;
+    local.tm_hour = 13;
+    local.tm_min = 45;
+    local.tm_sec = 31;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    const std::uint32_t date = (14u << 9) | (6u << 5) | 17u;
+    const std::uint32_t time = (13u << 11) | (45u << 5) | 15u;
+    EXPECT_EQ(DosDateTimeFromHost(when), date << 16 | time);
+    EXPECT_EQ(DosDateTimeFromHost(0), 0x00210000u); // 1970 is before DOS time began
+}
+
+} // namespace
+} // namespace qs

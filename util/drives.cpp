@@ -1,0 +1,349 @@
+#include "util/drives.h"
+
+#include "util/search.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace qs {
+namespace {
+
+// Undoes the octal escapes (\040 and the like) the kernel puts into mount table fields.
+std::string Unescape(std::string_view field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string_view digits = field.substr(i + 1, 3);
+            if (digits.size() == 3 && std::all_of(digits.begin(), digits.end(),
+                                                  [](char c) { return c >= '0' && c <= '7'; })) {
+                text += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 +
+                                          (digits[2] - '0'));
+                i += 3;
+                continue;
+            }
+        }
+        text += field[i];
+    }
+    return text;
+}
+
+std::vector<std::string_view> SplitBlanks(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && line[pos] == ' ') {
+            ++pos;
+        }
+        const std::size_t end = std::min(line.find(' ', pos), line.size());
+        if (end > pos) {
+            fields.push_back(line.substr(pos, end - pos));
+        }
+        pos = end;
+    }
+    return fields;
+}
+
+bool ParseDevice(std::string_view text, unsigned& major, unsigned& minor) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= text.size()) {
+        return false;
+    }
+    char* end = nullptr;
+    const std::string majorText(text.substr(0, colon));
+    const std::string minorText(text.substr(colon + 1));
+    major = static_cast<unsigned>(std::strtoul(majorText.c_str(), &end, 10));
+    if (*end != '\0') {
+        return false;
+    }
+    minor = static_cast<unsigned>(std::strtoul(minorText.c_str(), &end, 10));
+    return *end == '\0';
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+bool HostRemovable(unsigned major, unsigned minor) {
+    const std::string base =
+        "/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor);
+    // A partition has no flag of its own; its disk, one level up, has it.
+    for (const char* flag : {"/removable", "/../removable"}) {
+        std::string text;
+        if (ReadWholeFile(base + flag, text)) {
+            return !text.empty() && text[0] == '1';
+        }
+    }
+    return false;
+}
+
+bool IsOneOf(const std::string& value, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* name) { return value == name; });
+}
+
+bool IsCdRomType(const std::string& type) {
+    return IsOneOf(type, {"iso9660", "udf"});
+}
+
+bool IsRemoteType(const std::string& type) {
+    return IsOneOf(type, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs"});
+}
+
+bool IsRamType(const std::string& type) {
+    return IsOneOf(type, {"tmpfs", "ramfs"});
+}
+
+bool IsFatType(const std::string& type) {
+    return IsOneOf(type, {"vfat", "msdos"});
+}
+
+// File systems that hold no user files and have no place in a drive list.
+bool IsPseudoType(const std::string& type) {
+    return IsOneOf(type,
+                   {"proc",       "sysfs",    "devpts",    "devtmpfs",    "cgroup", "cgroup2",
+                    "securityfs", "debugfs",  "tracefs",   "pstore",      "bpf",    "mqueue",
+                    "hugetlbfs",  "configfs", "fusectl",   "binfmt_misc", "autofs", "efivarfs",
+                    "rpc_pipefs", "nsfs",     "selinuxfs", "nfsd"});
+}
+
+std::string DecodeLabel(std::string_view name) {
+    std::string label;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
+            const std::string hex(name.substr(i + 2, 2));
+            char* end = nullptr;
+            const long value = std::strtol(hex.c_str(), &end, 16);
+            if (*end == '\0') {
+                label += static_cast<char>(value);
+                i += 3;
+                continue;
+            }
+        }
+        label += name[i];
+    }
+    return label;
+}
+
+std::string RealPath(const std::string& path) {
+    std::array<char, PATH_MAX> buffer{};
+    if (realpath(path.c_str(), buffer.data()) == nullptr) {
+        return std::string();
+    }
+    return buffer.data();
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+} // namespace
+
+DriveKind ClassifyDrive(const DriveFacts& facts) {
+    using namespace DriveKinds;
+    if (facts.cdRom) {
+        return kCdRom;
+    }
+    if (facts.remote) {
+        return kNetwork;
+    }
+    if (!facts.hasParamBlock) {
+        return kNoDrive;
+    }
+    if (facts.blockDriveNumber != facts.driveNumber) {
+        return kSubstituted;
+    }
+    if (facts.fatCount == 1) {
+        return kRamDisk;
+    }
+    const std::uint8_t media = facts.mediaDescriptor;
+    if (media == 0xF8) {
+        return kFixed;
+    }
+    if (media >= 0xF9) {
+        switch (facts.highestCluster) {
+        case 355:
+            return kFloppy360K;
+        case 714:
+        case 1423:
+            return kFloppy720K;
+        case 2372:
+            return kFloppy1200K;
+        default:
+            return kOtherFloppy;
+        }
+    }
+    if (media == 0xF0 && facts.highestCluster == 2848) {
+        return kFloppy1440K;
+    }
+    return kUnrecognised;
+}
+
+MountTable MountTable::Parse(std::string_view mountinfo, const RemovableProbe& removable) {
+    MountTable table;
+    std::size_t pos = 0;
+    while (pos < mountinfo.size()) {
+        const std::size_t end = std::min(mountinfo.find('\n', pos), mountinfo.size());
+        const std::vector<std::string_view> fields = SplitBlanks(mountinfo.substr(pos, end - pos));
+        pos = end + 1;
+        // id parent major:minor root mount-point options [optional...] - type source super
+        const auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
+        if (fields.size() < 6 || dash == fields.end() || dash - fields.begin() < 6 ||
+            fields.end() - dash < 3) {
+            continue;
+        }
+        MountEntry entry;
+        if (!ParseDevice(fields[2], entry.major, entry.minor)) {
+            continue;
+        }
+        entry.root = Unescape(fields[3]);
+        entry.mountPoint = Unescape(fields[4]);
+        entry.fsType = Unescape(dash[1]);
+        entry.source = Unescape(dash[2]);
+        if (removable && entry.major != 0) {
+            entry.removable = removable(entry.major, entry.minor);
+        }
+        table.entries_.push_back(std::move(entry));
+    }
+    return table;
+}
+
+MountTable MountTable::ReadHost() {
+    std::string text;
+    if (!ReadWholeFile("/proc/self/mountinfo", text)) {
+        return MountTable();
+    }
+    return Parse(text, HostRemovable);
+}
+
+const MountEntry* MountTable::Find(std::string_view mountPoint) const {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->mountPoint == mountPoint) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+const MountEntry* MountTable::PhysicalOf(const MountEntry& entry) const {
+    // A second mount of the same device, or of a directory inside it, is bound from the first
+    // mount of the device's own root.
+    for (const MountEntry& other : entries_) {
+        if (&other == &entry) {
+            return nullptr;
+        }
+        if (other.major == entry.major && other.minor == entry.minor && other.root == "/" &&
+            other.mountPoint != entry.mountPoint) {
+            return &other;
+        }
+    }
+    return nullptr;
+}
+
+bool DriveExists(std::string_view drive, const MountTable& table) {
+    return table.Find(ExpandFullPath(drive)) != nullptr;
+}
+
+bool IsCdRomDrive(std::string_view drive, const MountTable& table) {
+    const MountEntry* entry = table.Find(ExpandFullPath(drive));
+    return entry != nullptr && IsCdRomType(entry->fsType);
+}
+
+bool IsRemoteDrive(std::string_view drive, const MountTable& table) {
+    const MountEntry* entry = table.Find(ExpandFullPath(drive));
+    return entry != nullptr && IsRemoteType(entry->fsType);
+}
+
+DriveFacts HostDriveFacts(std::string_view drive, const MountTable& table) {
+    DriveFacts facts;
+    const MountEntry* entry = table.Find(ExpandFullPath(drive));
+    if (entry == nullptr) {
+        return facts;
+    }
+    facts.cdRom = IsCdRomType(entry->fsType);
+    facts.remote = IsRemoteType(entry->fsType);
+    facts.hasParamBlock = true;
+    // Mounts have no numbers; all that matters is whether the files belong to another drive.
+    facts.driveNumber = 0;
+    facts.blockDriveNumber = table.PhysicalOf(*entry) != nullptr ? 1 : 0;
+    facts.fatCount = IsRamType(entry->fsType) ? 1 : 2;
+    if (IsFatType(entry->fsType) && entry->removable) {
+        facts.mediaDescriptor = 0xF9; // a floppy of a size DOS has no name for
+    }
+    return facts;
+}
+
+DriveKind ClassifyDrive(std::string_view drive, const MountTable& table) {
+    return ClassifyDrive(HostDriveFacts(drive, table));
+}
+
+std::string PhysicalDriveLetter(std::string_view drive, const MountTable& table) {
+    const MountEntry* entry = table.Find(ExpandFullPath(drive));
+    if (entry != nullptr) {
+        if (const MountEntry* physical = table.PhysicalOf(*entry)) {
+            return physical->mountPoint;
+        }
+    }
+    return std::string(drive);
+}
+
+std::string VolumeLabel(std::string_view drive, const MountTable& table) {
+    const MountEntry* entry = table.Find(ExpandFullPath(drive));
+    if (entry == nullptr || entry->source.empty() || entry->source.front() != '/') {
+        return std::string();
+    }
+    const std::string device = RealPath(entry->source);
+    const std::string labels = "/dev/disk/by-label";
+    std::unique_ptr<DIR, DirCloser> dir(opendir(labels.c_str()));
+    if (device.empty() || !dir) {
+        return std::string();
+    }
+    while (const dirent* item = readdir(dir.get())) {
+        const std::string name = item->d_name;
+        if (name != "." && name != ".." && RealPath(labels + "/" + name) == device) {
+            return DecodeLabel(name);
+        }
+    }
+    return std::string();
+}
+
+std::vector<HostDrive> ListDrives(const MountTable& table) {
+    std::vector<HostDrive> drives;
+    for (const MountEntry& entry : table.Entries()) {
+        if (IsPseudoType(entry.fsType) || table.Find(entry.mountPoint) != &entry) {
+            continue; // hidden under a later mount on the same point
+        }
+        HostDrive drive;
+        drive.mountPoint = entry.mountPoint;
+        drive.kind = ClassifyDrive(entry.mountPoint, table);
+        drive.removable = entry.removable;
+        if (drive.removable) {
+            // nothing after the drive, as for any removable drive
+        } else if (IsRemoteType(entry.fsType)) {
+            drive.text = entry.source;
+        } else if (IsCdRomType(entry.fsType)) {
+            drive.text = "cd-rom";
+        } else {
+            drive.text = VolumeLabel(entry.mountPoint, table);
+        }
+        drives.push_back(std::move(drive));
+    }
+    return drives;
+}
+
+std::vector<HostDrive> ListDrives() {
+    return ListDrives(MountTable::ReadHost());
+}
+
+} // namespace qs

@@ -1,0 +1,106 @@
+// Drives and their kinds. The DOS decision table is a pure function of the drive's facts; on
+// the host the mounted file systems stand in for drives, each named by its mount point.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs {
+
+using DriveKind = std::uint8_t;
+
+namespace DriveKinds {
+inline constexpr DriveKind kFloppy360K = 0;
+inline constexpr DriveKind kFloppy720K = 1;
+inline constexpr DriveKind kFloppy1200K = 2;
+inline constexpr DriveKind kFloppy1440K = 3;
+inline constexpr DriveKind kOtherFloppy = 4;
+inline constexpr DriveKind kFixed = 5;
+inline constexpr DriveKind kRamDisk = 6;
+inline constexpr DriveKind kCdRom = 7;
+inline constexpr DriveKind kSubstituted = 8;
+inline constexpr DriveKind kNetwork = 11;
+inline constexpr DriveKind kUnrecognised = 12;
+inline constexpr DriveKind kNoDrive = 13;
+} // namespace DriveKinds
+
+// What the classification looks at: the CD-ROM and remote answers, the drive parameter block
+// (drive number, number of FATs, highest cluster) and the media descriptor.
+struct DriveFacts {
+    bool cdRom = false;
+    bool remote = false;
+    bool hasParamBlock = false;
+    std::uint8_t driveNumber = 0;      // the drive asked about, 0 for A
+    std::uint8_t blockDriveNumber = 0; // the drive the parameter block belongs to
+    std::uint8_t fatCount = 2;
+    std::uint8_t mediaDescriptor = 0xF8;
+    std::uint16_t highestCluster = 0;
+};
+
+// The DOS decision table: CD-ROM, network, no drive, substituted, RAM disk (one FAT), fixed
+// (F8h), floppies by media descriptor and highest cluster, otherwise unrecognised.
+DriveKind ClassifyDrive(const DriveFacts& facts);
+
+// One line of the host's mount table (/proc/self/mountinfo).
+struct MountEntry {
+    unsigned major = 0;
+    unsigned minor = 0;
+    std::string root;       // the directory of the file system that is mounted ("/" unless bound)
+    std::string mountPoint; // the drive's name
+    std::string fsType;
+    std::string source;
+    bool removable = false; // the block device reports removable media
+};
+
+class MountTable {
+public:
+    // Answers whether the block device major:minor holds removable media.
+    using RemovableProbe = std::function<bool(unsigned major, unsigned minor)>;
+
+    // Lines that cannot be read are skipped.
+    static MountTable Parse(std::string_view mountinfo, const RemovableProbe& removable = {});
+    // The running host's table; empty when it cannot be read.
+    static MountTable ReadHost();
+
+    const std::vector<MountEntry>& Entries() const { return entries_; }
+    // The visible mount on exactly that mount point (the last one stacked there), or nullptr.
+    const MountEntry* Find(std::string_view mountPoint) const;
+    // The mount that actually holds a bind mount's files, or nullptr when `entry` is not one
+    // (or the file system behind it is not mounted anywhere visible).
+    const MountEntry* PhysicalOf(const MountEntry& entry) const;
+
+private:
+    std::vector<MountEntry> entries_;
+};
+
+// Host drives: `drive` is a mount point (a path; it is expanded and normalised first).
+bool DriveExists(std::string_view drive, const MountTable& table);
+bool IsCdRomDrive(std::string_view drive, const MountTable& table);
+bool IsRemoteDrive(std::string_view drive, const MountTable& table);
+// The facts the classification needs, as the mount table gives them: iso9660/udf CD-ROM,
+// nfs/cifs/smb3/sshfs remote, tmpfs/ramfs one FAT, vfat/msdos on removable media a floppy
+// descriptor, a bind mount a parameter block of another drive, everything else fixed.
+DriveFacts HostDriveFacts(std::string_view drive, const MountTable& table);
+DriveKind ClassifyDrive(std::string_view drive, const MountTable& table);
+// The mount point that holds a bind mount's files, or `drive` unchanged.
+std::string PhysicalDriveLetter(std::string_view drive, const MountTable& table);
+// The file system's label as the host's udev links name it, or the empty text.
+std::string VolumeLabel(std::string_view drive, const MountTable& table);
+
+// One drive of the chooser's list, in mount-table order. Pseudo file systems (proc, sysfs,
+// cgroups and the like) are left out.
+struct HostDrive {
+    std::string mountPoint;
+    DriveKind kind = DriveKinds::kFixed;
+    bool removable = false;
+    // The chooser's text after the drive: the network source for a network drive, "cd-rom"
+    // for a CD-ROM, nothing for removable media, otherwise the volume label.
+    std::string text;
+};
+std::vector<HostDrive> ListDrives(const MountTable& table);
+std::vector<HostDrive> ListDrives();
+
+} // namespace qs

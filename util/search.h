@@ -1,0 +1,66 @@
+// Directory search with DOS wildcards over the host's directories, and the path-kind test the
+// launcher uses. Everything reports through LastFileError, like the file wrappers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qs {
+
+// Attribute bits of a directory entry.
+namespace FileAttr {
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kVolumeLabel = 0x08;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+} // namespace FileAttr
+
+// One entry as a directory scan returns it. On the host: read-only when the owner may not
+// write, hidden when the name begins with a dot (except "." and ".."), archive for every
+// regular file; there are no volume labels.
+struct DirEntry {
+    std::uint8_t attributes = 0;
+    std::uint32_t dosDateTime = 0; // packed DOS date (high word) and time (low word)
+    std::uint32_t size = 0;        // saturates at 0xFFFFFFFF for larger files
+    std::string name;
+};
+
+// Sees the directory being scanned (full path, no trailing '/' except the root) and the entry.
+// Returns true to go on, false to stop the whole search.
+using SearchCallback = std::function<bool(const std::string& directory, const DirEntry& entry)>;
+
+// Absolute, lexically normalised host path ("." and ".." resolved, repeated '/' collapsed, no
+// trailing '/' except for the root). Relative paths are taken from the current directory. No
+// case change and no cutting to 8.3, which would break case-sensitive host names.
+std::string ExpandFullPath(std::string_view path);
+
+// True when an 8.3 name matches a DOS wildcard pattern: name part (8) and extension part with
+// its dot (4) compared separately, padded with blanks, ignoring ASCII case; '?' is exactly one
+// character, '*' ends the comparison of its part.
+bool MatchFileName(std::string_view name, std::string_view pattern);
+
+// Walks the directory of `pattern` (whose last part is the wildcard mask), reporting every
+// entry whose kind is allowed by `attributes` and whose name matches the mask. With `recurse`
+// every subdirectory is walked when its entry comes up (a directory that is already being
+// walked further up, through a symbolic link, is not entered again); with `parentsFirst` a
+// directory is reported before its contents, otherwise after. Entries of one directory come
+// in name order, "." and ".." first. Returns 0 after a complete walk, -1 when the callback
+// stopped it, or the DOS code of the scan that failed (2 when the start directory has no
+// entry of the asked kinds, 3 when it does not exist).
+int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                const SearchCallback& callback);
+
+// 1 existing directory (or the root), 0 existing file or a wildcard pattern that matches
+// something, -1 with LastFileError 3 (missing directory, or a missing path given with a
+// trailing '/'), 2 (missing file) or the code of the failing lookup.
+int PathKind(const char* path);
+
+// Packs a host time stamp as a DOS date and time in local time; times before 1980 become
+// 1 January 1980 and times after 2107 the last representable moment.
+std::uint32_t DosDateTimeFromHost(std::int64_t secondsSinceEpoch);
+
+} // namespace qs
