@@ -27,6 +27,13 @@ bool BadPath(const char* path) {
     return path == nullptr || *path == '\0';
 }
 
+// The DOS read-only attribute is the owner's write permission; it refuses writers even when
+// the host would let a privileged user through.
+bool MarkedReadOnly(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+}
+
 } // namespace
 
 HostResult HostOpen(const char* path, int mode) {
@@ -47,6 +54,9 @@ HostResult HostOpen(const char* path, int mode) {
     default:
         return HostResult{-1, 12}; // DOS: invalid access code
     }
+    if ((flags & O_ACCMODE) != O_RDONLY && MarkedReadOnly(path)) {
+        return HostResult{-1, 5};
+    }
     const int fd = ::open(path, flags);
     if (fd < 0) {
         return Failed(errno, path);
@@ -63,6 +73,9 @@ HostResult HostOpen(const char* path, int mode) {
 HostResult HostCreate(const char* path, bool readOnly) {
     if (BadPath(path)) {
         return Failed(ENOENT);
+    }
+    if (MarkedReadOnly(path)) {
+        return HostResult{-1, 5};
     }
     const mode_t mode = readOnly ? 0444 : 0666;
     const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -141,7 +154,8 @@ HostResult HostWrite(int fd, const void* buffer, std::size_t count) {
             if (errno == EINTR) {
                 continue;
             }
-            return Failed(errno);
+            // Part of the data is stored and the rest will not go: the medium is full.
+            return done > 0 ? HostResult{-1, 39} : Failed(errno);
         }
         if (put == 0) {
             return HostResult{-1, 39}; // no progress: the medium is full

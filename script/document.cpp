@@ -176,7 +176,10 @@ int ScriptDocument::Save(const std::string& path, bool compressed) const {
         if (info.isDirectory) {
             return Fail(DosError::kAccessDenied);
         }
-        const auto writable = platform::HostCanWrite(target.c_str());
+        auto writable = platform::HostCanWrite(target.c_str());
+        if (writable.ok() && (info.permissions & 0200U) == 0) {
+            writable = platform::HostResult{-1, DosError::kAccessDenied}; // the read-only mark
+        }
         if (!writable.ok()) {
             return Fail(writable.error); // a read-only script stays read-only and unchanged
         }
