@@ -1,0 +1,632 @@
+#include "project/script_io.h"
+
+#include "project/script_values.h"
+
+#include <span>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace qs {
+
+namespace sv = script_values;
+
+namespace {
+
+constexpr std::string_view kApplication = "APPLICATION";
+constexpr std::string_view kDisks = "DISKS";
+constexpr std::string_view kComponents = "COMPONENTS";
+constexpr std::string_view kDirectories = "DIRECTORIES";
+constexpr std::string_view kFiles = "FILES";
+constexpr std::string_view kIniItems = "INI ITEMS";
+constexpr std::string_view kPmItems = "PM ITEMS";
+
+constexpr std::size_t kFileValueCount = 9;
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// One body line read the way the by-position accessors read it: the key is the text before the
+// first "=" (empty without one); the value is the text after it, but empty for a line without
+// "=" or one that begins with "=".
+struct BodyEntry {
+    std::string_view key;
+    std::string_view value;
+};
+
+BodyEntry SplitEntry(std::string_view line) {
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return {};
+    }
+    if (equals == 0) {
+        return {};
+    }
+    return {line.substr(0, equals), line.substr(equals + 1)};
+}
+
+class Reader {
+public:
+    Reader(InstallProject& project, const ScriptDocument& document, const ProjectIoHooks& hooks)
+        : project_(project), document_(document), hooks_(hooks) {}
+
+    bool Run() {
+        ClearProject(project_);
+        const std::string version = document_.GetKeyValue(kApplication, "VERSION", "");
+        if (!sv::EqualsNoCase(version, kScriptVersion)) {
+            Report(LoadProblemKind::WrongVersion, kApplication, 0, "VERSION",
+                   document_.FindSection(kApplication) < 0 ? "no APPLICATION section"
+                   : version.empty() && !HasVersionKey()   ? "no VERSION entry"
+                                                           : "VERSION=" + version);
+            if (hooks_.messages != nullptr) {
+                hooks_.messages->ShowMessage(kVersionMessage, MessageIcon::Stop);
+            }
+            return false;
+        }
+        Caption("Loading...");
+        ReadApplication();
+        ReadDisks();
+        ReadComponents();
+        ReadDirectories();
+        ReadFiles();
+        ReadIniItems();
+        ReadPmItems();
+        if (hooks_.progress != nullptr) {
+            hooks_.progress->RestoreCaption();
+        }
+        return true;
+    }
+
+private:
+    bool HasVersionKey() const {
+        // A missing key and an empty value both read as empty; tell them apart for the report.
+        const std::string marker = "\x01";
+        return document_.GetKeyValue(kApplication, "VERSION", marker) != marker;
+    }
+
+    void Caption(std::string_view text) const {
+        if (hooks_.progress != nullptr) {
+            hooks_.progress->SetCaption(text);
+        }
+    }
+
+    void Report(LoadProblemKind kind, std::string_view section, int entry, std::string_view key,
+                std::string detail) const {
+        if (hooks_.diagnostics == nullptr) {
+            return;
+        }
+        LoadProblem problem;
+        problem.kind = kind;
+        problem.section = std::string(section);
+        problem.entry = entry;
+        problem.key = std::string(key);
+        problem.detail = std::move(detail);
+        hooks_.diagnostics->Report(problem);
+    }
+
+    std::string Value(std::string_view key, std::string_view fallback) const {
+        return document_.GetKeyValue(kApplication, key, fallback);
+    }
+
+    void ReadApplication() {
+        ApplicationSettings& settings = project_.Settings;
+        GeneralSettings& general = settings.General;
+        SetField(general.Name, Value("NAME", ""));
+        SetField(general.Title, Value("TITLE", ""));
+        SetField(general.Directory, Value("DIRECTORY", ""));
+        SetField(general.PmGroup, Value("PM GROUP", ""));
+        general.RunPm = sv::ParseBool(Value("RUN PM", ""), false);
+
+        BackgroundSettings& background = settings.Background;
+        background = BackgroundSettings{};
+        background.BackgroundDithered = false;
+        const std::string backgroundWord = Value("BACKGROUND", "DITHERED");
+        if (sv::EqualsNoCase(backgroundWord, "NONE")) {
+            background.BackgroundNone = true;
+        } else if (sv::EqualsNoCase(backgroundWord, "BITMAP")) {
+            background.BackgroundBitmap = true;
+        } else if (sv::EqualsNoCase(backgroundWord, "TILED")) {
+            background.BackgroundTiled = true;
+        } else {
+            background.BackgroundDithered = true;
+        }
+        SetField(background.BitmapFile, Value("BITMAP FILE", ""));
+
+        ReadMeSettings& readMe = settings.ReadMe;
+        SetField(readMe.ReadMeFile, Value("README FILE", ""));
+        readMe.FontDefault = false;
+        const std::string fontWord = Value("README FONT", "DEFAULT");
+        if (sv::EqualsNoCase(fontWord, "SYSTEM")) {
+            readMe.FontSystem = true;
+        } else if (sv::EqualsNoCase(fontWord, "ANSI")) {
+            readMe.FontAnsi = true;
+        } else if (sv::EqualsNoCase(fontWord, "OEM")) {
+            readMe.FontOem = true;
+        } else {
+            readMe.FontDefault = true;
+        }
+        readMe.ResizeReadMe = sv::ParseBool(Value("RESIZE README", ""), false);
+        readMe.ReadMeAtStart = sv::ParseBool(Value("README AT START", ""), false);
+
+        // Arguments that are not there read as 0 or as empty text.
+        const auto branding = sv::SplitArgs(Value("BRANDING", "0 0"));
+        const auto argument = [](const std::vector<std::string>& args, std::size_t i) {
+            return i < args.size() ? std::string_view(args[i]) : std::string_view{};
+        };
+        BrandingSettings& brand = settings.Branding;
+        if (sv::TextToInt(argument(branding, 0)) == 1) {
+            brand.BrandSourceDisk = true;
+        }
+        if (sv::TextToInt(argument(branding, 1)) == 1) {
+            brand.BrandDestinationIni = true;
+            SetField(brand.BrandIniFile, argument(branding, 2));
+            SetField(brand.BrandSection, argument(branding, 3));
+        }
+
+        const auto dll = sv::SplitArgs(Value("INSTALL DLL", ""));
+        CustomSettings& custom = settings.Custom;
+        if (!dll.empty()) {
+            SetField(custom.InstallDll, dll[0]);
+        }
+        if (dll.size() >= 2 && sv::EqualsNoCase(dll[1], "Y")) {
+            custom.InstallDllCompressed = true;
+        }
+        SetField(custom.EndProgram, Value("END PROGRAM", ""));
+    }
+
+    void ReadDisks() {
+        for (const std::string& line : document_.SectionBody(kDisks)) {
+            project_.Disks.Append(DiskLabel{std::string(SplitEntry(line).value)});
+        }
+    }
+
+    void ReadComponents() {
+        int position = 0;
+        for (const std::string& line : document_.SectionBody(kComponents)) {
+            ++position;
+            const BodyEntry entry = SplitEntry(line);
+            if (position > kMaxComponents) {
+                Report(LoadProblemKind::ComponentBeyondLimit, kComponents, position, entry.key,
+                       "more than 31 components");
+                continue;
+            }
+            ComponentEntry component;
+            component.Name = std::string(entry.value);
+            project_.Components.Append(std::move(component));
+        }
+    }
+
+    void ReadDirectories() {
+        for (const std::string& line : document_.SectionBody(kDirectories)) {
+            project_.Directories.push_back(
+                sv::ToLowerAscii(sv::StripTrailingBackslash(SplitEntry(line).value)));
+        }
+    }
+
+    // The component a number names; reports a number that names none.
+    ComponentEntry* Component(std::int32_t number, std::string_view section, int position,
+                              std::string_view key) const {
+        ComponentEntry* component = ComponentByNumber(project_, number);
+        if (component == nullptr && number != 0) {
+            Report(LoadProblemKind::UnknownComponent, section, position, key,
+                   "component " + std::to_string(number) + " does not exist");
+        }
+        return component;
+    }
+
+    static FileType TypeFromLetter(std::string_view letters) {
+        switch (letters.empty() ? '\0' : letters.front()) {
+        case 'W':
+            return FileType::Windows;
+        case 'S':
+            return FileType::System;
+        case 'F':
+            return FileType::Font;
+        case 'B':
+            return FileType::BulletinBitmap;
+        default:
+            return FileType::Application;
+        }
+    }
+
+    static VersionCheck CheckFromLetters(std::string_view letters) {
+        int rule = 0;
+        switch (letters.empty() ? '\0' : letters.front()) {
+        case 'C':
+            rule = 1;
+            break;
+        case 'N':
+            rule = 2;
+            break;
+        case 'S':
+            rule = 3;
+            break;
+        case 'X':
+            rule = 4;
+            break;
+        case 'E':
+            rule = 5;
+            break;
+        default:
+            rule = 0;
+            break;
+        }
+        return MakeVersionCheck(rule, letters.size() >= 2 && letters[1] == 'B');
+    }
+
+    void ReadFiles() {
+        std::unordered_set<std::string> keysSeen;
+        int position = 0;
+        for (const std::string& line : document_.SectionBody(kFiles)) {
+            ++position;
+            const BodyEntry entry = SplitEntry(line);
+            std::string caption = "Loading - ";
+            caption += entry.key;
+            Caption(caption);
+            const auto args = sv::SplitArgs(entry.value);
+            if (args.size() != kFileValueCount) {
+                Report(LoadProblemKind::FileValueCount, kFiles, position, entry.key,
+                       std::to_string(args.size()) + " values instead of 9");
+                continue;
+            }
+            FileEntry file;
+            file.Name = std::string(entry.key);
+            file.SourceName = sv::ToLowerAscii(args[0]);
+            file.Size = sv::TextToInt(args[1]);
+            file.Overhead = sv::TextToInt(args[2]);
+            file.FileType = TypeFromLetter(args[3]);
+            const auto number =
+                static_cast<std::int16_t>(static_cast<std::uint16_t>(sv::TextToInt(args[4])));
+            file.Component = Component(number, kFiles, position, entry.key);
+            file.Disk = static_cast<std::uint16_t>(sv::TextToInt(args[5]));
+            file.Directory = static_cast<std::uint16_t>(sv::TextToInt(args[6]));
+            file.Archive = sv::EqualsNoCase(args[7], "C");
+            file.VersionCheck = CheckFromLetters(args[8]);
+            if (hooks_.diagnostics != nullptr) {
+                CheckFile(file, position, keysSeen);
+            }
+            project_.Files.Append(std::move(file));
+        }
+        Caption("Loading...");
+    }
+
+    void CheckFile(const FileEntry& file, int position,
+                   std::unordered_set<std::string>& keysSeen) const {
+        if (file.Disk >= project_.Disks.size()) {
+            Report(LoadProblemKind::DiskOutOfRange, kFiles, position, file.Name,
+                   "disk " + std::to_string(file.Disk) + " but " +
+                       std::to_string(project_.Disks.size()) + " disk(s)");
+        }
+        if (file.Directory > project_.Directories.size()) {
+            Report(LoadProblemKind::DirectoryOutOfRange, kFiles, position, file.Name,
+                   "directory " + std::to_string(file.Directory) + " but " +
+                       std::to_string(project_.Directories.size()) + " director" +
+                       (project_.Directories.size() == 1 ? "y" : "ies"));
+        }
+        if (!sv::IsDosName(file.SourceName)) {
+            Report(LoadProblemKind::SourceNameNotDos, kFiles, position, file.Name,
+                   "source name \"" + file.SourceName + "\" is not a DOS 8.3 name");
+        }
+        if (!keysSeen.insert(sv::ToUpperAscii(file.Name)).second) {
+            Report(LoadProblemKind::DuplicateFileKey, kFiles, position, file.Name,
+                   "the key appears earlier in the section");
+        }
+    }
+
+    void ReadIniItems() {
+        int position = 0;
+        for (const std::string& line : document_.SectionBody(kIniItems)) {
+            ++position;
+            const BodyEntry entry = SplitEntry(line);
+            auto args = sv::SplitArgs(entry.value);
+            if (args.size() < 2) {
+                Report(LoadProblemKind::IniItemSkipped, kIniItems, position, entry.key,
+                       std::to_string(args.size()) + " value(s), at least 2 needed");
+                continue;
+            }
+            IniItem item;
+            item.Name = std::string(entry.key);
+            item.Component = Component(sv::TextToInt(args[0]), kIniItems, position, entry.key);
+            item.IniFile = std::move(args[1]);
+            if (args.size() > 2) {
+                item.Section = std::move(args[2]);
+            }
+            if (args.size() > 3) {
+                item.Keyword = std::move(args[3]);
+            }
+            if (args.size() > 4) {
+                item.Value = std::move(args[4]);
+            }
+            project_.IniItems.Append(std::move(item));
+        }
+    }
+
+    void ReadPmItems() {
+        int position = 0;
+        for (const std::string& line : document_.SectionBody(kPmItems)) {
+            ++position;
+            const BodyEntry entry = SplitEntry(line);
+            if (position > kMaxPmItems) {
+                Report(LoadProblemKind::PmItemBeyondLimit, kPmItems, position, entry.key,
+                       "more than 50 Program Manager items");
+                continue;
+            }
+            auto args = sv::SplitArgs(entry.value);
+            if (args.size() < 2) {
+                Report(LoadProblemKind::PmItemSkipped, kPmItems, position, entry.key,
+                       std::to_string(args.size()) + " value(s), at least 2 needed");
+                continue;
+            }
+            PmItem item;
+            item.Name = std::string(entry.key);
+            item.Component = Component(sv::TextToInt(args[0]), kPmItems, position, entry.key);
+            item.Command = std::move(args[1]);
+            if (args.size() > 2) {
+                item.Directory = std::move(args[2]);
+            }
+            if (args.size() > 3) {
+                item.IconFile = std::move(args[3]);
+            }
+            if (args.size() > 4) {
+                item.IconIndex =
+                    static_cast<std::int16_t>(static_cast<std::uint16_t>(sv::TextToInt(args[4])));
+            }
+            project_.PmItems.Append(std::move(item));
+        }
+    }
+
+    InstallProject& project_;
+    const ScriptDocument& document_;
+    const ProjectIoHooks& hooks_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// Appends the entries of one list section: its header comes with its first entry, so an empty
+// list writes no section at all. Sections are written in order at the end of the document,
+// which is where AddEntry would put each entry, without searching for the section every time.
+class SectionWriter {
+public:
+    SectionWriter(ScriptDocument& document, std::string_view name)
+        : document_(document), name_(name) {}
+
+    void Add(std::string_view key, std::string_view value) {
+        if (!started_) {
+            document_.AppendLine("[" + std::string(name_) + "]");
+            started_ = true;
+        }
+        std::string line;
+        line.reserve(key.size() + 1 + value.size());
+        line += key;
+        line += '=';
+        line += value;
+        document_.AppendLine(std::move(line));
+    }
+
+private:
+    ScriptDocument& document_;
+    std::string_view name_;
+    bool started_ = false;
+};
+
+const char* YesNo(bool flag) {
+    return flag ? "YES" : "NO";
+}
+
+void WriteApplication(ScriptDocument& document, const ApplicationSettings& settings) {
+    const auto set = [&document](std::string_view key, std::string_view value) {
+        document.SetKeyValue(kApplication, key, value);
+    };
+    const GeneralSettings& general = settings.General;
+    set("VERSION", kScriptVersion);
+    set("NAME", general.Name);
+    set("TITLE", general.Title);
+    set("DIRECTORY", general.Directory);
+    if (!general.PmGroup.empty()) {
+        set("PM GROUP", general.PmGroup);
+    }
+    set("RUN PM", YesNo(general.RunPm));
+
+    const BackgroundSettings& background = settings.Background;
+    if (background.BackgroundNone) {
+        set("BACKGROUND", "NONE");
+    } else if (background.BackgroundBitmap) {
+        set("BACKGROUND", "BITMAP");
+    } else if (background.BackgroundDithered) {
+        set("BACKGROUND", "DITHERED");
+    } else if (background.BackgroundTiled) {
+        set("BACKGROUND", "TILED");
+    }
+    if (!background.BitmapFile.empty()) {
+        set("BITMAP FILE", background.BitmapFile);
+    }
+
+    const ReadMeSettings& readMe = settings.ReadMe;
+    if (readMe.FontDefault) {
+        set("README FONT", "DEFAULT");
+    } else if (readMe.FontSystem) {
+        set("README FONT", "SYSTEM");
+    } else if (readMe.FontAnsi) {
+        set("README FONT", "ANSI");
+    } else if (readMe.FontOem) {
+        set("README FONT", "OEM");
+    }
+    set("RESIZE README", YesNo(readMe.ResizeReadMe));
+    set("README AT START", YesNo(readMe.ReadMeAtStart));
+    if (!readMe.ReadMeFile.empty()) {
+        set("README FILE", readMe.ReadMeFile);
+    }
+
+    const BrandingSettings& brand = settings.Branding;
+    if (brand.BrandSourceDisk || brand.BrandDestinationIni) {
+        // The .INI file is quoted when it would not read back as one value (empty, blanks);
+        // the section is always quoted, its own quotes doubled.
+        std::string value = brand.BrandSourceDisk ? "1" : "0";
+        value += brand.BrandDestinationIni ? " 1 " : " 0 ";
+        value += sv::ArgText(brand.BrandIniFile);
+        value += ' ';
+        value += sv::Quoted(brand.BrandSection);
+        set("BRANDING", value);
+    }
+
+    const CustomSettings& custom = settings.Custom;
+    if (!custom.InstallDll.empty()) {
+        std::string value = sv::ArgText(custom.InstallDll);
+        if (custom.InstallDllCompressed) {
+            value += " Y";
+        }
+        set("INSTALL DLL", value);
+    }
+    if (!custom.EndProgram.empty()) {
+        set("END PROGRAM", custom.EndProgram);
+    }
+}
+
+// "%-Ws %8ld %8ld %c %2d %2d %3d %-2s %s" with W = the padded width of the source name.
+std::string FileValue(const InstallProject& project, const FileEntry& file, std::size_t width) {
+    std::string value = sv::PadRight(sv::ArgText(file.SourceName), width);
+    value += ' ';
+    value += sv::PadLeft(std::to_string(file.Size), 8);
+    value += ' ';
+    value += sv::PadLeft(std::to_string(file.Overhead), 8);
+    value += ' ';
+    value += FileTypeLetter(file.FileType);
+    value += ' ';
+    value += sv::PadLeft(std::to_string(ComponentNumber(project, file.Component)), 2);
+    value += ' ';
+    value += sv::PadLeft(std::to_string(file.Disk), 2);
+    value += ' ';
+    value += sv::PadLeft(std::to_string(file.Directory), 3);
+    value += ' ';
+    value += file.Archive ? "C " : "N ";
+    value += ' ';
+    value += VersionCheckLetters(file.VersionCheck);
+    return value;
+}
+
+std::string IniValue(const InstallProject& project, const IniItem& item) {
+    std::string value = std::to_string(ComponentNumber(project, item.Component));
+    value += ' ';
+    value += sv::ArgText(item.IniFile);
+    if (item.Section.empty()) {
+        return value;
+    }
+    value += ' ';
+    value += sv::Quoted(item.Section);
+    if (item.Keyword.empty()) {
+        return value;
+    }
+    value += ' ';
+    value += sv::Quoted(item.Keyword);
+    if (!item.Value.empty()) {
+        value += ' ';
+        value += sv::Quoted(item.Value);
+    }
+    return value;
+}
+
+std::string PmValue(const InstallProject& project, const PmItem& item) {
+    std::string value = std::to_string(ComponentNumber(project, item.Component));
+    value += ' ';
+    value += sv::Quoted(item.Command);
+    value += ' ';
+    if (item.IconFile.empty()) {
+        // Last value: empty reads back as empty, so only blanks or a leading quote need quotes.
+        value += item.Directory.empty() ? std::string() : sv::ArgText(item.Directory);
+        return value;
+    }
+    value += sv::ArgText(item.Directory);
+    value += ' ';
+    value += sv::ArgText(item.IconFile);
+    value += ' ';
+    value += std::to_string(item.IconIndex);
+    return value;
+}
+
+} // namespace
+
+bool KeyReadsBack(const std::string& name) {
+    if (name.empty() || name.front() == '[' || name.front() == ';' || name.front() == ' ' ||
+        name.back() == ' ') {
+        return false;
+    }
+    return name.find_first_of(std::string_view("=\r\n\0", 4)) == std::string::npos;
+}
+
+bool ReadProject(InstallProject& project, const ScriptDocument& document,
+                 const ProjectIoHooks& hooks) {
+    return Reader(project, document, hooks).Run();
+}
+
+bool LoadProject(InstallProject& project, const std::string& path, bool compressed,
+                 const ProjectIoHooks& hooks) {
+    ScriptDocument document;
+    if (document.Load(path, compressed) != 0) {
+        return false;
+    }
+    return ReadProject(project, document, hooks);
+}
+
+ScriptDocument WriteProject(const InstallProject& project, const ProjectIoHooks& hooks) {
+    const auto caption = [&hooks](std::string_view text) {
+        if (hooks.progress != nullptr) {
+            hooks.progress->SetCaption(text);
+        }
+    };
+    ScriptDocument document;
+    caption("Saving...");
+    WriteApplication(document, project.Settings);
+
+    SectionWriter disks(document, kDisks);
+    for (int i = 0; i < project.Disks.Count(); ++i) {
+        disks.Add(std::to_string(i), project.Disks.At(i).Label);
+    }
+    SectionWriter components(document, kComponents);
+    for (int i = 0; i < project.Components.Count(); ++i) {
+        components.Add(std::to_string(i + 1), project.Components.At(i).Name);
+    }
+    SectionWriter directories(document, kDirectories);
+    for (std::size_t i = 0; i < project.Directories.size(); ++i) {
+        directories.Add(std::to_string(i + 1), project.Directories[i]);
+    }
+
+    std::size_t longest = 0;
+    for (const FileEntry& file : project.Files) {
+        longest = std::max(longest, file.Name.size());
+    }
+    SectionWriter files(document, kFiles);
+    std::string fileCaption;
+    for (const FileEntry& file : project.Files) {
+        fileCaption = "Saving - ";
+        fileCaption += file.Name;
+        caption(fileCaption);
+        // The name, its "=" and the padded source name take longest + 13 characters, so the
+        // size column stands in the same place on every line.
+        files.Add(file.Name, FileValue(project, file, longest + 12 - file.Name.size()));
+    }
+    caption("Saving...");
+
+    SectionWriter iniItems(document, kIniItems);
+    for (const IniItem& item : project.IniItems) {
+        iniItems.Add(item.Name, IniValue(project, item));
+    }
+    SectionWriter pmItems(document, kPmItems);
+    for (const PmItem& item : project.PmItems) {
+        if (!item.Command.empty()) {
+            pmItems.Add(item.Name, PmValue(project, item));
+        }
+    }
+    return document;
+}
+
+bool SaveProject(const InstallProject& project, const std::string& path, bool compressed,
+                 const ProjectIoHooks& hooks) {
+    const ScriptDocument document = WriteProject(project, hooks);
+    if (hooks.progress != nullptr) {
+        hooks.progress->RestoreCaption();
+    }
+    return document.Save(path, compressed) == 0;
+}
+
+} // namespace qs
