@@ -1,0 +1,449 @@
+#include "script/document.h"
+#include "util/fileio.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillset-doc-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+        std::filesystem::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+std::string Read(const std::string& path) {
+    std::string bytes;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        return bytes;
+    }
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        bytes.append(chunk, got);
+    }
+    std::fclose(in);
+    return bytes;
+}
+
+ScriptDocument Document(const Lines& lines) {
+    ScriptDocument doc;
+    for (const auto& line : lines) {
+        doc.AppendLine(line);
+    }
+    return doc;
+}
+
+Lines LoadText(const Scratch& dir, const std::string& text) {
+    const std::string path = dir / "in.txt";
+    Write(path, text);
+    ScriptDocument doc;
+    EXPECT_EQ(doc.Load(path, false), 0);
+    return doc.Lines();
+}
+
+TEST(ScriptDocumentLoad, SplitsTrimsAndDropsComments) {
+    Scratch dir;
+    ASSERT_FALSE(dir.path().empty());
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", {}},
+        {"CR LF lines", "[A]\r\nK=V\r\n", {"[A]", "K=V"}},
+        {"blanks around an entry", "   NAME=Setup   \r\n", {"NAME=Setup"}},
+        {"blank-only and comment lines dropped", "   \r\n; note\r\n  ;x\r\nA=1\r\n", {"A=1"}},
+        {"semicolon further inside stays", "A=1;2 ; 3\r\n", {"A=1;2 ; 3"}},
+        {"no final line end", "A=1\r\nB=2", {"A=1", "B=2"}},
+        {"ends in CR without LF", "A=1\r\nB=2\r", {"A=1", "B=2"}},
+        {"trailing blanks then next line", "A=1   \r\nB = 2\r\n", {"A=1", "B = 2"}},
+        {"tabs are not blanks", "\tA=1 \t\r\n", {"\tA=1 \t"}},
+        {"LF-only line ends", "[A]\nK=V\nL=W\n", {"[A]", "K=V", "L=W"}},
+        {"CR-only line ends", "[A]\rK=V\rL=W", {"[A]", "K=V", "L=W"}},
+        {"mixed line ends", "A=1\nB=2\r\nC=3\rD=4", {"A=1", "B=2", "C=3", "D=4"}},
+        {"LF CR is two line ends", "A=1\n\rB=2", {"A=1", "B=2"}},
+        {"text between CR and LF is its own line", "A=1\rX\nB=2", {"A=1", "X", "B=2"}},
+        {"NUL ends the text", std::string("A=1\r\nB=2\0C=3\r\n", 14), {"A=1", "B=2"}},
+        {"only line ends", "\r\n\n\r\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LoadText(dir, c.text), c.lines);
+    }
+}
+
+TEST(ScriptDocumentLoad, KeepsLongLinesWhole) {
+    Scratch dir;
+    const std::string longValue(5000, 'v');
+    EXPECT_EQ(LoadText(dir, "K=" + longValue + "\r\nB=1\r\n"), (Lines{"K=" + longValue, "B=1"}));
+}
+
+TEST(ScriptDocumentLoad, ReadsLargeFilesWhole) {
+    Scratch dir;
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        text += "E" + std::to_string(i) + "=value\r\n";
+    }
+    const Lines lines = LoadText(dir, text);
+    ASSERT_EQ(lines.size(), 100000U);
+    EXPECT_EQ(lines.front(), "E0=value");
+    EXPECT_EQ(lines.back(), "E99999=value");
+}
+
+TEST(ScriptDocumentLoad, BinaryGarbageLoadsWithoutHarm) {
+    Scratch dir;
+    std::string garbage;
+    unsigned state = 12345;
+    for (int i = 0; i < 70000; ++i) {
+        state = state * 1103515245U + 12345U;
+        garbage += static_cast<char>((state >> 16) & 0xFF);
+    }
+    garbage[0] = 'X'; // the text runs to its first NUL, so start with something to keep
+    const Lines lines = LoadText(dir, garbage);
+    for (const auto& line : lines) {
+        EXPECT_FALSE(line.empty());
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    }
+}
+
+TEST(ScriptDocumentLoad, FailuresLeaveTheDocumentAsItWas) {
+    Scratch dir;
+    ScriptDocument doc = Document({"[KEEP]"});
+    EXPECT_EQ(doc.Load(dir / "missing.txt", false), -1);
+    EXPECT_EQ(LastFileError, DosError::kFileNotFound);
+    EXPECT_EQ(doc.Load(dir.path(), false), -1); // a directory
+    EXPECT_EQ(doc.Lines(), Lines{"[KEEP]"});
+
+    Write(dir / "more.txt", "A=1\r\n");
+    EXPECT_EQ(doc.Load(dir / "more.txt", false), 0); // appends to what is there
+    EXPECT_EQ(doc.Lines(), (Lines{"[KEEP]", "A=1"}));
+}
+
+TEST(ScriptDocumentLoad, CompressedBranchFailureIsReported) {
+    // The container reader refuses a plain file, so the compressed load fails cleanly.
+    Scratch dir;
+    Write(dir / "plain.txt", "[A]\r\nK=V\r\n");
+    ScriptDocument doc;
+    EXPECT_EQ(doc.Load(dir / "plain.txt", true), -1);
+    EXPECT_TRUE(doc.Lines().empty());
+}
+
+// --- lookup ---
+
+TEST(ScriptDocumentLookup, FindSectionIgnoresOnlyLetterCase) {
+    const ScriptDocument doc =
+        Document({"[application]", "[Application]", "[ APPLICATION ]", "[DISKS]", "[ÄB]"});
+    EXPECT_EQ(doc.FindSection("APPLICATION"), 0);
+    EXPECT_EQ(doc.FindSection("disks"), 3);
+    EXPECT_EQ(doc.FindSection(" APPLICATION "), 2);
+    EXPECT_EQ(doc.FindSection("MISSING"), -1);
+    EXPECT_EQ(doc.FindSection("äB"), -1); // only a..z fold
+    EXPECT_EQ(Document({"[APPLICATION]"}).FindSection("APPLICATION"), 0);
+    EXPECT_EQ(Document({"[ APPLICATION]"}).FindSection("APPLICATION"), -1);
+}
+
+TEST(ScriptDocumentLookup, EntriesByKeyAndByPosition) {
+    const ScriptDocument doc = Document({
+        "[APPLICATION]",
+        "Name=Setup",
+        "NoEquals",
+        "TITLE=Setup",
+        "=lead",
+        "KEY =spaced",
+        "[EMPTY]",
+        "[LIST]",
+        "A=1",
+        "=x",
+        "plain",
+        "B=2=3",
+        "[LAST]",
+    });
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const std::vector<Case> byKey = {
+        {"APPLICATION", "NAME", "Setup"},
+        {"application", "name", "Setup"},
+        {"APPLICATION", "TITLE", "dflt"}, // the scan stops at the line without "="
+        {"EMPTY", "A", "dflt"},           // the next header ends the scan
+        {"MISSING", "NAME", "dflt"},
+        {"LIST", "A", "1"},
+        {"LIST", "B", "dflt"}, // "=x" stops the scan before B
+        {"LAST", "A", "dflt"},
+    };
+    for (const auto& c : byKey) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(doc.GetKeyValue(c.section, c.key, "dflt"), c.expected);
+    }
+    EXPECT_EQ(Document({"[S]", "KEY =v"}).GetKeyValue("S", "KEY", "d"), "d");
+    EXPECT_EQ(Document({"[S]", "KEY =v"}).GetKeyValue("S", "KEY ", "d"), "v");
+    EXPECT_EQ(Document({"[S]", "K=a", "K=b"}).GetKeyValue("S", "K", "d"), "a");
+
+    EXPECT_EQ(doc.CountEntries("APPLICATION"), 5);
+    EXPECT_EQ(doc.CountEntries("EMPTY"), 0);
+    EXPECT_EQ(doc.CountEntries("LIST"), 4);
+    EXPECT_EQ(doc.CountEntries("LAST"), 0);
+    EXPECT_EQ(doc.CountEntries("MISSING"), 0);
+
+    struct Nth {
+        int n;
+        const char* key;
+        const char* value;
+    };
+    const std::vector<Nth> list = {{0, "A", "1"},   {1, "", "d"}, {2, "", "d"},
+                                   {3, "B", "2=3"}, {4, "", "d"}, {-1, "", "d"}};
+    for (const auto& c : list) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(doc.GetNthKey("LIST", c.n), c.key);
+        EXPECT_EQ(doc.GetNthValue("LIST", c.n, "d"), c.value);
+    }
+    EXPECT_EQ(doc.GetNthValue("LAST", 0, "d"), "d");
+    EXPECT_EQ(doc.GetNthKey("MISSING", 0), "");
+
+    const auto body = doc.SectionBody("list");
+    EXPECT_EQ(Lines(body.begin(), body.end()), (Lines{"A=1", "=x", "plain", "B=2=3"}));
+    EXPECT_TRUE(doc.SectionBody("EMPTY").empty());
+    EXPECT_TRUE(doc.SectionBody("MISSING").empty());
+}
+
+TEST(ScriptDocumentLookup, BodyEndsAtAnyLineStartingWithBracket) {
+    const ScriptDocument doc = Document({"[S]", "A=1", "[not a header", "B=2"});
+    EXPECT_EQ(doc.CountEntries("S"), 1);
+}
+
+// --- editing ---
+
+TEST(ScriptDocumentEdit, SetKeyValuePlacement) {
+    struct Case {
+        const char* what;
+        Lines before;
+        const char* section;
+        const char* key;
+        const char* value;
+        Lines after;
+    };
+    const std::vector<Case> cases = {
+        {"missing section appended at the end",
+         {"[A]", "K=1"},
+         "New",
+         "X",
+         "y",
+         {"[A]", "K=1", "[New]", "X=y"}},
+        {"existing key replaced in place",
+         {"[A]", "K=1", "L=2", "[B]"},
+         "a",
+         "k",
+         "9",
+         {"[A]", "k=9", "L=2", "[B]"}},
+        {"new key before the next header",
+         {"[A]", "K=1", "[B]", "Z=0"},
+         "A",
+         "M",
+         "3",
+         {"[A]", "K=1", "M=3", "[B]", "Z=0"}},
+        {"only the first of equal keys replaced",
+         {"[A]", "K=1", "K=2"},
+         "A",
+         "K",
+         "x",
+         {"[A]", "K=x", "K=2"}},
+        {"value with blanks kept", {"[A]"}, "A", "K", " v ", {"[A]", "K= v "}},
+        {"empty document", {}, "S", "K", "V", {"[S]", "K=V"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptDocument doc = Document(c.before);
+        doc.SetKeyValue(c.section, c.key, c.value);
+        EXPECT_EQ(doc.Lines(), c.after);
+    }
+}
+
+TEST(ScriptDocumentEdit, AddEntryAppendsInCallOrder) {
+    ScriptDocument doc = Document({"[A]", "K=1", "[B]"});
+    doc.AddEntry("A", "K", "2");
+    doc.AddEntry("A", "K", "3");
+    doc.AddEntry("C", "X", "");
+    EXPECT_EQ(doc.Lines(), (Lines{"[A]", "K=1", "K=2", "K=3", "[B]", "[C]", "X="}));
+}
+
+// --- saving ---
+
+TEST(ScriptDocumentSave, SerialiseWritesExactBytes) {
+    struct Case {
+        Lines lines;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {{"[APPLICATION]", "NAME=Setup", "[DISKS]", "0=Disk"},
+         "[APPLICATION]\r\nNAME=Setup\r\n\r\n[DISKS]\r\n0=Disk\r\n"},
+        {{"A=1", "[S]"}, "A=1\r\n\r\n[S]\r\n"},
+        {{"[S]", "K=v  ", "  L=w"}, "[S]\r\nK=v\r\nL=w\r\n"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Document(c.lines).Serialise(), c.bytes);
+    }
+}
+
+TEST(ScriptDocumentSave, WritesTheSerialisedBytesAndReadsBack) {
+    Scratch dir;
+    const std::string path = dir / "out.txt";
+    ScriptDocument doc = Document({"[APPLICATION]", "NAME=Setup", "[DISKS]", "0=Disk"});
+    doc.SetKeyValue("APPLICATION", "TITLE", "My App   ");
+    EXPECT_EQ(doc.Save(path, false), 0);
+    EXPECT_EQ(Read(path),
+              "[APPLICATION]\r\nNAME=Setup\r\nTITLE=My App\r\n\r\n[DISKS]\r\n0=Disk\r\n");
+    ScriptDocument back;
+    ASSERT_EQ(back.Load(path, false), 0);
+    EXPECT_EQ(back.Lines(),
+              (Lines{"[APPLICATION]", "NAME=Setup", "TITLE=My App", "[DISKS]", "0=Disk"}));
+    // Nothing but the target is left in the directory.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(ScriptDocumentSave, EmptyDocumentTouchesNothing) {
+    Scratch dir;
+    Write(dir / "keep.txt", "old bytes");
+    EXPECT_EQ(ScriptDocument().Save(dir / "keep.txt", false), 0);
+    EXPECT_EQ(Read(dir / "keep.txt"), "old bytes");
+    EXPECT_EQ(ScriptDocument().Save(dir / "none.txt", false), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
+}
+
+TEST(ScriptDocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
+    Scratch dir;
+    const std::string path = dir / "script.txt";
+    Write(path, "a much longer previous content than the new one\r\n");
+    ::chmod(path.c_str(), 0640);
+    EXPECT_EQ(Document({"A=1"}).Save(path, false), 0);
+    EXPECT_EQ(Read(path), "A=1\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640U);
+}
+
+TEST(ScriptDocumentSave, FollowsALinkToTheRealFile) {
+    Scratch dir;
+    Write(dir / "real.txt", "old\r\n");
+    std::filesystem::create_symlink(dir / "real.txt", dir / "link.txt");
+    EXPECT_EQ(Document({"A=1"}).Save(dir / "link.txt", false), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(Read(dir / "real.txt"), "A=1\r\n");
+}
+
+TEST(ScriptDocumentSave, FailedSavesKeepThePreviousFile) {
+    Scratch dir;
+    Write(dir / "readonly.txt", "old bytes");
+    ::chmod((dir / "readonly.txt").c_str(), 0444);
+    std::filesystem::create_directory(dir / "sub");
+    const ScriptDocument doc = Document({"[S]", "K=V"});
+    struct Case {
+        const char* what;
+        std::string path;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"read-only target", dir / "readonly.txt", DosError::kAccessDenied},
+        {"directory missing", dir / "nodir/out.txt", DosError::kPathNotFound},
+        {"target is a directory", dir / "sub", DosError::kAccessDenied},
+        {"no path", "", DosError::kPathNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LastFileError = 0;
+        EXPECT_EQ(doc.Save(c.path, false), c.code);
+        EXPECT_EQ(LastFileError, c.code);
+    }
+    EXPECT_EQ(Read(dir / "readonly.txt"), "old bytes");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
+}
+
+TEST(ScriptDocumentSave, FailedCompressedWriteKeepsThePreviousFile) {
+    // Whatever the container writer refuses, the target keeps its bytes and no scratch file
+    // is left behind.
+    Scratch dir;
+    const std::string path = dir / "script.inf";
+    Write(path, "previous");
+    const std::string huge(70000, 'x'); // beyond what the container accepts
+    const ScriptDocument doc = Document({"[S]", "K=" + huge});
+    EXPECT_NE(doc.Save(path, true), 0);
+    EXPECT_EQ(Read(path), "previous");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(ScriptDocumentSave, DiskFullIsReportedAndLeavesNoScratchFile) {
+    // A file-size limit stands in for a full disk; run in a child so the limit stays there.
+    Scratch dir;
+    const std::string path = dir / "script.txt";
+    Write(path, "previous");
+    const auto saveOverTheLimit = [&path] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const ScriptDocument doc = Document({"[S]", "K=" + std::string(200, 'v')});
+        const int code = doc.Save(path, false);
+        std::_Exit(code == DosError::kDiskFull && LastFileError == DosError::kDiskFull ? 0 : 1);
+    };
+    EXPECT_EXIT(saveOverTheLimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Read(path), "previous");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+} // namespace
+} // namespace qs
