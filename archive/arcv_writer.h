@@ -1,0 +1,52 @@
+// Writes ARCV archives, for publishers (`quill arcv pack`) and for tests: one file, stored or
+// compressed, in chunks of a chosen size, split into volumes of a chosen size when asked.
+#pragma once
+
+#include "archive/arcv.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qs {
+
+struct ArcvWriteOptions {
+    // Compress the contents with the program's codec (one stream for the whole file, cut into
+    // chunks at any byte), and set flag 0x40.
+    bool compress = false;
+    // With compress: start a new codec stream in every chunk, each chunk holding the stream of
+    // chunkSize input bytes (chunkSize must then be set).
+    bool streamPerChunk = false;
+    // Most payload bytes per chunk, as stored; 0 puts as much as fits the volume in one chunk.
+    std::uint32_t chunkSize = 0;
+    // Largest size of a volume file; 0 writes one file. Each later volume begins with a chunk
+    // header, so a volume must hold at least one chunk header and one payload byte (the first
+    // also the archive header).
+    std::uint64_t volumeSize = 0;
+    // Name stored in the header; empty takes the input file's name (at most 255 characters).
+    std::string storedName;
+};
+
+struct ArcvWriteResult {
+    int code = 0;                     // 0, a DOS code of the file layer, or -1 (see message)
+    std::string message;              // why, when code is not 0
+    std::vector<std::string> volumes; // files written, in order
+    ArcvHeader header;                // as written
+};
+
+// Name of volume `index` (0 the archive itself): ARCHIVE, ARCHIVE.2, ARCHIVE.3, ...
+std::string ArcvVolumeName(const std::string& archivePath, std::size_t index);
+
+// Packs the file at `inputPath` into `archivePath` (and its further volumes). Name, size, DOS date
+// and time, attributes and checksum come from the input. On failure no volume is left behind.
+// Uses the program's codec when compressing, so no other stream may be in progress.
+ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archivePath,
+                          const ArcvWriteOptions& options);
+
+// The same from bytes in memory, with the header fields (other than the checksum, the unpacked
+// size and the compressed flag, which are computed) taken from `header`.
+ArcvWriteResult WriteArcvFromMemory(const std::vector<std::uint8_t>& contents,
+                                    const ArcvHeader& header, const std::string& archivePath,
+                                    const ArcvWriteOptions& options);
+
+} // namespace qs

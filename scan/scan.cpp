@@ -1,0 +1,369 @@
+// The Scan Disks engine: ScanFileFound and the per-disk driver.
+#include "scan/scan.h"
+
+#include "archive/arcv.h"
+#include "util/fileio.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qs {
+
+namespace {
+
+// Only A to Z fold; other bytes are left alone.
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return LowerAscii(c); });
+    return out;
+}
+
+// Directory texts in scripts separate levels with "\".
+std::string ToScriptSeparators(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
+}
+
+// Ignoring the case of A to Z, and taking "/" and "\" as the same separator so a BitmapFile
+// written either way leaves out its file.
+bool SameRelativePath(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = LowerAscii(a[i]);
+        char y = LowerAscii(b[i]);
+        if (x == '/') {
+            x = '\\';
+        }
+        if (y == '/') {
+            y = '\\';
+        }
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string JoinScriptPath(std::string_view dir, std::string_view name) {
+    if (dir.empty()) {
+        return std::string(name);
+    }
+    std::string out(dir);
+    if (out.back() != '\\') {
+        out += '\\';
+    }
+    out += name;
+    return out;
+}
+
+std::string JoinHostPath(const std::string& directory, std::string_view name) {
+    std::string out = directory;
+    if (out.empty() || out.back() != '/') {
+        out += '/';
+    }
+    out += name;
+    return out;
+}
+
+std::string IndexKey(std::string_view dir, std::string_view name) {
+    std::string key;
+    key.reserve(dir.size() + name.size() + 1);
+    key.append(dir);
+    key += '\n'; // cannot occur in either text
+    key.append(name);
+    return key;
+}
+
+// The directory text an old entry names, or false when its number is beyond the list.
+bool OldDirectoryText(const std::vector<std::string>& directories, const FileEntry& entry,
+                      std::string_view& text) {
+    if (entry.Directory == 0) {
+        text = {};
+        return true;
+    }
+    if (entry.Directory > directories.size()) {
+        return false;
+    }
+    text = directories[entry.Directory - 1U];
+    return true;
+}
+
+} // namespace
+
+ExcludedNameList ExcludedNames(const InstallProject& project) {
+    return {"INSTALL.EXE",
+            "INSTALL.INF",
+            "INSTALL.BIN",
+            "ORV3D.BIN",
+            project.Settings.Background.BitmapFile,
+            project.Settings.Custom.InstallDll};
+}
+
+int AddDirectory(std::vector<std::string>& list, std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const auto found = std::find(list.begin(), list.end(), text);
+    if (found != list.end()) {
+        return static_cast<int>(found - list.begin()) + 1;
+    }
+    list.emplace_back(text);
+    return static_cast<int>(list.size());
+}
+
+FileEntry* FindScannedEntry(const std::vector<std::string>& oldDirectories,
+                            OwningList<FileEntry>& oldFiles, std::string_view dir,
+                            std::string_view name) {
+    for (FileEntry& entry : oldFiles) {
+        std::string_view text;
+        if (entry.SourceName == name && OldDirectoryText(oldDirectories, entry, text) &&
+            text == dir) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ScanContext::ScanContext(std::vector<std::string> oldDirectories, OwningList<FileEntry> oldFiles)
+    : oldDirectories_(std::move(oldDirectories)) {
+    oldFiles_.reserve(oldFiles.size());
+    while (!oldFiles.empty()) {
+        oldFiles_.push_back(oldFiles.ReleaseAt(0));
+    }
+    // Old entries are looked up once per file found; an index keeps a large update scan
+    // linear. Positions are in list order, so the first one still waiting is the answer.
+    for (std::size_t i = 0; i < oldFiles_.size(); ++i) {
+        std::string_view dir;
+        if (OldDirectoryText(oldDirectories_, *oldFiles_[i], dir)) {
+            oldIndex_[IndexKey(dir, oldFiles_[i]->SourceName)].push_back(i);
+        }
+        oldPosition_[oldFiles_[i].get()] = i;
+    }
+}
+
+FileEntry* ScanContext::FindOld(std::string_view dir, std::string_view name) {
+    const auto found = oldIndex_.find(IndexKey(dir, name));
+    if (found == oldIndex_.end()) {
+        return nullptr;
+    }
+    for (const std::size_t position : found->second) {
+        if (oldFiles_[position]) {
+            return oldFiles_[position].get();
+        }
+    }
+    return nullptr;
+}
+
+void ScanContext::MoveToNew(FileEntry* entry) {
+    const auto found = oldPosition_.find(entry);
+    if (found == oldPosition_.end() || !oldFiles_[found->second]) {
+        return;
+    }
+    newFiles.Append(std::move(oldFiles_[found->second]));
+    oldPosition_.erase(found);
+}
+
+std::vector<const FileEntry*> ScanContext::RemainingOld() const {
+    std::vector<const FileEntry*> remaining;
+    for (const auto& entry : oldFiles_) {
+        if (entry) {
+            remaining.push_back(entry.get());
+        }
+    }
+    return remaining;
+}
+
+int ScanContext::AddNewDirectory(std::string_view dir) {
+    return AddDirectory(newDirectories, dir);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanContext& context) {
+    std::string_view rel;
+    if (directory.size() > context.rootLength) {
+        rel = std::string_view(directory).substr(context.rootLength);
+        if (!rel.empty() && (rel.front() == '/' || rel.front() == '\\')) {
+            rel.remove_prefix(1);
+        }
+    }
+    const std::string dir = LowerAscii(ToScriptSeparators(rel));
+    const std::string name = LowerAscii(entry.name);
+    const std::string shown = JoinScriptPath(dir, name);
+
+    if (context.callbacks.progress && !context.callbacks.progress(shown, 0)) {
+        context.stopRequested = true;
+    }
+
+    bool excluded = false;
+    if (context.exclude) {
+        const std::string relative = JoinScriptPath(ToScriptSeparators(rel), entry.name);
+        excluded = std::any_of(context.excludedNames.begin(), context.excludedNames.end(),
+                               [&](const std::string& excludedName) {
+                                   return !excludedName.empty() &&
+                                          SameRelativePath(excludedName, relative);
+                               });
+    }
+
+    if (!excluded) {
+        const std::string full = JoinHostPath(directory, entry.name);
+        if (FileEntry* found = context.FindOld(dir, name); found != nullptr) {
+            found->Disk = context.diskNumber;
+            found->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
+            if (!IsArcvContinuation(full.c_str())) {
+                ArcvHeader header;
+                if (ReadArcvHeader(full.c_str(), header) == kArcvOk) {
+                    found->Archive = true;
+                    found->Size = static_cast<std::int32_t>(header.UnpackedSize);
+                } else {
+                    found->Archive = false;
+                    found->Size = static_cast<std::int32_t>(entry.size);
+                }
+                context.MoveToNew(found);
+            }
+        } else if (context.addNew) {
+            auto added = std::make_unique<FileEntry>();
+            added->SourceName = name;
+            added->Disk = context.diskNumber;
+            added->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
+            if (!IsArcvContinuation(full.c_str())) {
+                ArcvHeader header;
+                if (ReadArcvHeader(full.c_str(), header) == kArcvOk) {
+                    SetField(added->Name, header.StoredName);
+                    added->Archive = true;
+                    added->Size = static_cast<std::int32_t>(header.UnpackedSize);
+                } else {
+                    added->Name = name;
+                    added->Archive = false;
+                    // The size the walk saw: asking the file layer again would read the name
+                    // as a wildcard pattern.
+                    added->Size = static_cast<std::int32_t>(entry.size);
+                }
+                context.newFiles.Append(std::move(added));
+            }
+        }
+    }
+
+    if (context.callbacks.fileDone && !context.callbacks.fileDone()) {
+        context.stopRequested = true;
+    }
+    return !context.stopRequested;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> TakeDirectories(InstallProject& project, bool rebuild) {
+    std::vector<std::string> directories = std::move(project.Directories);
+    project.Directories.clear();
+    if (rebuild) {
+        directories.clear();
+    }
+    return directories;
+}
+
+OwningList<FileEntry> TakeFiles(InstallProject& project, bool rebuild) {
+    OwningList<FileEntry> files = std::move(project.Files);
+    project.Files.Clear();
+    if (rebuild) {
+        files.Clear();
+    }
+    return files;
+}
+
+} // namespace
+
+ScanSession::ScanSession(InstallProject& project, const ScanOptions& options,
+                         ScanCallbacks callbacks, std::string scanPath)
+    : project_(project), context_(TakeDirectories(project, options.Rebuild && !options.UpdateOnly),
+                                  TakeFiles(project, options.Rebuild && !options.UpdateOnly)),
+      path_(std::move(scanPath)) {
+    context_.excludedNames = ExcludedNames(project);
+    context_.addNew = !options.UpdateOnly;
+    context_.exclude = options.ExcludeOwnFiles;
+    context_.callbacks = std::move(callbacks);
+    for (const DiskLabel& disk : project.Disks) {
+        oldLabels_.push_back(disk.Label);
+    }
+}
+
+ScanSession::~ScanSession() {
+    Finish();
+}
+
+std::string ScanSession::ProposedLabel() const {
+    const auto number = static_cast<std::size_t>(context_.diskNumber);
+    return number < oldLabels_.size() ? oldLabels_[number] : std::string();
+}
+
+int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
+    if (finished_ || context_.stopRequested) {
+        return -1;
+    }
+    DiskLabel disk;
+    SetField(disk.Label, label);
+    newDisks_.Append(std::move(disk));
+
+    path_ = ExpandFullPath(path);
+    context_.rootLength = path_.size();
+    const std::string pattern = JoinHostPath(path_, "*.*");
+    const int result = SearchFiles(
+        pattern.c_str(),
+        FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem | FileAttr::kArchive, true,
+        true, [this](const std::string& directory, const DirEntry& entry) {
+            return ScanFileFound(directory, entry, context_);
+        });
+    ++context_.diskNumber;
+    return result;
+}
+
+void ScanSession::Finish() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    project_.Disks = std::move(newDisks_);
+    project_.Directories = std::move(context_.newDirectories);
+    project_.Files = std::move(context_.newFiles);
+    // The old entries not found go with the context.
+}
+
+ScanResult RunScanDisks(InstallProject& project, const ScanOptions& options,
+                        const ScanCallbacks& callbacks, const std::string& scanPath) {
+    ScanResult result;
+    ScanSession session(project, options, callbacks, scanPath);
+    while (!session.Cancelled()) {
+        DiskPrompt prompt;
+        prompt.offeredLabels = session.OfferedLabels();
+        prompt.label = session.ProposedLabel();
+        prompt.path = session.NextPath();
+        prompt.diskNumber = session.DiskNumber();
+        if (!callbacks.nextDisk || !callbacks.nextDisk(prompt)) {
+            break;
+        }
+        const int scanned = session.ScanDisk(prompt.label, prompt.path);
+        ++result.disksScanned;
+        if (scanned != 0) {
+            ++result.disksWithErrors;
+            if (callbacks.diskError) {
+                callbacks.diskError(session.DiskNumber() - 1, scanned);
+            }
+        }
+    }
+    result.cancelled = session.Cancelled();
+    result.scanPath = session.NextPath();
+    session.Finish();
+    return result;
+}
+
+} // namespace qs

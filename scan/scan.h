@@ -1,0 +1,211 @@
+// The Scan Disks engine: builds a project's disk, directory and file lists from the distribution
+// disks themselves, without any window.
+//
+// A scan walks every file below the place given for each disk and records which disk and which
+// subdirectory it lies on and its size; for an ARCV archive it records the name and unpacked
+// size of the file stored inside, and a later volume of a split archive is skipped. Entries the
+// project already has keep their settings (component, copy rule, file type, overhead); they are
+// recognised by source name and directory and take the place in the order where they are found.
+// Entries not found on any scanned disk are dropped when the scan finishes.
+//
+// Directory texts use "\" between levels and are in lower case (the installer reads them), like
+// source names. Files on the host keep their case on disk; the texts in the project do not.
+//
+// Two ways to drive it:
+//
+//  1. RunScanDisks: the whole command in one call. It asks for each disk through
+//     ScanCallbacks::nextDisk (the Insert Disk dialog, or a list of disks on a command line),
+//     scans it, reports a disk that did not scan completely through diskError ("Error scanning
+//     files."), and replaces the lists at the end.
+//
+//  2. ScanSession, disk by disk, for a caller that runs its own prompts:
+//
+//         ScanSession session(project, options, callbacks);   // callbacks.nextDisk unused
+//         while (!session.Cancelled()) {
+//             label/path := ask the user, offering session.ProposedLabel() and session.NextPath()
+//             (stop when the user closes the prompt)
+//             if (session.ScanDisk(label, path) != 0) show kScanErrorText;
+//         }
+//         session.Finish();            // Disks, Directories and Files replaced
+//
+//     Scanning calls ScanCallbacks::progress before every file (the text to show) and
+//     ScanCallbacks::fileDone after every file, which is where a window pumps its events so
+//     that it is painted and its Cancel button works. Either answering false stops the scan
+//     after the current file; ScanDisk then returns -1 and Cancelled() is true. RequestCancel()
+//     does the same from a Cancel button.
+//
+// The caller marks the project modified as soon as the options are confirmed, and takes the
+// main window's fields into the settings before the session starts (BitmapFile and InstallDll
+// are read when it starts). Single-threaded; callbacks must not start another scan.
+#pragma once
+
+#include "project/project.h"
+#include "util/search.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qs {
+
+// The options dialog's transfer record, in control order. Exactly one of the first three is set;
+// UpdateOnly wins over Rebuild, which wins over UpdateAndAdd, should a caller set more.
+struct ScanOptions {
+    bool UpdateAndAdd = true;    // keep matching entries, add new files
+    bool Rebuild = false;        // empty the directory and file lists first, then add every file
+    bool UpdateOnly = false;     // keep matching entries, add nothing
+    bool ExcludeOwnFiles = true; // leave out the ExcludedNames
+};
+
+// Shown by the caller when a disk did not scan completely (a missing path, a place without any
+// file, a stop by the user).
+inline constexpr const char* kScanErrorText = "Error scanning files.";
+// First line of the progress window while a scan runs.
+inline constexpr const char* kScanningText = "Scanning...";
+
+inline constexpr std::size_t kExcludedNameCount = 6;
+using ExcludedNameList = std::array<std::string, kExcludedNameCount>;
+
+// "INSTALL.EXE", "INSTALL.INF", "INSTALL.BIN", "ORV3D.BIN", then the project's BitmapFile and
+// InstallDll as they stand now. Each is compared, ignoring the case of A to Z, with a found
+// file's path below the scanned place ("\" or "/" between levels); an empty one matches nothing.
+ExcludedNameList ExcludedNames(const InstallProject& project);
+
+// What the caller offers and receives at the prompt for the next disk.
+struct DiskPrompt {
+    std::vector<std::string> offeredLabels; // the project's disk labels before the scan
+    std::string label;                      // proposed; the answer
+    std::string path;                       // proposed (the last place scanned); the answer
+    int diskNumber = 0;                     // the disk asked for, from 0
+};
+
+struct ScanCallbacks {
+    // Asks for the next disk: fill in label and path and answer true to scan it, false to end
+    // the scan ("&Close"). Used by RunScanDisks only.
+    std::function<bool(DiskPrompt& prompt)> nextDisk;
+    // Before every file is examined: its path below the scanned place ("\" between levels,
+    // lower case) and the meter's percent (0; a scan does not know how many files follow).
+    // False stops the scan after this file.
+    std::function<bool(std::string_view text, int percent)> progress;
+    // After every file: the place to pump events. False stops the scan after this file.
+    std::function<bool()> fileDone;
+    // A disk that did not scan completely: its number and the search result (-1 when stopped,
+    // else a DOS code). RunScanDisks only; the caller shows kScanErrorText.
+    std::function<void(int diskNumber, int searchResult)> diskError;
+};
+
+// Directory number of `text` in `list`: 0 for the empty text; otherwise its 1-based position,
+// appending the text when it is not yet there.
+int AddDirectory(std::vector<std::string>& list, std::string_view text);
+
+// The first of `oldFiles` whose SourceName equals `name` exactly and whose directory is `dir`:
+// number 0 with `dir` empty, or number n with text n of `oldDirectories` equal to `dir`. A
+// number beyond the directory list matches nothing. Null when there is none.
+FileEntry* FindScannedEntry(const std::vector<std::string>& oldDirectories,
+                            OwningList<FileEntry>& oldFiles, std::string_view dir,
+                            std::string_view name);
+
+// State shared by the disk walk and ScanFileFound.
+class ScanContext {
+public:
+    // Takes the old directory and file lists; entries move out of them as they are found.
+    ScanContext(std::vector<std::string> oldDirectories, OwningList<FileEntry> oldFiles);
+
+    ExcludedNameList excludedNames;
+    bool addNew = true;
+    bool exclude = true;
+    std::uint16_t diskNumber = 0;
+    // Length of the full host path of the place being scanned.
+    std::size_t rootLength = 0;
+    std::vector<std::string> newDirectories;
+    OwningList<FileEntry> newFiles;
+    ScanCallbacks callbacks;
+    // Set when a callback asked to stop; the walk ends after the current file.
+    bool stopRequested = false;
+
+    const std::vector<std::string>& OldDirectories() const { return oldDirectories_; }
+    // The first old entry still waiting that matches, as FindScannedEntry finds it, or null.
+    FileEntry* FindOld(std::string_view dir, std::string_view name);
+    // Moves a found old entry to the end of the new list.
+    void MoveToNew(FileEntry* entry);
+    // Old entries not found so far, in their old order.
+    std::vector<const FileEntry*> RemainingOld() const;
+    int AddNewDirectory(std::string_view dir);
+
+private:
+    std::vector<std::string> oldDirectories_;
+    std::vector<std::unique_ptr<FileEntry>> oldFiles_; // null once moved
+    // (directory text + '\n' + source name) -> positions in oldFiles_, in order.
+    std::unordered_map<std::string, std::vector<std::size_t>> oldIndex_;
+    std::unordered_map<FileEntry*, std::size_t> oldPosition_;
+};
+
+// Records one file found by the walk (the SearchFiles callback). `directory` is the full host
+// path of the directory being scanned. True to go on, false to stop the walk.
+bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanContext& context);
+
+// One run of Scan Disks, disk by disk. See the top of this file.
+class ScanSession {
+public:
+    // With Rebuild the project's directories and files are dropped now; otherwise they are
+    // the old lists that found entries are taken from. The project's Disks stay as they are
+    // until Finish (their labels are what ProposedLabel offers). The first prompt proposes the
+    // project's first label and `scanPath`.
+    ScanSession(InstallProject& project, const ScanOptions& options, ScanCallbacks callbacks,
+                std::string scanPath = {});
+    // Finishes the scan if the caller did not.
+    ~ScanSession();
+    ScanSession(const ScanSession&) = delete;
+    ScanSession& operator=(const ScanSession&) = delete;
+
+    // Number of the next disk, from 0.
+    int DiskNumber() const { return context_.diskNumber; }
+    // The project's label for the next disk before the scan, or "" when it had fewer.
+    std::string ProposedLabel() const;
+    // The labels the project had before the scan.
+    const std::vector<std::string>& OfferedLabels() const { return oldLabels_; }
+    // The place for the next prompt: the last one scanned (as expanded), or the start path.
+    const std::string& NextPath() const { return path_; }
+
+    // Records a disk with `label` and walks every file below `path` (expanded to a full path,
+    // without a trailing separator). 0 after a complete walk, -1 when stopped, otherwise the DOS
+    // code of the walk (3 a missing place, 2 a place without any file). What was recorded is
+    // kept either way. Ignored (-1) once the scan was cancelled or finished.
+    int ScanDisk(std::string_view label, std::string_view path);
+
+    bool Cancelled() const { return context_.stopRequested; }
+    void RequestCancel() { context_.stopRequested = true; }
+
+    // Replaces Disks, Directories and Files of the project with what was scanned; entries not
+    // found are freed. Only the first call does anything.
+    void Finish();
+    bool Finished() const { return finished_; }
+
+private:
+    InstallProject& project_;
+    ScanContext context_;
+    std::vector<std::string> oldLabels_;
+    OwningList<DiskLabel> newDisks_;
+    std::string path_;
+    bool finished_ = false;
+};
+
+// Outcome of RunScanDisks.
+struct ScanResult {
+    int disksScanned = 0;
+    int disksWithErrors = 0;
+    bool cancelled = false;
+    std::string scanPath; // the place for the next Scan Disks
+};
+
+// The whole command after the options were confirmed: prompts with nextDisk until it answers
+// false or the scan is cancelled, scans each disk, then replaces the lists.
+ScanResult RunScanDisks(InstallProject& project, const ScanOptions& options,
+                        const ScanCallbacks& callbacks, const std::string& scanPath = {});
+
+} // namespace qs
