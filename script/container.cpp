@@ -1,18 +1,166 @@
-// Placeholder until the container lands: every compressed read and write fails.
+// INF2 container: "INF2", the text length (16-bit, little-endian), then one LZHUF stream.
 #include "script/container.h"
+
+#include "script/lzhuf.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
 
 namespace qs {
 
-int WriteCompressedScript(FileHandle /*file*/, const std::vector<std::string_view>& /*pieces*/,
-                          std::string* reason) {
-    if (reason != nullptr) {
-        *reason = "compressed scripts are not supported yet";
-    }
-    return DosError::kGeneralFailure;
+namespace {
+
+constexpr std::array<std::uint8_t, 4> kMagic = {'I', 'N', 'F', '2'};
+constexpr std::size_t kHeaderSize = 6;
+// The reader takes the compressed part in one piece, and a DOS read moves less than 64 KB.
+constexpr std::size_t kMaxCompressedPart = 65535;
+
+std::uint16_t ErrorOr(std::uint16_t fallback) {
+    return LastFileError != 0 ? LastFileError : fallback;
 }
 
-std::int32_t ReadCompressedScript(const std::string& /*path*/, std::string& /*text*/) {
-    return -1;
+// Closes the file on every way out of the reader.
+class ReadHandle {
+public:
+    explicit ReadHandle(FileHandle handle) : handle_(handle) {}
+    ~ReadHandle() {
+        if (handle_ != kInvalidHandle) {
+            FileClose(handle_);
+        }
+    }
+    ReadHandle(const ReadHandle&) = delete;
+    ReadHandle& operator=(const ReadHandle&) = delete;
+    FileHandle get() const { return handle_; }
+
+private:
+    FileHandle handle_;
+};
+
+bool ReadExactly(FileHandle file, void* buffer, std::size_t count) {
+    return FileRead(file, buffer, static_cast<std::uint32_t>(count)) ==
+           static_cast<std::int32_t>(count);
+}
+
+} // namespace
+
+int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& pieces,
+                          std::string* reason) {
+    std::size_t textLength = 2; // the closing CR LF
+    for (const std::string_view piece : pieces) {
+        textLength += piece.size();
+    }
+    // A longer text would be stored with a wrapped length and could never be read back.
+    if (textLength > kMaxCompressedScriptText) {
+        if (reason != nullptr) {
+            *reason = "the script text is " + std::to_string(textLength) +
+                      " bytes long; a compressed script holds at most " +
+                      std::to_string(kMaxCompressedScriptText) + " bytes";
+        }
+        return DosError::kGeneralFailure;
+    }
+
+    LzhufCodec& codec = ProgramCodec();
+    // A stream left suspended by someone else would be continued instead of a new one begun.
+    codec.ResetCodec();
+
+    std::array<std::uint8_t, kHeaderSize> header{};
+    std::memcpy(header.data(), kMagic.data(), kMagic.size());
+    if (FileWrite(file, header.data(), header.size()) != static_cast<std::int32_t>(header.size())) {
+        const std::uint16_t code = ErrorOr(DosError::kDiskFull);
+        if (reason != nullptr) {
+            *reason = "the header could not be written";
+        }
+        return code;
+    }
+
+    // Every write is checked: a full disk must not pass for a saved script. The stream is
+    // still completed so that the codec ends idle.
+    int result = 0;
+    const auto note = [&result, reason](std::int32_t written, const char* what) {
+        if (written < 0 && result == 0) {
+            result = ErrorOr(DosError::kDiskFull);
+            if (reason != nullptr) {
+                *reason = what;
+            }
+        }
+    };
+    for (const std::string_view piece : pieces) {
+        if (piece.empty()) {
+            continue;
+        }
+        note(codec.CompressToFile(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size(),
+                                  file, false),
+             "the compressed text could not be written");
+    }
+    static constexpr std::uint8_t kLineEnd[] = {'\r', '\n'};
+    note(codec.CompressToFile(kLineEnd, sizeof kLineEnd, file, true),
+         "the compressed text could not be written");
+
+    const std::array<std::uint8_t, 2> length = {static_cast<std::uint8_t>(textLength & 0xFF),
+                                                static_cast<std::uint8_t>(textLength >> 8)};
+    if (FileSeek(file, kMagic.size(), kSeekSet) < 0) {
+        note(-1, "the text length could not be written");
+    } else {
+        note(FileWrite(file, length.data(), length.size()) ==
+                     static_cast<std::int32_t>(length.size())
+                 ? 0
+                 : -1,
+             "the text length could not be written");
+    }
+    return result;
+}
+
+std::int32_t ReadCompressedScript(const std::string& path, std::string& text) {
+    const ReadHandle file(FileOpen(path.c_str(), kOpenRead));
+    if (file.get() == kInvalidHandle) {
+        return -1;
+    }
+    std::array<std::uint8_t, kHeaderSize> header{};
+    if (!ReadExactly(file.get(), header.data(), kMagic.size()) ||
+        std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0) {
+        return -1;
+    }
+    if (!ReadExactly(file.get(), header.data() + kMagic.size(), 2)) {
+        return -1;
+    }
+    const std::size_t length = header[4] | (std::size_t{header[5]} << 8);
+    if (length > kMaxCompressedScriptText) {
+        return -1;
+    }
+
+    // The size comes from the open file itself, not from a second look-up by name.
+    const std::int32_t end = FileSeek(file.get(), 0, kSeekEnd);
+    if (end < 0 || static_cast<std::size_t>(end) <= kHeaderSize ||
+        static_cast<std::size_t>(end) - kHeaderSize > kMaxCompressedPart ||
+        FileSeek(file.get(), kHeaderSize, kSeekSet) != static_cast<std::int32_t>(kHeaderSize)) {
+        return -1;
+    }
+    const std::size_t compressedSize = static_cast<std::size_t>(end) - kHeaderSize;
+    std::vector<std::uint8_t> compressed(compressedSize);
+    if (!ReadExactly(file.get(), compressed.data(), compressedSize)) {
+        return -1;
+    }
+
+    std::string decoded(length, '\0');
+    LzhufCodec& codec = ProgramCodec();
+    codec.ResetCodec();
+    std::size_t inPos = 0;
+    std::size_t outPos = 0;
+    const bool more =
+        codec.DecodeStep(compressed.data(), reinterpret_cast<std::uint8_t*>(decoded.data()), inPos,
+                         outPos, compressedSize, length);
+    // The stream must end with its end symbol exactly where the stored length says; anything
+    // else is a damaged file, and the text is not handed over.
+    if (more) {
+        codec.ResetCodec();
+        return -1;
+    }
+    if (outPos != length) {
+        return -1;
+    }
+    text = std::move(decoded);
+    return static_cast<std::int32_t>(length + 1);
 }
 
 } // namespace qs

@@ -1,0 +1,707 @@
+// LZHUF: LZSS over a 4,096-byte window (binary-tree match finder, longest match 32) whose
+// literals, match lengths and end symbol go through an adaptive Huffman tree.
+//
+// Both directions are resumable state machines. A call loads the coder's state into locals,
+// runs a tight loop while input and room last, and stores the state back only when it has to
+// suspend; the phase says where the next call continues.
+#include "script/lzhuf.h"
+
+#include "script/lzhuf_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace qs {
+
+namespace {
+
+constexpr int kWindow = 4096;
+constexpr int kWindowMask = kWindow - 1;
+constexpr int kLongest = 32;                     // longest match
+constexpr int kThreshold = 2;                    // matches this short go out as literals
+constexpr int kStart = kWindow - kLongest;       // first current position of an encoder: 4064
+constexpr int kWindowBytes = kWindow + kLongest; // the window and its tail: 4128
+constexpr int kNil = kWindow;                    // empty mark of the match trees
+constexpr int kTreeSlots = kWindow + 1 + 256;    // positions, the empty mark and 256 roots
+constexpr int kSymbols = 256 + 1 + (kLongest - kThreshold); // 287
+constexpr int kNodes = 2 * kSymbols - 1;                    // 573
+constexpr int kRoot = kNodes - 1;                           // 572
+constexpr int kEndSymbol = 256;
+constexpr unsigned kFrequencyLimit = 0x8000;
+
+enum class Phase : std::uint8_t {
+    kIdle,
+    kEncodeFill,   // reading the first bytes into the window
+    kEncodeDrain,  // whole bytes of the last symbol wait for room
+    kEncodeRead,   // reading the bytes that replace the ones just coded
+    kEncodeFinish, // end symbol coded, its bytes wait for room
+    kDecodeWalk,   // inside a walk down the Huffman tree
+    kDecodePosition,
+    kDecodePositionTail,
+    kDecodeLiteral, // a decoded byte waits for room
+    kDecodeCopy,    // a match is being copied out
+};
+
+inline std::uint64_t LoadBigEndian64(const std::uint8_t* bytes) {
+    std::uint64_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    if constexpr (std::endian::native == std::endian::little) {
+        value = __builtin_bswap64(value);
+    }
+    return value;
+}
+
+} // namespace
+
+struct LzhufCodec::State {
+    // The window outlives streams: the encoder only fills 0..4063 with blanks, so what lies
+    // beyond the input of a short stream is whatever the previous stream left (zero at first).
+    std::array<std::uint8_t, kWindowBytes> window{};
+
+    // Adaptive Huffman tree: counts (sorted ascending, sentinel at kNodes), parents of nodes
+    // and of leaves (leaf of symbol c at c + kNodes), first child or kNodes + symbol.
+    std::array<std::uint32_t, kNodes + 1> freq{};
+    std::array<std::int32_t, kNodes + kSymbols> parent{};
+    std::array<std::int32_t, kNodes> son{};
+
+    // Match finder: one binary tree per first byte; roots at kWindow + 1 + byte.
+    std::array<std::int16_t, kTreeSlots> left{};
+    std::array<std::int16_t, kTreeSlots> right{};
+    std::array<std::int16_t, kTreeSlots> dad{};
+    int matchPosition = 0;
+    int matchLength = 0;
+
+    // Saved between calls.
+    Phase phase = Phase::kIdle;
+    int oldest = 0;  // window position that leaves next (encoder)
+    int current = 0; // current window position
+    int length = 0;  // encoder: bytes ahead of r; decoder: bytes of a match still to copy
+    int coded = 0;   // encoder: length of the last coded symbol
+    int done = 0;    // encoder: bytes of it replaced so far
+    int node = 0;    // decoder: node of an interrupted walk
+    int source = 0;  // decoder: copy source
+    int positionHigh = 0;
+    int positionBits = 0;
+    std::uint8_t pending = 0;
+    std::uint64_t bits = 0; // bit accumulator, left-aligned
+    int bitCount = 0;
+
+    void StartHuffman();
+    void Rebuild();
+    void Update(int symbol);
+    void InitMatchTrees();
+    void Insert(int r);
+    void Delete(int p);
+
+    bool Encode(const std::uint8_t* input, std::uint8_t* output, std::size_t& inPos,
+                std::size_t& outPos, std::size_t inLength, std::size_t outLength, bool final);
+    bool Decode(const std::uint8_t* input, std::uint8_t* output, std::size_t& inPos,
+                std::size_t& outPos, std::size_t inLength, std::size_t outLength);
+};
+
+void LzhufCodec::State::StartHuffman() {
+    for (int i = 0; i < kSymbols; ++i) {
+        freq[i] = 1;
+        son[i] = i + kNodes;
+        parent[i + kNodes] = i;
+    }
+    for (int i = 0, j = kSymbols; j <= kRoot; i += 2, ++j) {
+        freq[j] = freq[i] + freq[i + 1];
+        son[j] = i;
+        parent[i] = parent[i + 1] = j;
+    }
+    freq[kNodes] = 0xFFFF;
+    parent[kRoot] = 0;
+}
+
+// Halves every leaf's count and builds the tree again; equal counts keep older nodes first.
+void LzhufCodec::State::Rebuild() {
+    int j = 0;
+    for (int i = 0; i < kNodes; ++i) {
+        if (son[i] >= kNodes) {
+            freq[j] = (freq[i] + 1) / 2;
+            son[j] = son[i];
+            ++j;
+        }
+    }
+    for (int i = 0, n = kSymbols; n < kNodes; i += 2, ++n) {
+        const unsigned sum = freq[i] + freq[i + 1];
+        int k = n - 1;
+        while (sum < freq[k]) {
+            --k;
+        }
+        ++k;
+        for (int m = n; m > k; --m) {
+            freq[m] = freq[m - 1];
+            son[m] = son[m - 1];
+        }
+        freq[k] = sum;
+        son[k] = i;
+    }
+    for (int i = 0; i < kNodes; ++i) {
+        const int k = son[i];
+        if (k >= kNodes) {
+            parent[k] = i;
+        } else {
+            parent[k] = parent[k + 1] = i;
+        }
+    }
+}
+
+inline void LzhufCodec::State::Update(int symbol) {
+    if (freq[kRoot] == kFrequencyLimit) {
+        Rebuild();
+    }
+    int c = parent[symbol + kNodes];
+    do {
+        const unsigned k = ++freq[c];
+        if (k > freq[c + 1]) {
+            // Move the node behind the last one with a smaller count, keeping counts sorted.
+            int l = c + 1;
+            while (k > freq[l + 1]) {
+                ++l;
+            }
+            freq[c] = freq[l];
+            freq[l] = k;
+
+            const int i = son[c];
+            parent[i] = l;
+            if (i < kNodes) {
+                parent[i + 1] = l;
+            }
+            const int j = son[l];
+            son[l] = i;
+            parent[j] = c;
+            if (j < kNodes) {
+                parent[j + 1] = c;
+            }
+            son[c] = j;
+            c = l;
+        }
+        c = parent[c];
+    } while (c != 0);
+}
+
+void LzhufCodec::State::InitMatchTrees() {
+    std::fill(right.begin() + kWindow + 1, right.end(), static_cast<std::int16_t>(kNil));
+    std::fill(dad.begin(), dad.begin() + kWindow, static_cast<std::int16_t>(kNil));
+}
+
+// Hangs position r into its tree and leaves the longest (then nearest) match of three or more
+// bytes in matchLength/matchPosition. A full 32-byte match takes the old node's place.
+void LzhufCodec::State::Insert(int r) {
+    const std::uint8_t* key = &window[r];
+    int p = kWindow + 1 + key[0];
+    int cmp = 1;
+    right[r] = left[r] = kNil;
+    matchLength = 0;
+    for (;;) {
+        if (cmp >= 0) {
+            if (right[p] != kNil) {
+                p = right[p];
+            } else {
+                right[p] = static_cast<std::int16_t>(r);
+                dad[r] = static_cast<std::int16_t>(p);
+                return;
+            }
+        } else {
+            if (left[p] != kNil) {
+                p = left[p];
+            } else {
+                left[p] = static_cast<std::int16_t>(r);
+                dad[r] = static_cast<std::int16_t>(p);
+                return;
+            }
+        }
+        // Bytes 1..31 after both positions, eight at a time; byte 32 of the last word lies
+        // outside the comparison and is masked off.
+        const std::uint8_t* other = &window[p];
+        int i = kLongest;
+        for (int offset = 1; offset < kLongest; offset += 8) {
+            std::uint64_t diff = LoadBigEndian64(key + offset) ^ LoadBigEndian64(other + offset);
+            if (offset + 8 > kLongest) {
+                diff &= ~std::uint64_t{0} << (8 * (offset + 8 - kLongest));
+            }
+            if (diff != 0) {
+                i = offset + std::countl_zero(diff) / 8;
+                break;
+            }
+        }
+        cmp = i < kLongest ? key[i] - other[i] : 0;
+        if (i > kThreshold) {
+            const int position = ((r - p) & kWindowMask) - 1;
+            if (i > matchLength) {
+                matchPosition = position;
+                matchLength = i;
+                if (i >= kLongest) {
+                    break;
+                }
+            } else if (i == matchLength && position < matchPosition) {
+                matchPosition = position;
+            }
+        }
+    }
+    dad[r] = dad[p];
+    left[r] = left[p];
+    right[r] = right[p];
+    dad[left[p]] = static_cast<std::int16_t>(r);
+    dad[right[p]] = static_cast<std::int16_t>(r);
+    if (right[dad[p]] == p) {
+        right[dad[p]] = static_cast<std::int16_t>(r);
+    } else {
+        left[dad[p]] = static_cast<std::int16_t>(r);
+    }
+    dad[p] = kNil;
+}
+
+void LzhufCodec::State::Delete(int p) {
+    if (dad[p] == kNil) {
+        return;
+    }
+    int q;
+    if (right[p] == kNil) {
+        q = left[p];
+    } else if (left[p] == kNil) {
+        q = right[p];
+    } else {
+        q = left[p];
+        if (right[q] != kNil) {
+            do {
+                q = right[q];
+            } while (right[q] != kNil);
+            right[dad[q]] = left[q];
+            dad[left[q]] = dad[q];
+            left[q] = left[p];
+            dad[left[p]] = static_cast<std::int16_t>(q);
+        }
+        right[q] = right[p];
+        dad[right[p]] = static_cast<std::int16_t>(q);
+    }
+    dad[q] = dad[p];
+    if (right[dad[p]] == p) {
+        right[dad[p]] = static_cast<std::int16_t>(q);
+    } else {
+        left[dad[p]] = static_cast<std::int16_t>(q);
+    }
+    dad[p] = kNil;
+}
+
+bool LzhufCodec::State::Encode(const std::uint8_t* input, std::uint8_t* output, std::size_t& inPos,
+                               std::size_t& outPos, std::size_t inLength, std::size_t outLength,
+                               bool final) {
+    std::size_t ip = inPos;
+    std::size_t op = outPos;
+    int cs = oldest;
+    int cr = current;
+    int len = length;
+    int last = coded;
+    int replaced = done;
+    std::uint64_t acc = bits;
+    int accBits = bitCount;
+    std::uint8_t* const win = window.data();
+
+    // Appends a code of n bits (right-aligned). Between two drains the accumulator holds at
+    // most 7 old bits, one symbol (the counts' bound keeps the tree under 24 levels) and a
+    // position of at most 14 bits, well inside 64.
+    const auto put = [&acc, &accBits](std::uint32_t code, int n) {
+        acc |= std::uint64_t{code} << (64 - accBits - n);
+        accBits += n;
+    };
+    const auto putSymbol = [this, &put](int symbol) {
+        std::uint32_t code = 0;
+        int n = 0;
+        int k = parent[symbol + kNodes];
+        do {
+            code |= static_cast<std::uint32_t>(k & 1) << n;
+            ++n;
+            k = parent[k];
+        } while (k != kRoot);
+        put(code, n);
+        Update(symbol);
+    };
+
+    switch (phase) {
+    case Phase::kEncodeFill:
+        goto fill;
+    case Phase::kEncodeDrain:
+        goto drain;
+    case Phase::kEncodeRead:
+        goto read;
+    case Phase::kEncodeFinish:
+        goto finish;
+    default:
+        break;
+    }
+
+    // A new stream.
+    acc = 0;
+    accBits = 0;
+    StartHuffman();
+    InitMatchTrees();
+    std::memset(win, ' ', kStart);
+    cs = 0;
+    cr = kStart;
+    len = 0;
+
+fill:
+    while (len < kLongest) {
+        if (ip < inLength) {
+            win[kStart + len] = input[ip++];
+            ++len;
+        } else if (final) {
+            break;
+        } else {
+            phase = Phase::kEncodeFill;
+            goto suspend;
+        }
+    }
+    for (int i = 1; i <= kLongest; ++i) {
+        Insert(kStart - i);
+    }
+    Insert(kStart);
+
+    while (len > 0) {
+        if (matchLength > len) {
+            matchLength = len;
+        }
+        if (matchLength <= kThreshold) {
+            matchLength = 1;
+            putSymbol(win[cr]);
+        } else {
+            putSymbol(matchLength + 254);
+            const int high = matchPosition >> 6;
+            put(lzhuf::kPositionCode[high] >> (8 - lzhuf::kPositionLength[high]),
+                lzhuf::kPositionLength[high]);
+            put(static_cast<std::uint32_t>(matchPosition & 0x3F), 6);
+        }
+        last = matchLength;
+        replaced = 0;
+
+    drain:
+        while (accBits >= 8) {
+            if (op >= outLength) {
+                phase = Phase::kEncodeDrain;
+                goto suspend;
+            }
+            output[op++] = static_cast<std::uint8_t>(acc >> 56);
+            acc <<= 8;
+            accBits -= 8;
+        }
+
+    read:
+        while (replaced < last) {
+            if (ip >= inLength) {
+                if (final) {
+                    break;
+                }
+                phase = Phase::kEncodeRead;
+                goto suspend;
+            }
+            const std::uint8_t c = input[ip++];
+            Delete(cs);
+            win[cs] = c;
+            if (cs < kLongest - 1) {
+                win[cs + kWindow] = c;
+            }
+            cs = (cs + 1) & kWindowMask;
+            cr = (cr + 1) & kWindowMask;
+            Insert(cr);
+            ++replaced;
+        }
+        // The input has ended: slide over the rest of the coded bytes.
+        while (replaced < last) {
+            ++replaced;
+            Delete(cs);
+            cs = (cs + 1) & kWindowMask;
+            cr = (cr + 1) & kWindowMask;
+            if (--len != 0) {
+                Insert(cr);
+            }
+        }
+    }
+
+    putSymbol(kEndSymbol);
+    accBits = (accBits + 7) & ~7; // the last partial byte goes out with zero bits
+
+finish:
+    while (accBits >= 8) {
+        if (op >= outLength) {
+            phase = Phase::kEncodeFinish;
+            goto suspend;
+        }
+        output[op++] = static_cast<std::uint8_t>(acc >> 56);
+        acc <<= 8;
+        accBits -= 8;
+    }
+    phase = Phase::kIdle;
+    inPos = std::min(ip, inLength);
+    outPos = op;
+    bits = 0;
+    bitCount = 0;
+    oldest = cs;
+    current = cr;
+    return false;
+
+suspend:
+    inPos = ip;
+    outPos = op;
+    oldest = cs;
+    current = cr;
+    length = len;
+    coded = last;
+    done = replaced;
+    bits = acc;
+    bitCount = accBits;
+    return true;
+}
+
+bool LzhufCodec::State::Decode(const std::uint8_t* input, std::uint8_t* output, std::size_t& inPos,
+                               std::size_t& outPos, std::size_t inLength, std::size_t outLength) {
+    std::size_t ip = inPos;
+    std::size_t op = outPos;
+    int cr = current;
+    int c = node;
+    int copyLeft = length;
+    int from = source;
+    std::uint64_t acc = bits;
+    int accBits = bitCount;
+    std::uint8_t* const win = window.data();
+    const std::int32_t* const sons = son.data();
+
+    // Takes whole bytes into the accumulator. Bytes taken beyond what the lazy byte-at-a-time
+    // reader would hold are handed back on return, so inPos never passes the last byte used.
+    const auto refill = [&] {
+        if (accBits == 0 && ip < inLength && inLength - ip >= 8) {
+            acc = LoadBigEndian64(input + ip);
+            ip += 8;
+            accBits = 64;
+            return;
+        }
+        while (accBits <= 56 && ip < inLength) {
+            acc |= std::uint64_t{input[ip++]} << (56 - accBits);
+            accBits += 8;
+        }
+    };
+
+    switch (phase) {
+    case Phase::kDecodeWalk:
+        goto walk;
+    case Phase::kDecodePosition:
+        goto position;
+    case Phase::kDecodePositionTail:
+        goto positionTail;
+    case Phase::kDecodeLiteral:
+        goto literal;
+    case Phase::kDecodeCopy:
+        goto copy;
+    default:
+        break;
+    }
+
+    // A new stream. Every position reads as a blank until written, so where it starts does
+    // not change the output.
+    acc = 0;
+    accBits = 0;
+    StartHuffman();
+    std::memset(win, ' ', kWindowBytes);
+    cr = kStart;
+
+    for (;;) {
+        c = sons[kRoot];
+    walk:
+        while (c < kNodes) {
+            if (accBits == 0) {
+                refill();
+                if (accBits == 0) {
+                    phase = Phase::kDecodeWalk;
+                    goto suspend;
+                }
+            }
+            c = sons[c + static_cast<int>(acc >> 63)];
+            acc <<= 1;
+            --accBits;
+        }
+        c -= kNodes;
+        Update(c);
+        if (c < 256) {
+            win[cr] = static_cast<std::uint8_t>(c);
+            cr = (cr + 1) & kWindowMask;
+            pending = static_cast<std::uint8_t>(c);
+        literal:
+            if (op >= outLength) {
+                phase = Phase::kDecodeLiteral;
+                goto suspend;
+            }
+            output[op++] = pending;
+            continue;
+        }
+        if (c == kEndSymbol) {
+            break;
+        }
+        copyLeft = c - 254;
+
+    position:
+        if (accBits < 8) {
+            refill();
+            if (accBits < 8) {
+                phase = Phase::kDecodePosition;
+                goto suspend;
+            }
+        }
+        {
+            const unsigned b = static_cast<unsigned>(acc >> 56);
+            acc <<= 8;
+            accBits -= 8;
+            positionHigh = b;
+            positionBits = lzhuf::kDecodeLength[b] - 2;
+        }
+    positionTail:
+        if (accBits < positionBits) {
+            refill();
+            if (accBits < positionBits) {
+                phase = Phase::kDecodePositionTail;
+                goto suspend;
+            }
+        }
+        {
+            const unsigned extra = static_cast<unsigned>(acc >> (64 - positionBits));
+            acc <<= positionBits;
+            accBits -= positionBits;
+            const unsigned low = ((static_cast<unsigned>(positionHigh) << positionBits) | extra);
+            const int position = (lzhuf::kDecodeCode[static_cast<unsigned>(positionHigh)] << 6) |
+                                 static_cast<int>(low & 0x3F);
+            from = (cr - position - 1) & kWindowMask;
+        }
+
+    copy:
+        if (op <= outLength && outLength - op >= static_cast<std::size_t>(copyLeft)) {
+            while (copyLeft > 0) {
+                const std::uint8_t b = win[from];
+                from = (from + 1) & kWindowMask;
+                win[cr] = b;
+                cr = (cr + 1) & kWindowMask;
+                output[op++] = b;
+                --copyLeft;
+            }
+        } else {
+            while (copyLeft > 0) {
+                if (op >= outLength) {
+                    phase = Phase::kDecodeCopy;
+                    goto suspend;
+                }
+                const std::uint8_t b = win[from];
+                from = (from + 1) & kWindowMask;
+                win[cr] = b;
+                cr = (cr + 1) & kWindowMask;
+                output[op++] = b;
+                --copyLeft;
+            }
+        }
+    }
+
+    // End of stream: bits left in the last byte are padding.
+    phase = Phase::kIdle;
+    inPos = std::min(ip - static_cast<std::size_t>(accBits / 8), inLength);
+    outPos = op;
+    bits = 0;
+    bitCount = 0;
+    current = cr;
+    return false;
+
+suspend:
+    // Hand back whole bytes not yet needed; fewer than eight bits stay in hand.
+    ip -= static_cast<std::size_t>(accBits / 8);
+    accBits &= 7;
+    acc = accBits == 0 ? 0 : acc & (~std::uint64_t{0} << (64 - accBits));
+    inPos = ip;
+    outPos = op;
+    current = cr;
+    node = c;
+    length = copyLeft;
+    source = from;
+    bits = acc;
+    bitCount = accBits;
+    return true;
+}
+
+LzhufCodec::LzhufCodec() : state_(std::make_unique<State>()) {}
+
+LzhufCodec::~LzhufCodec() = default;
+
+bool LzhufCodec::EncodeStep(const std::uint8_t* input, std::uint8_t* output, std::size_t& inPos,
+                            std::size_t& outPos, std::size_t inLength, std::size_t outLength,
+                            bool final) {
+    switch (state_->phase) {
+    case Phase::kDecodeWalk:
+    case Phase::kDecodePosition:
+    case Phase::kDecodePositionTail:
+    case Phase::kDecodeLiteral:
+    case Phase::kDecodeCopy:
+        // One stream at a time: a suspended decoding goes on, whichever call comes.
+        return state_->Decode(input, output, inPos, outPos, inLength, outLength);
+    default:
+        return state_->Encode(input, output, inPos, outPos, inLength, outLength, final);
+    }
+}
+
+bool LzhufCodec::DecodeStep(const std::uint8_t* input, std::uint8_t* output, std::size_t& inPos,
+                            std::size_t& outPos, std::size_t inLength, std::size_t outLength) {
+    switch (state_->phase) {
+    case Phase::kEncodeFill:
+    case Phase::kEncodeDrain:
+    case Phase::kEncodeRead:
+    case Phase::kEncodeFinish:
+        return state_->Encode(input, output, inPos, outPos, inLength, outLength, false);
+    default:
+        return state_->Decode(input, output, inPos, outPos, inLength, outLength);
+    }
+}
+
+void LzhufCodec::ResetCodec() {
+    state_->phase = Phase::kIdle;
+    state_->bits = 0;
+    state_->bitCount = 0;
+}
+
+bool LzhufCodec::IsIdle() const {
+    return state_->phase == Phase::kIdle;
+}
+
+std::int32_t LzhufCodec::CompressToFile(const std::uint8_t* data, std::size_t length,
+                                        FileHandle file, bool final) {
+    constexpr std::size_t kBufferSize = 0x4000;
+    std::vector<std::uint8_t> buffer(kBufferSize);
+    std::size_t inPos = 0;
+    std::int64_t total = 0;
+    bool failed = false;
+    bool more = true;
+    // A failed write loses that buffer but the loop runs on, so the coder ends up exactly
+    // where a successful call would leave it.
+    while (inPos < length || (final && more)) {
+        std::size_t outPos = 0;
+        more = EncodeStep(data, buffer.data(), inPos, outPos, length, kBufferSize, final);
+        if (outPos > 0) {
+            const std::int32_t written =
+                FileWrite(file, buffer.data(), static_cast<std::uint32_t>(outPos));
+            if (written < 0) {
+                failed = true;
+            } else {
+                total += written;
+            }
+        }
+    }
+    if (failed) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
+}
+
+LzhufCodec& ProgramCodec() {
+    static LzhufCodec codec;
+    return codec;
+}
+
+} // namespace qs
