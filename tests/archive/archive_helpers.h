@@ -1,0 +1,120 @@
+// Helpers for archive and scan tests: a private temporary directory, whole-file reads and
+// writes, and archives assembled byte by byte.
+#pragma once
+
+#include "archive/arcv.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace qs::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillset-archive-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TempDir() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            // Files made read-only by an extraction must not keep their directory alive.
+            for (const auto& entry :
+                 std::filesystem::recursive_directory_iterator(path_, ignored)) {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ignored);
+            }
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    WriteBytes(path, Bytes(text.begin(), text.end()));
+}
+
+inline Bytes ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+inline Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+inline Bytes Chunk(std::uint32_t continuation, const Bytes& payload) {
+    return Concat({EncodeArcvChunkHeader(MakeArcvChunkHeader(
+                       continuation, static_cast<std::uint32_t>(payload.size()))),
+                   payload});
+}
+
+// A header for `name` whose size and checksum describe `payload` stored as it is.
+inline ArcvHeader StoredHeader(const std::string& name, const Bytes& payload) {
+    ArcvHeader header = MakeArcvHeader();
+    header.StoredName = name;
+    header.UnpackedSize = static_cast<std::uint32_t>(payload.size());
+    header.Checksum = ArcvChecksum(payload.data(), payload.size());
+    return header;
+}
+
+// Deterministic bytes that compress partly: runs, text and noise.
+inline Bytes SampleData(std::size_t size, std::uint32_t seed = 1) {
+    Bytes out;
+    out.reserve(size);
+    std::uint32_t state = seed;
+    while (out.size() < size) {
+        state = state * 1103515245U + 12345U;
+        const std::uint32_t kind = (state >> 16) % 4;
+        const std::size_t run = 1 + (state >> 8) % 40;
+        for (std::size_t i = 0; i < run && out.size() < size; ++i) {
+            switch (kind) {
+            case 0:
+                out.push_back(static_cast<std::uint8_t>('a' + (state % 26)));
+                break;
+            case 1:
+                out.push_back(static_cast<std::uint8_t>("the quick brown fox "[i % 20]));
+                break;
+            default:
+                state = state * 1103515245U + 12345U;
+                out.push_back(static_cast<std::uint8_t>(state >> 24));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace qs::testing
