@@ -1,0 +1,44 @@
+// The steps of hatchway, the installer launcher on the first distribution disk: unpack the
+// installer (INSTALL.BIN) and the 3-D controls library (ORV3D.BIN) found beside the launcher
+// into a private temporary directory, run the installer with the script named like the
+// launcher, and remove what was unpacked.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qs::hatchway {
+
+inline constexpr const char* kCaption = "Tarnwell";
+inline constexpr const char* kInstallerArchive = "INSTALL.BIN";
+inline constexpr const char* kLibraryArchive = "ORV3D.BIN";
+inline constexpr const char* kLibraryName = "ORV3D.DLL";
+inline constexpr const char* kInstallerPrefix = "INS";
+
+// Exit codes: 0 after the installer ran (or was left running on a quit request), 1 after an
+// error message; a start failure of the installer ends with its start code (below 32).
+inline constexpr int kExitError = 1;
+
+// `path` with its file-name part (after the last '/') replaced by `name`.
+std::string ReplaceFileName(const std::string& path, const std::string& name);
+
+// The script beside the launcher: everything from the first dot of the file name replaced by
+// ".INF", or ".INF" appended when the name has no dot.
+std::string ScriptPathFor(const std::string& ownPath);
+
+// The installer's arguments: its path, "/I:" joined to the script path as one argument, then
+// the launcher's own arguments unchanged.
+std::vector<std::string> InstallerArguments(const std::string& installerPath,
+                                            const std::string& scriptPath,
+                                            const std::vector<std::string>& launcherArguments);
+
+// Where private temporary directories go: $TMPDIR when it names an absolute path, else /tmp.
+std::string TemporaryBase();
+
+// Every step from start-up to clean-up; messages (caption and text) go to `errors`. Returns
+// the exit code.
+int RunLauncher(const std::string& ownPath, const std::vector<std::string>& launcherArguments,
+                std::ostream& errors);
+
+} // namespace qs::hatchway

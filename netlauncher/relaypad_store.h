@@ -1,0 +1,51 @@
+// relaypad's stored command: a 256-byte block in the program's initialised data, behind a
+// marker by which the program finds the block in its own file. Storing writes a complete new
+// copy of the program beside it and renames it over the old one, because a running program's
+// file cannot be rewritten in place on most hosts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs::relaypad {
+
+inline constexpr std::size_t kCommandSize = 256;
+inline constexpr std::size_t kMarkerSize = 32; // marker text and its terminator
+using CommandBlock = std::array<char, kCommandSize>;
+
+inline constexpr const char* kCaption = "Relaypad";
+inline constexpr const char* kErrorCaption = "Relaypad - Error";
+inline constexpr int kExitError = 1;
+
+// The text of the block: up to its first zero byte (at most 255 characters).
+std::string CommandText(const CommandBlock& block);
+
+// `block` with `value` copied to its start (cut at 255 characters) and terminated; the bytes
+// after the terminator stay as they were.
+CommandBlock PutCommand(const CommandBlock& block, std::string_view value);
+
+// Offset of the command block (just behind the marker block) in a program image, or -1 when
+// the marker is missing, occurs more than once, or the block would run past the end.
+std::int64_t FindCommandOffset(const std::vector<std::uint8_t>& image, std::string_view marker);
+
+struct StoreResult {
+    bool ok = true;
+    std::string reason; // why not, when !ok
+};
+
+// Writes `block` into the program file at `programPath` (found by `marker`), keeping the file's
+// mode. A program file without write permission for its owner (or for the caller) is refused
+// and left as it was, as is the file after any other failure.
+StoreResult StoreCommandBlock(const std::string& programPath, std::string_view marker,
+                              const CommandBlock& block);
+
+// One run: `arguments` are the words after the program name; `block` is the command as loaded
+// with the program. Messages (caption and text) go to `messages`. Returns the exit code.
+int RunRelaypad(const std::string& programPath, const std::vector<std::string>& arguments,
+                std::string_view marker, const CommandBlock& block, std::ostream& messages);
+
+} // namespace qs::relaypad

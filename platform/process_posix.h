@@ -1,0 +1,55 @@
+// Starting programs and waiting for them on a POSIX host: the program-start service of the
+// launchers. Start failures come back as the program-start codes below 32.
+#pragma once
+
+#include <signal.h>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace qs::platform {
+
+// Program-start failure codes (all below 32).
+namespace StartError {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kOutOfMemory = 8;
+inline constexpr int kNotExecutable = 11;
+} // namespace StartError
+
+struct StartResult {
+    pid_t pid = -1;
+    int error = 0; // 0, or a code of StartError
+    bool ok() const { return error == 0; }
+};
+
+// The start code for an errno from a failed start of `program`.
+int StartErrorFromErrno(int err, const std::string& program);
+
+// Starts arguments[0] with the given arguments, searching PATH like a shell when the name has
+// no '/'. The child starts with an empty signal mask and default handling of the quit
+// signals, whatever the caller blocked or ignored. An empty list gives 2.
+StartResult StartProgram(const std::vector<std::string>& arguments);
+
+// Blocks SIGINT, SIGTERM, SIGHUP and SIGCHLD for its lifetime, so a quit request arriving
+// while a started program runs is noticed by WaitForProgram instead of ending the caller.
+// Create it before starting the program so that no signal can slip in between.
+class QuitSignalGuard {
+public:
+    QuitSignalGuard();
+    ~QuitSignalGuard();
+    QuitSignalGuard(const QuitSignalGuard&) = delete;
+    QuitSignalGuard& operator=(const QuitSignalGuard&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+enum class WaitOutcome { kEnded, kQuitRequested };
+
+// Waits until `pid` has ended (its status collected) or a quit signal arrives; needs a live
+// QuitSignalGuard. `exitStatus` receives the waitpid status when the program ended.
+WaitOutcome WaitForProgram(pid_t pid, int* exitStatus = nullptr);
+
+} // namespace qs::platform

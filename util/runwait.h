@@ -1,0 +1,31 @@
+// Running another program: start it and wait for its end (the installer launcher), or start it
+// and go on (the network launcher).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs {
+
+// Splits a command line into arguments the way the argument tokenizer does: blank-separated,
+// a double quote makes the rest of the argument up to the next quote one argument.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Starts the program and waits until it has ended. Returns 0 when it ended, the start code
+// (below 32: 2 file not found, 3 path not found, 5 access denied, 8 out of memory, 11 not an
+// executable) when it could not be started, or -1 when SIGINT, SIGTERM or SIGHUP arrived
+// while waiting (the quit request; the program may still be running). The program's own exit
+// status is stored in `exitStatus` when given and the program ended.
+int RunAndWait(const std::vector<std::string>& arguments, int* exitStatus = nullptr);
+int RunAndWait(std::string_view commandLine, int* exitStatus = nullptr);
+
+// The running program's own file as the host reports it (/proc/self/exe); `fallback` (argv[0])
+// expanded to a full path when the host cannot tell.
+std::string OwnProgramPath(const char* fallback);
+
+// Starts the program without waiting for it: 0, or the start code below 32.
+int StartWithoutWaiting(const std::vector<std::string>& arguments);
+int StartWithoutWaiting(std::string_view commandLine);
+
+} // namespace qs
