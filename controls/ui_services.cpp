@@ -113,6 +113,8 @@ UiServices& Ui() {
     return g_override != nullptr ? *g_override : real;
 }
 
-void SetUiServices(UiServices* services) { g_override = services; }
+void SetUiServices(UiServices* services) {
+    g_override = services;
+}
 
 } // namespace qs

@@ -25,7 +25,7 @@ struct FileDialogRequest {
     QString title;
     QStringList filters; // "INF Files (*.inf)" style, first one selected
     QString directory;
-    QString fileName;    // proposed name
+    QString fileName; // proposed name
     QString defaultSuffix;
 };
 
@@ -37,6 +37,9 @@ public:
     virtual QString GetOpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString GetSaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual void Beep() = 0;
+    // True when the user has swapped the mouse buttons, so that the right button is the primary
+    // one. Qt already delivers mapped buttons on the usual hosts, hence false by default.
+    virtual bool MouseButtonsSwapped() { return false; }
 };
 
 // The services in use: the real Qt ones unless a test installed its own.
