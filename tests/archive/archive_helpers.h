@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace qs::testing {
+namespace qs::testutil {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -117,4 +117,4 @@ inline Bytes SampleData(std::size_t size, std::uint32_t seed = 1) {
     return out;
 }
 
-} // namespace qs::testing
+} // namespace qs::testutil

@@ -14,14 +14,14 @@
 namespace qs {
 namespace {
 
-using testing::Bytes;
-using testing::Chunk;
-using testing::Concat;
-using testing::ReadBytes;
-using testing::StoredHeader;
-using testing::TempDir;
-using testing::Text;
-using testing::WriteBytes;
+using testutil::Bytes;
+using testutil::Chunk;
+using testutil::Concat;
+using testutil::ReadBytes;
+using testutil::StoredHeader;
+using testutil::TempDir;
+using testutil::Text;
+using testutil::WriteBytes;
 
 const std::string kData = QUILLSET_TEST_DATA "/archive/";
 
@@ -45,7 +45,7 @@ TEST(ArcvChecksum, IsTheComplementOfTheUsualCrc) {
     EXPECT_EQ(ArcvChecksum(nullptr, 0), 0xFFFFFFFFu);
     // Fed in pieces of every size it gives the same register as in one go (the fast path
     // works on eight bytes at a time).
-    const Bytes data = testing::SampleData(1000);
+    const Bytes data = testutil::SampleData(1000);
     const std::uint32_t whole = ArcvChecksum(data.data(), data.size());
     for (std::size_t split = 0; split <= 17; ++split) {
         std::uint32_t reg = ArcvChecksumUpdate(kArcvChecksumStart, data.data(), split);
@@ -251,7 +251,7 @@ TEST(ExtractArcv, OpenAndCreateFailuresPassTheDosCodeThrough) {
 
 TEST(ExtractArcv, BlockCallbackSeesEveryPayloadBlockBeforeItIsWritten) {
     TempDir dir;
-    const Bytes data = testing::SampleData(40000);
+    const Bytes data = testutil::SampleData(40000);
     const ArcvHeader header = StoredHeader("DATA.BIN", data);
     const Bytes archive =
         Archive(header, Concat({Chunk(4, Bytes(data.begin(), data.begin() + 20000)),

@@ -1,0 +1,329 @@
+// The ARCV writer and compressed extraction: whatever the writer makes, ExtractArcv reads back.
+#include "archive/archive_helpers.h"
+#include "archive/arcv.h"
+#include "archive/arcv_writer.h"
+#include "script/lzhuf.h"
+#include "util/fileio.h"
+#include "util/search.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using testutil::Bytes;
+using testutil::Chunk;
+using testutil::Concat;
+using testutil::ReadBytes;
+using testutil::SampleData;
+using testutil::TempDir;
+using testutil::Text;
+using testutil::WriteBytes;
+
+// A volume callback that leads to ARCHIVE.2, ARCHIVE.3, ... as the writer names them.
+ArcvCallback WriterVolumes(const std::string& archive, std::uint32_t* calls = nullptr) {
+    return [archive, calls](char* buffer, std::uint32_t size, const ArcvHeader&,
+                            std::uint32_t volume, std::uintptr_t) {
+        if (volume == 0) {
+            return 1;
+        }
+        if (calls != nullptr) {
+            ++*calls;
+        }
+        const std::string next = ArcvVolumeName(archive, volume);
+        if (next.size() >= size) {
+            return 0;
+        }
+        std::copy(next.begin(), next.end(), buffer);
+        buffer[next.size()] = '\0';
+        return 1;
+    };
+}
+
+ArcvWriteOptions CompressedOptions() {
+    ArcvWriteOptions options;
+    options.compress = true;
+    return options;
+}
+
+ArcvHeader NamedHeader(const std::string& name) {
+    ArcvHeader header = MakeArcvHeader();
+    header.StoredName = name;
+    header.DateTime = 0x586F53CA;
+    header.Attributes = 0x20;
+    return header;
+}
+
+// One complete codec stream of `data`.
+Bytes Compress(const Bytes& data) {
+    LzhufCodec& codec = ProgramCodec();
+    codec.ResetCodec();
+    Bytes out(data.size() + data.size() / 4 + 64);
+    std::size_t inPos = 0;
+    std::size_t outPos = 0;
+    while (
+        codec.EncodeStep(data.data(), out.data(), inPos, outPos, data.size(), out.size(), true)) {
+        out.resize(out.size() * 2);
+    }
+    out.resize(outPos);
+    return out;
+}
+
+TEST(ArcvWriter, RoundTripsAcrossChunkAndVolumeSizes) {
+    TempDir dir;
+    const std::string archive = dir / "data.arv";
+    const std::string out = dir / "out.bin";
+    const std::size_t dataSizes[] = {0, 1, 16383, 16384, 16385, 32768, 40001};
+    const std::uint32_t chunkSizes[] = {0, 1000, 16383, 16384, 16385};
+    const std::uint64_t volumeSizes[] = {0, 16384, 16384 + 47 + 8 + 16 + 1, 20000};
+    for (const bool compress : {false, true}) {
+        for (const std::size_t dataSize : dataSizes) {
+            const Bytes data = SampleData(dataSize, static_cast<std::uint32_t>(dataSize));
+            for (const std::uint32_t chunkSize : chunkSizes) {
+                for (const std::uint64_t volumeSize : volumeSizes) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "compress " << compress << " data " << dataSize << " chunk "
+                                 << chunkSize << " volume " << volumeSize);
+                    ArcvWriteOptions options;
+                    options.compress = compress;
+                    options.chunkSize = chunkSize;
+                    options.volumeSize = volumeSize;
+                    const ArcvWriteResult written =
+                        WriteArcvFromMemory(data, NamedHeader("DATA.BIN"), archive, options);
+                    ASSERT_EQ(written.code, 0) << written.message;
+                    for (const std::string& volume : written.volumes) {
+                        if (volumeSize != 0) {
+                            EXPECT_LE(std::filesystem::file_size(volume), volumeSize);
+                        }
+                    }
+                    std::uint32_t volumeCalls = 0;
+                    ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(),
+                                          WriterVolumes(archive, &volumeCalls)),
+                              0);
+                    EXPECT_EQ(volumeCalls + 1, written.volumes.size());
+                    ASSERT_EQ(ReadBytes(out), data);
+                    EXPECT_TRUE(ProgramCodec().IsIdle());
+                    for (const std::string& volume : written.volumes) {
+                        std::filesystem::remove(volume);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ArcvWriter, LaysOutChunksAndContinuationCodes) {
+    TempDir dir;
+    const std::string archive = dir / "abc.arv";
+    ArcvWriteOptions options;
+    options.chunkSize = 2;
+    const ArcvHeader header = NamedHeader("ABC.TXT");
+    const ArcvWriteResult written = WriteArcvFromMemory(Text("abcde"), header, archive, options);
+    ASSERT_EQ(written.code, 0) << written.message;
+    ArcvHeader expected = header;
+    expected.UnpackedSize = 5;
+    const Bytes abcde = Text("abcde");
+    expected.Checksum = ArcvChecksum(abcde.data(), abcde.size());
+    EXPECT_EQ(ReadBytes(archive),
+              Concat({EncodeArcvHeader(expected), Chunk(kArcvFollowsHere, Text("ab")),
+                      Chunk(kArcvFollowsHere, Text("cd")), Chunk(kArcvLastChunk, Text("e"))}));
+
+    // A first volume with room for two payload bytes; the rest goes to the second.
+    options.chunkSize = 0;
+    options.volumeSize = 16 + 3;
+    std::filesystem::remove(archive);
+    const std::size_t headerSize = EncodeArcvHeader(expected).size();
+    const ArcvWriteResult tooSmall = WriteArcvFromMemory(abcde, header, archive, options);
+    EXPECT_NE(tooSmall.code, 0);
+    EXPECT_NE(tooSmall.message.find("volume size too small"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(archive));
+
+    options.volumeSize = headerSize + 16 + 2;
+    const ArcvWriteResult split = WriteArcvFromMemory(abcde, header, archive, options);
+    ASSERT_EQ(split.code, 0) << split.message;
+    ASSERT_EQ(split.volumes, (std::vector<std::string>{archive, archive + ".2"}));
+    EXPECT_EQ(ReadBytes(archive),
+              Concat({EncodeArcvHeader(expected), Chunk(kArcvNextVolume, Text("ab"))}));
+    EXPECT_EQ(ReadBytes(archive + ".2"), Chunk(kArcvLastChunk, Text("cde")));
+    EXPECT_TRUE(IsArcvContinuation((archive + ".2").c_str()));
+    EXPECT_FALSE(IsArcvContinuation(archive.c_str()));
+}
+
+TEST(ArcvWriter, TakesNameSizeDateAndAttributesFromTheInputFile) {
+    TempDir dir;
+    const std::string input = dir / "Setup.exe";
+    const Bytes data = SampleData(5000);
+    WriteBytes(input, data);
+    ::chmod(input.c_str(), 0444);
+    const std::string archive = dir / "setup.ex_";
+    const ArcvWriteResult written = WriteArcv(input, archive, CompressedOptions());
+    ASSERT_EQ(written.code, 0) << written.message;
+
+    ArcvHeader header;
+    ASSERT_EQ(ReadArcvHeader(archive.c_str(), header), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(input.c_str(), &info), 0);
+    EXPECT_EQ(header.StoredName, "Setup.exe");
+    EXPECT_EQ(header.UnpackedSize, 5000u);
+    EXPECT_TRUE(header.IsCompressed());
+    EXPECT_EQ(header.DateTime, DosDateTimeFromHost(info.st_mtime));
+    EXPECT_EQ(header.Attributes, 0x21u);
+
+    const std::string out = dir / "extracted";
+    ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), {}), 0);
+    struct stat extracted {};
+    ASSERT_EQ(::stat(out.c_str(), &extracted), 0);
+    EXPECT_EQ(DosDateTimeFromHost(extracted.st_mtime), header.DateTime);
+    EXPECT_EQ(extracted.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(ReadBytes(out), data);
+}
+
+TEST(ArcvWriter, RefusesWhatCannotBeStored) {
+    TempDir dir;
+    EXPECT_EQ(WriteArcv(dir / "missing", dir / "a.arv", {}).code, DosError::kFileNotFound);
+    EXPECT_EQ(WriteArcv(dir.path(), dir / "a.arv", {}).code, DosError::kFileNotFound);
+    ArcvWriteOptions longName;
+    longName.storedName = std::string(256, 'x');
+    WriteBytes(dir / "in", Text("x"));
+    EXPECT_NE(WriteArcv(dir / "in", dir / "a.arv", longName).code, 0);
+    EXPECT_NE(WriteArcv(dir / "in", dir / "no/dir/a.arv", {}).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.arv"));
+}
+
+TEST(CompressedExtraction, PayloadCutAnywhereExtractsLikeOneChunk) {
+    TempDir dir;
+    const Bytes data = SampleData(50000, 7);
+    const Bytes stream = Compress(data);
+    ArcvHeader header = NamedHeader("DATA.BIN");
+    header.Flags = kArcvFlagCompressed;
+    header.UnpackedSize = static_cast<std::uint32_t>(data.size());
+    header.Checksum = ArcvChecksum(stream.data(), stream.size());
+    const std::vector<std::vector<std::size_t>> cuts = {
+        {}, {1}, {stream.size() - 1}, {5, 6, 7, 8}, {16383, 16384, 16385}, {100, 9000, 20000}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(testing::PrintToString(cut));
+        Bytes chunks;
+        std::size_t from = 0;
+        for (const std::size_t at : cut) {
+            chunks = Concat({chunks, Chunk(kArcvFollowsHere,
+                                           Bytes(stream.begin() + from, stream.begin() + at))});
+            from = at;
+        }
+        chunks = Concat({chunks, Chunk(0, Bytes(stream.begin() + from, stream.end()))});
+        WriteBytes(dir / "in.arv", Concat({EncodeArcvHeader(header), chunks}));
+        ASSERT_EQ(ExtractArcv((dir / "in.arv").c_str(), (dir / "out").c_str(), {}), 0);
+        EXPECT_EQ(ReadBytes(dir / "out"), data);
+    }
+}
+
+TEST(CompressedExtraction, OneStreamPerChunk) {
+    TempDir dir;
+    const Bytes data = SampleData(70000, 3);
+    for (const std::uint32_t chunkSize : {1000u, 16384u, 30000u}) {
+        SCOPED_TRACE(chunkSize);
+        ArcvWriteOptions options;
+        options.compress = true;
+        options.streamPerChunk = true;
+        options.chunkSize = chunkSize;
+        options.volumeSize = chunkSize == 30000 ? 9000 : 0; // streams cut across volumes too
+        const std::string archive = dir / "per-chunk.arv";
+        const ArcvWriteResult written =
+            WriteArcvFromMemory(data, NamedHeader("DATA.BIN"), archive, options);
+        ASSERT_EQ(written.code, 0) << written.message;
+        ASSERT_EQ(ExtractArcv(archive.c_str(), (dir / "out").c_str(), WriterVolumes(archive)), 0);
+        EXPECT_EQ(ReadBytes(dir / "out"), data);
+    }
+}
+
+// Streams whose last match runs past the first full 16 KB output block, with the end symbol
+// right behind it. When the decoder has taken the last input byte by the time the block fills,
+// the bytes it still holds must reach the file all the same; every such stream extracts whole.
+TEST(CompressedExtraction, LastMatchRunningPastAFullOutputBlockIsNotLost) {
+    TempDir dir;
+    for (std::size_t prefix = 1; prefix <= 8; ++prefix) {
+        for (std::size_t length = 16385; length <= 16420; ++length) {
+            SCOPED_TRACE(testing::Message() << "prefix " << prefix << " length " << length);
+            Bytes data(prefix, 'b');
+            data.resize(length, 'a');
+            const Bytes stream = Compress(data);
+            ArcvHeader header = NamedHeader("SPILL");
+            header.Flags = kArcvFlagCompressed;
+            header.UnpackedSize = static_cast<std::uint32_t>(length);
+            header.Checksum = ArcvChecksum(stream.data(), stream.size());
+            WriteBytes(dir / "in.arv", Concat({EncodeArcvHeader(header), Chunk(0, stream)}));
+            ASSERT_EQ(ExtractArcv((dir / "in.arv").c_str(), (dir / "out").c_str(), {}), 0);
+            EXPECT_EQ(ReadBytes(dir / "out"), data);
+        }
+    }
+}
+
+TEST(CompressedExtraction, DamagedStreamsFailAndLeaveTheCodecIdle) {
+    TempDir dir;
+    const Bytes data = SampleData(30000, 11);
+    const Bytes stream = Compress(data);
+    ArcvHeader header = NamedHeader("DATA.BIN");
+    header.Flags = kArcvFlagCompressed;
+    header.UnpackedSize = static_cast<std::uint32_t>(data.size());
+    const Bytes truncated(stream.begin(),
+                          stream.begin() + static_cast<std::ptrdiff_t>(stream.size() / 2));
+    header.Checksum = ArcvChecksum(truncated.data(), truncated.size());
+
+    const struct Case {
+        const char* name;
+        Bytes archive;
+        int expected;
+    } cases[] = {
+        // The stream stops in the middle: the decoder waits for input, the size does not match.
+        {"stream cut", Concat({EncodeArcvHeader(header), Chunk(0, truncated)}), 30},
+        // The chunk claims more than the file holds.
+        {"file cut",
+         Concat({EncodeArcvHeader(header),
+                 EncodeArcvChunkHeader(
+                     MakeArcvChunkHeader(0, static_cast<std::uint32_t>(stream.size()))),
+                 truncated}),
+         -1},
+        {"refused block", Concat({EncodeArcvHeader(header), Chunk(0, truncated)}), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir / "in.arv", c.archive);
+        const bool refuse = std::string(c.name) == "refused block";
+        const int result =
+            ExtractArcv((dir / "in.arv").c_str(), (dir / "out").c_str(),
+                        [refuse](char*, std::uint32_t, const ArcvHeader&, std::uint32_t,
+                                 std::uintptr_t) { return refuse ? 0 : 1; });
+        EXPECT_EQ(result, c.expected);
+        EXPECT_TRUE(ProgramCodec().IsIdle());
+    }
+    // A following good archive is not disturbed by what was abandoned.
+    ArcvWriteOptions options;
+    options.compress = true;
+    ASSERT_EQ(WriteArcvFromMemory(data, NamedHeader("DATA.BIN"), dir / "good.arv", options).code,
+              0);
+    ASSERT_EQ(ExtractArcv((dir / "good.arv").c_str(), (dir / "out").c_str(), {}), 0);
+    EXPECT_EQ(ReadBytes(dir / "out"), data);
+}
+
+TEST(CompressedExtraction, AnAbandonedStreamOfSomeoneElseDoesNotLeakIn) {
+    TempDir dir;
+    const Bytes data = SampleData(3000, 5);
+    ArcvWriteOptions options;
+    options.compress = true;
+    ASSERT_EQ(WriteArcvFromMemory(data, NamedHeader("X"), dir / "x.arv", options).code, 0);
+    // Leave the codec suspended inside a decode stream.
+    const Bytes stream = Compress(SampleData(5000, 9));
+    Bytes block(100);
+    std::size_t inPos = 0;
+    std::size_t outPos = 0;
+    ASSERT_TRUE(
+        ProgramCodec().DecodeStep(stream.data(), block.data(), inPos, outPos, 10, block.size()));
+    ASSERT_EQ(ExtractArcv((dir / "x.arv").c_str(), (dir / "out").c_str(), {}), 0);
+    EXPECT_EQ(ReadBytes(dir / "out"), data);
+}
+
+} // namespace
+} // namespace qs
