@@ -1,0 +1,146 @@
+// The binding to the optional 3-D look library, against stand-in libraries that accept, refuse
+// or lack an entry, against a missing one and against the project's own library.
+#include "controls/look3d.h"
+#include "fake_ui_helpers.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <dlfcn.h>
+
+using namespace qs;
+
+namespace {
+
+QString FakeLook(const char* variant) {
+    return QStringLiteral(FAKE_LOOK_DIR "/fake_look_%1/libORV3D.so").arg(QLatin1String(variant));
+}
+
+// True while the dynamic loader still holds the library.
+bool Resident(const QString& path) {
+    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        return false;
+    }
+    dlclose(handle);
+    return true;
+}
+
+} // namespace
+
+class Look3dTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QString log_;
+
+    QStringList Calls() const {
+        QFile file(log_);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void init() {
+        log_ = dir_.filePath(QStringLiteral("calls.log"));
+        QFile::remove(log_);
+        qputenv("QS_FAKE_LOOK_LOG", log_.toLocal8Bit());
+    }
+
+    void cleanup() {
+        Unload3dLook();
+        Set3dLookLibrary(QString());
+    }
+
+    void refusedLibrariesLeaveThePlainLookSilently_data() {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("missing file")
+            << dir_.filePath(QStringLiteral("nowhere/libORV3D.so")) << QStringList();
+        QTest::newRow("register answers 0")
+            << FakeLook("refuse_register") << QStringList{QStringLiteral("register 0 0")};
+        QTest::newRow("enable answers 0")
+            << FakeLook("refuse_enable")
+            << QStringList{QStringLiteral("register 0 0"), QStringLiteral("enable 0 0")};
+        // A library without all six entries is never called.
+        QTest::newRow("an entry missing") << FakeLook("missing_entry") << QStringList();
+    }
+
+    void refusedLibrariesLeaveThePlainLookSilently() {
+        QFETCH(QString, library);
+        QFETCH(QStringList, calls);
+        test::FakeUi ui;
+        Set3dLookLibrary(library);
+        QVERIFY(!Load3dLook());
+        QVERIFY(!Is3dLookActive());
+        QVERIFY(Loaded3dLookLibrary().isEmpty());
+        QCOMPARE(Calls(), calls);
+        QVERIFY2(!Resident(library), "a refused library must be freed again");
+        QCOMPARE(ui.messages.size(), size_t{0});
+        QCOMPARE(ui.beeps, 0);
+        // The look requests of other windows go nowhere.
+        QWidget window;
+        Look3dWindow(&window);
+        Look3dDialog(&window);
+        Look3dControl(&window);
+        QCOMPARE(Calls(), calls);
+    }
+
+    void theNormalSearchFindingNothingIsNotAnError() {
+        test::FakeUi ui;
+        QVERIFY(!Load3dLook());
+        QVERIFY(!Is3dLookActive());
+        QCOMPARE(ui.messages.size(), size_t{0});
+    }
+
+    void acceptedLibraryIsCalledInOrderAndFreedAtTheEnd() {
+        const QString library = FakeLook("accept");
+        Set3dLookLibrary(library);
+        QVERIFY(Load3dLook());
+        QVERIFY(Is3dLookActive());
+        QVERIFY(Loaded3dLookLibrary().endsWith(QStringLiteral("fake_look_accept/libORV3D.so")));
+        // Loading again does nothing.
+        QVERIFY(Load3dLook());
+        QWidget window;
+        Look3dWindow(&window);
+        Look3dDialog(&window);
+        Look3dControl(&window);
+        Look3dWindow(nullptr);
+        Unload3dLook();
+        QVERIFY(!Is3dLookActive());
+        QVERIFY(!Resident(library));
+        Unload3dLook(); // a second unload is harmless
+        Look3dControl(&window);
+        const QStringList want{QStringLiteral("register 0 0"),   QStringLiteral("enable 0 0"),
+                               QStringLiteral("window 0 65535"), QStringLiteral("dialog 65535 0"),
+                               QStringLiteral("control 0 0"),    QStringLiteral("unregister 0 0")};
+        QCOMPARE(Calls(), want);
+    }
+
+    // The project's own library gives the application its style and takes it back.
+    void ownLibraryGivesAndTakesBackTheLook() {
+        const QString before = QApplication::style()->name();
+        Set3dLookLibrary(QStringLiteral(ORV3D_LIBRARY));
+        QVERIFY(Load3dLook());
+        QCOMPARE(QApplication::style()->objectName(), QStringLiteral("ORV3D"));
+        QWidget dialog;
+        Look3dDialog(&dialog);
+        QVERIFY(dialog.property("orv3dLook").toBool());
+        QVERIFY(dialog.autoFillBackground());
+        Unload3dLook();
+        QVERIFY(!Is3dLookActive());
+        QVERIFY(QApplication::style()->objectName() != QStringLiteral("ORV3D"));
+        QCOMPARE(QApplication::style()->name(), before);
+        // Loading again after the end works the same way.
+        QVERIFY(Load3dLook());
+        Unload3dLook();
+    }
+};
+
+QTEST_MAIN(Look3dTest)
+#include "look3d_test.moc"
