@@ -140,7 +140,7 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
     ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), AlwaysGoOn, 0);
 
     MakeExecutable(workspace.installer());
-    const int run = RunAndWait(
+    const int run = RunAndWaitArgv(
         InstallerArguments(workspace.installer(), ScriptPathFor(ownPath), launcherArguments));
     if (run == -1) {
         // A quit request: the installer may still be running from these files.

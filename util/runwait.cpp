@@ -44,7 +44,7 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
     return arguments;
 }
 
-int RunAndWait(const std::vector<std::string>& arguments, int* exitStatus) {
+int RunAndWaitArgv(const std::vector<std::string>& arguments, int* exitStatus) {
     // Blocked before the start, so a quit request cannot end this program in between.
     const platform::QuitSignalGuard guard;
     const platform::StartResult started = platform::StartProgram(arguments);
@@ -56,7 +56,7 @@ int RunAndWait(const std::vector<std::string>& arguments, int* exitStatus) {
 }
 
 int RunAndWait(std::string_view commandLine, int* exitStatus) {
-    return RunAndWait(SplitCommandLine(commandLine), exitStatus);
+    return RunAndWaitArgv(SplitCommandLine(commandLine), exitStatus);
 }
 
 std::string OwnProgramPath(const char* fallback) {
@@ -68,12 +68,12 @@ std::string OwnProgramPath(const char* fallback) {
     return ExpandFullPath(fallback != nullptr ? fallback : "");
 }
 
-int StartWithoutWaiting(const std::vector<std::string>& arguments) {
+int StartWithoutWaitingArgv(const std::vector<std::string>& arguments) {
     return platform::StartProgram(arguments).error;
 }
 
 int StartWithoutWaiting(std::string_view commandLine) {
-    return StartWithoutWaiting(SplitCommandLine(commandLine));
+    return StartWithoutWaitingArgv(SplitCommandLine(commandLine));
 }
 
 } // namespace qs

@@ -17,15 +17,17 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // executable) when it could not be started, or -1 when SIGINT, SIGTERM or SIGHUP arrived
 // while waiting (the quit request; the program may still be running). The program's own exit
 // status is stored in `exitStatus` when given and the program ended.
-int RunAndWait(const std::vector<std::string>& arguments, int* exitStatus = nullptr);
 int RunAndWait(std::string_view commandLine, int* exitStatus = nullptr);
+// The same with the arguments given one by one (arguments[0] is the program), so that paths
+// with blanks need no quoting.
+int RunAndWaitArgv(const std::vector<std::string>& arguments, int* exitStatus = nullptr);
 
 // The running program's own file as the host reports it (/proc/self/exe); `fallback` (argv[0])
 // expanded to a full path when the host cannot tell.
 std::string OwnProgramPath(const char* fallback);
 
 // Starts the program without waiting for it: 0, or the start code below 32.
-int StartWithoutWaiting(const std::vector<std::string>& arguments);
 int StartWithoutWaiting(std::string_view commandLine);
+int StartWithoutWaitingArgv(const std::vector<std::string>& arguments);
 
 } // namespace qs

@@ -1,0 +1,214 @@
+#include "launcher/hatchway_steps.h"
+#include "launcher/launch_helpers.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using test::Exists;
+using test::ListNames;
+using test::ReadLines;
+using test::ReadText;
+using test::RunProcess;
+using test::ScratchDir;
+
+const std::string kHatchway = std::string(QUILLSET_BINARY_DIR) + "/launcher/hatchway";
+const std::string kInstaller =
+    test::ReadText(std::string(QUILLSET_TEST_DATA) + "/launcher/record_installer.sh");
+
+TEST(HatchwayPaths, ScriptIsNamedLikeTheLauncher) {
+    const struct {
+        const char* own;
+        const char* script;
+    } cases[] = {
+        {"/disk/SETUP.EXE", "/disk/SETUP.INF"},    {"/disk/SETUP", "/disk/SETUP.INF"},
+        {"/disk/setup.tar.gz", "/disk/setup.INF"}, // from the first dot on
+        {"/disk.d/SETUP", "/disk.d/SETUP.INF"},    // dots in directories do not count
+        {"/disk/.hidden", "/disk/.INF"},           {"SETUP.EXE", "SETUP.INF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hatchway::ScriptPathFor(c.own), c.script) << c.own;
+    }
+    EXPECT_EQ(hatchway::ReplaceFileName("/a/b/SETUP", "INSTALL.BIN"), "/a/b/INSTALL.BIN");
+    EXPECT_EQ(hatchway::ReplaceFileName("SETUP", "INSTALL.BIN"), "INSTALL.BIN");
+    EXPECT_EQ(hatchway::InstallerArguments("/t/INS1", "/d/S.INF", {"/X", "a b"}),
+              (std::vector<std::string>{"/t/INS1", "/I:/d/S.INF", "/X", "a b"}));
+}
+
+// A distribution disk with the launcher under a name of its own, and a private temporary
+// directory for it to unpack into.
+class HatchwayRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch_.path().empty());
+        ASSERT_EQ(mkdir(disk_.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(temp_.c_str(), 0755), 0);
+    }
+
+    void PutLauncher(const std::string& name) {
+        launcher_ = disk_ + "/" + name;
+        test::CopyFile(kHatchway, launcher_);
+        ASSERT_EQ(chmod(launcher_.c_str(), 0755), 0);
+    }
+    void PutInstaller(const std::string& contents = kInstaller,
+                      const test::StoredArchive& options = {}) {
+        test::WriteStoredArchive(disk_ + "/INSTALL.BIN", contents, options);
+    }
+    void PutLibrary() {
+        test::WriteStoredArchive(disk_ + "/ORV3D.BIN", "3-D look",
+                                 test::StoredArchive{"ORV3D.DLL", 0, false});
+    }
+
+    test::ProcessResult Run(const std::vector<std::string>& arguments = {},
+                            const std::string& mode = "") {
+        std::vector<std::string> argv{launcher_};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunProcess(argv, {"TMPDIR=" + temp_, "HATCHWAY_TEST_RECORD=" + record_,
+                                 "HATCHWAY_TEST_MODE=" + mode});
+    }
+
+    ScratchDir scratch_;
+    std::string disk_ = scratch_ / "disk";
+    std::string temp_ = scratch_ / "tmp";
+    std::string record_ = scratch_ / "record";
+    std::string launcher_;
+};
+
+TEST_F(HatchwayRun, RunsTheInstallerWithTheScriptAndItsOwnArgumentsThenCleansUp) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    PutLibrary();
+    const auto result = Run({"/X", "two words", ""});
+    EXPECT_EQ(result.exitCode, 0); // the installer's own status is not the launcher's
+    EXPECT_EQ(result.errors, "");
+
+    const auto lines = ReadLines(record_);
+    ASSERT_EQ(lines.size(), 7u) << ReadText(record_);
+    const std::string installer = lines[0];
+    EXPECT_EQ(installer.rfind(temp_ + "/tarnwell-", 0), 0u) << installer;
+    EXPECT_EQ(installer.substr(installer.rfind('/') + 1, 3), "INS");
+    EXPECT_EQ(lines[1], "/I:" + disk_ + "/SETUP.INF");
+    EXPECT_EQ(lines[2], "/X");
+    EXPECT_EQ(lines[3], "two words");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "library: 3-D look");
+    EXPECT_EQ(lines[6], "directory mode: 700");
+
+    EXPECT_FALSE(Exists(installer));
+    EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+TEST_F(HatchwayRun, WithoutArgumentsTheScriptPathComesLastAndNeedNotExist) {
+    PutLauncher("install.exe");
+    PutInstaller();
+    PutLibrary();
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 0);
+    const auto lines = ReadLines(record_);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "/I:" + disk_ + "/install.INF");
+    EXPECT_EQ(lines[2], "library: 3-D look");
+    EXPECT_FALSE(Exists(disk_ + "/install.INF"));
+}
+
+TEST_F(HatchwayRun, MissingLibraryDoesNotStopTheInstallation) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    const auto lines = ReadLines(record_);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "library: none");
+    EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+TEST_F(HatchwayRun, DamagedLibraryDoesNotStopTheInstallation) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    test::WriteStoredArchive(disk_ + "/ORV3D.BIN", "3-D look",
+                             test::StoredArchive{"ORV3D.DLL", 0, true});
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(ReadLines(record_).size(), 4u);
+    EXPECT_TRUE(ListNames(temp_).empty()); // the partly written library is gone too
+}
+
+TEST_F(HatchwayRun, FailuresShowTheirMessageAndLeaveNothingBehind) {
+    PutLauncher("SETUP");
+    const std::string archive = disk_ + "/INSTALL.BIN";
+    const std::string accessMessage = "Tarnwell: Unable to access file \"" + archive + "\".\n";
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::string message;
+    } cases[] = {
+        {"missing", [] {}, accessMessage},
+        {"a directory", [&] { ASSERT_EQ(mkdir(archive.c_str(), 0755), 0); }, accessMessage},
+        {"a text file", [&] { test::WriteText(archive, "just some text, no archive\n"); },
+         "Tarnwell: Unable to start installer.  DOS error #900.\n"},
+        {"a bad checksum",
+         [&] {
+             PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 0, true});
+         },
+         "Tarnwell: Unable to start installer.  DOS error #902.\n"},
+        {"split over volumes",
+         [&] {
+             PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 1, false});
+         },
+         "Tarnwell: Unable to start installer.  DOS error #900.\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(archive);
+        c.prepare();
+        PutLibrary();
+        const auto result = Run();
+        EXPECT_EQ(result.exitCode, hatchway::kExitError) << c.what;
+        EXPECT_EQ(result.errors, c.message) << c.what;
+        EXPECT_FALSE(Exists(record_)) << c.what << ": the installer must not run";
+        EXPECT_TRUE(ListNames(temp_).empty()) << c.what;
+    }
+}
+
+TEST_F(HatchwayRun, UnwritableTemporaryPlaceShowsTheCodeOfTheCreate) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    const auto result = RunProcess(
+        {launcher_}, {"TMPDIR=" + scratch_ / "no-such-dir", "HATCHWAY_TEST_RECORD=" + record_});
+    EXPECT_EQ(result.exitCode, hatchway::kExitError);
+    EXPECT_EQ(result.errors, "Tarnwell: Unable to start installer.  DOS error #3.\n");
+    EXPECT_FALSE(Exists(record_));
+}
+
+TEST_F(HatchwayRun, InstallerThatCannotStartIsDeletedWithoutAMessage) {
+    PutLauncher("SETUP");
+    PutInstaller("this is no program\n");
+    PutLibrary();
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 11); // not an executable
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+TEST_F(HatchwayRun, QuitRequestWhileWaitingLeavesTheFilesInPlace) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    PutLibrary();
+    const auto result = Run({}, "quit");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    const auto lines = ReadLines(record_);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(Exists(lines[0]));
+    EXPECT_TRUE(Exists(hatchway::ReplaceFileName(lines[0], "ORV3D.DLL")));
+}
+
+} // namespace
+} // namespace qs

@@ -1,0 +1,56 @@
+// Helpers for tests that run the launchers as real processes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qs::test {
+
+// A private scratch directory, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+struct ProcessResult {
+    int exitCode = -1;  // -1 when the program did not end normally
+    std::string errors; // what it wrote to standard error
+};
+
+// Runs `arguments` (arguments[0] is the program's path) with `environment` entries
+// ("NAME=value") added to this process's environment, and waits for it.
+ProcessResult RunProcess(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {});
+
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text, unsigned mode = 0644);
+void CopyFile(const std::string& from, const std::string& to);
+std::vector<std::string> ReadLines(const std::string& path);
+bool Exists(const std::string& path);
+// Names in a directory, without "." and "..", sorted.
+std::vector<std::string> ListNames(const std::string& directory);
+unsigned ModeOf(const std::string& path);
+
+struct StoredArchive {
+    std::string storedName = "INSTALL.EXE";
+    std::uint32_t continuation = 0; // 1 marks the archive as continued on another volume
+    bool corruptChecksum = false;
+};
+// Writes a single-chunk, uncompressed ARCV archive holding `contents`.
+void WriteStoredArchive(const std::string& path, const std::string& contents,
+                        const StoredArchive& options = {});
+
+// Waits up to a few seconds for a file to appear (for programs started without waiting).
+bool WaitForFile(const std::string& path);
+
+} // namespace qs::test
