@@ -1,0 +1,431 @@
+// The Scan Disks engine on small disk trees made by each test.
+#include "archive/archive_helpers.h"
+#include "archive/arcv_writer.h"
+#include "project/project.h"
+#include "scan/scan.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using testutil::Bytes;
+using testutil::TempDir;
+using testutil::Text;
+using testutil::WriteBytes;
+
+// One file entry as the tests compare it.
+struct Seen {
+    std::string name;
+    std::string source;
+    int directory = 0;
+    int disk = 0;
+    bool archive = false;
+    std::int32_t size = 0;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+    return out << "{" << s.name << ", " << s.source << ", dir " << s.directory << ", disk "
+               << s.disk << ", archive " << s.archive << ", size " << s.size << "}";
+}
+
+std::vector<Seen> Files(const InstallProject& project) {
+    std::vector<Seen> out;
+    for (const FileEntry& f : project.Files) {
+        out.push_back({f.Name, f.SourceName, f.Directory, f.Disk, f.Archive, f.Size});
+    }
+    return out;
+}
+
+std::vector<std::string> Labels(const InstallProject& project) {
+    std::vector<std::string> out;
+    for (const DiskLabel& d : project.Disks) {
+        out.push_back(d.Label);
+    }
+    return out;
+}
+
+// Writes an archive holding `size` bytes stored as `storedName` at `path`.
+void WriteArchive(const std::string& path, const std::string& storedName, std::size_t size) {
+    ArcvHeader header = MakeArcvHeader();
+    header.StoredName = storedName;
+    ASSERT_EQ(WriteArcvFromMemory(testutil::SampleData(size), header, path, {}).code, 0);
+}
+
+// The usual first disk: own files in the root, an archive, two subdirectories and a bitmap.
+void MakeFirstDisk(const std::string& root) {
+    WriteBytes(root + "/INSTALL.EXE", Bytes(10, 'x'));
+    WriteBytes(root + "/install.inf", Bytes(11, 'x'));
+    WriteBytes(root + "/README.TXT", Bytes(12, 'x'));
+    WriteArchive(root + "/setup.ex_", "SETUP.EXE", 5000);
+    WriteBytes(root + "/fonts/Arial.TTF", Bytes(13, 'x'));
+    WriteBytes(root + "/fonts/second.fon", Bytes(14, 'x'));
+    WriteBytes(root + "/bitmaps/logo.bmp", Bytes(15, 'x'));
+    WriteBytes(root + "/bitmaps/other.bmp", Bytes(16, 'x'));
+    WriteBytes(root + "/Sub/INSTALL.EXE", Bytes(17, 'x'));
+}
+
+// Scans the given disks in one run, as `quill scan` does.
+ScanResult Scan(InstallProject& project, const ScanOptions& options,
+                const std::vector<std::pair<std::string, std::string>>& disks,
+                ScanCallbacks callbacks = {}) {
+    std::size_t next = 0;
+    callbacks.nextDisk = [&](DiskPrompt& prompt) {
+        if (next == disks.size()) {
+            return false;
+        }
+        prompt.label = disks[next].first;
+        prompt.path = disks[next].second;
+        ++next;
+        return true;
+    };
+    return RunScanDisks(project, options, callbacks);
+}
+
+ScanOptions Options(bool exclude = true) {
+    ScanOptions options;
+    options.ExcludeOwnFiles = exclude;
+    return options;
+}
+
+TEST(AddDirectory, NumbersTextsFromOneAndTheEmptyTextZero) {
+    std::vector<std::string> list;
+    EXPECT_EQ(AddDirectory(list, ""), 0);
+    EXPECT_EQ(AddDirectory(list, "fonts"), 1);
+    EXPECT_EQ(AddDirectory(list, "bitmaps\\large"), 2);
+    EXPECT_EQ(AddDirectory(list, "fonts"), 1);
+    EXPECT_EQ(AddDirectory(list, "FONTS"), 3); // exact comparison: the scan lower-cases first
+    EXPECT_EQ(list, (std::vector<std::string>{"fonts", "bitmaps\\large", "FONTS"}));
+}
+
+TEST(FindScannedEntry, MatchesSourceNameAndDirectoryText) {
+    const std::vector<std::string> directories = {"fonts", "docs\\guide"};
+    OwningList<FileEntry> files;
+    auto add = [&](const std::string& source, std::uint16_t directory) -> FileEntry* {
+        FileEntry entry;
+        entry.SourceName = source;
+        entry.Directory = directory;
+        return &files.Append(std::move(entry));
+    };
+    FileEntry* rootReadme = add("readme.txt", 0);
+    FileEntry* fontsArial = add("arial.ttf", 1);
+    FileEntry* guide = add("index.htm", 2);
+    FileEntry* secondArial = add("arial.ttf", 1);
+    FileEntry* outside = add("lost.txt", 3); // number beyond the list
+    static_cast<void>(secondArial);
+    static_cast<void>(outside);
+
+    const struct Case {
+        const char* dir;
+        const char* name;
+        FileEntry* expected;
+    } cases[] = {
+        {"", "readme.txt", rootReadme},      {"fonts", "readme.txt", nullptr},
+        {"fonts", "arial.ttf", fontsArial},  {"", "arial.ttf", nullptr},
+        {"docs\\guide", "index.htm", guide}, {"docs", "index.htm", nullptr},
+        {"", "README.TXT", nullptr},         {"", "lost.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dir) + " " + c.name);
+        EXPECT_EQ(FindScannedEntry(directories, files, c.dir, c.name), c.expected);
+    }
+}
+
+TEST(ExcludedNames, AreTheOwnFilesThenBitmapAndDll) {
+    InstallProject project;
+    project.Settings.Background.BitmapFile = "art\\logo.bmp";
+    project.Settings.Custom.InstallDll = "custom.dll";
+    EXPECT_EQ(ExcludedNames(project),
+              (ExcludedNameList{"INSTALL.EXE", "INSTALL.INF", "INSTALL.BIN", "ORV3D.BIN",
+                                "art\\logo.bmp", "custom.dll"}));
+}
+
+TEST(ScanDisks, FirstScanRecordsFilesArchivesAndDirectories) {
+    TempDir dir;
+    MakeFirstDisk(dir / "disk1");
+    const struct Case {
+        const char* name;
+        bool exclude;
+        std::vector<Seen> expected;
+    } cases[] = {
+        {"own files left out",
+         true,
+         {{"readme.txt", "readme.txt", 0, 0, false, 12},
+          {"install.exe", "install.exe", 1, 0, false, 17},
+          {"other.bmp", "other.bmp", 2, 0, false, 16},
+          {"arial.ttf", "arial.ttf", 3, 0, false, 13},
+          {"second.fon", "second.fon", 3, 0, false, 14},
+          {"SETUP.EXE", "setup.ex_", 0, 0, true, 5000}}},
+        {"own files kept",
+         false,
+         {{"install.exe", "install.exe", 0, 0, false, 10},
+          {"readme.txt", "readme.txt", 0, 0, false, 12},
+          {"install.exe", "install.exe", 1, 0, false, 17},
+          {"logo.bmp", "logo.bmp", 2, 0, false, 15},
+          {"other.bmp", "other.bmp", 2, 0, false, 16},
+          {"arial.ttf", "arial.ttf", 3, 0, false, 13},
+          {"second.fon", "second.fon", 3, 0, false, 14},
+          {"install.inf", "install.inf", 0, 0, false, 11},
+          {"SETUP.EXE", "setup.ex_", 0, 0, true, 5000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallProject project;
+        project.Settings.Background.BitmapFile = "BITMAPS\\LOGO.BMP";
+        const ScanResult result = Scan(project, Options(c.exclude), {{"Disk 1", dir / "disk1"}});
+        EXPECT_EQ(result.disksScanned, 1);
+        EXPECT_EQ(result.disksWithErrors, 0);
+        EXPECT_EQ(Files(project), c.expected);
+        // Host names sort by bytes, so Sub comes before bitmaps.
+        EXPECT_EQ(project.Directories, (std::vector<std::string>{"sub", "bitmaps", "fonts"}));
+        EXPECT_EQ(Labels(project), (std::vector<std::string>{"Disk 1"}));
+    }
+}
+
+TEST(ScanDisks, NestedDirectoriesUseBackslashesInLowerCase) {
+    TempDir dir;
+    WriteBytes(dir / "disk/Docs/Guide/Index.HTM", Text("x"));
+    WriteBytes(dir / "disk/Docs/Guide/more.htm", Text("x"));
+    WriteBytes(dir / "disk/Docs/top.txt", Text("x"));
+    InstallProject project;
+    Scan(project, Options(), {{"One", dir / "disk"}});
+    EXPECT_EQ(project.Directories, (std::vector<std::string>{"docs\\guide", "docs"}));
+    EXPECT_EQ(Files(project), (std::vector<Seen>{{"index.htm", "index.htm", 1, 0, false, 1},
+                                                 {"more.htm", "more.htm", 1, 0, false, 1},
+                                                 {"top.txt", "top.txt", 2, 0, false, 1}}));
+}
+
+// A project that was scanned before and then given settings by the user.
+InstallProject EditedProject() {
+    InstallProject project;
+    project.Components.Append(ComponentEntry{"Fonts", 0, false});
+    project.Directories = {"old", "fonts"};
+    auto add = [&](const char* name, const char* source, std::uint16_t directory) -> FileEntry& {
+        FileEntry entry;
+        entry.Name = name;
+        entry.SourceName = source;
+        entry.Directory = directory;
+        entry.Disk = 5;
+        entry.Size = 1;
+        return project.Files.Append(std::move(entry));
+    };
+    add("GONE.TXT", "gone.txt", 0);
+    FileEntry& arial = add("ARIAL.TTF", "arial.ttf", 2);
+    arial.Component = &project.Components.At(0);
+    arial.FileType = FileType::Font;
+    arial.VersionCheck = VersionCheck::IfNewerBackup;
+    arial.Overhead = 4096;
+    FileEntry& setup = add("SETUP.EXE", "setup.ex_", 0);
+    setup.VersionCheck = VersionCheck::Confirm;
+    add("README.TXT", "readme.txt", 0);
+    return project;
+}
+
+TEST(ScanDisks, UpdatingKeepsSettingsTakesTheNewOrderAndDropsWhatIsGone) {
+    TempDir dir;
+    MakeFirstDisk(dir / "disk1");
+    const struct Case {
+        const char* name;
+        ScanOptions options;
+        std::vector<Seen> expected;
+    } cases[] = {
+        {"update and add",
+         {true, false, false, true},
+         {{"README.TXT", "readme.txt", 0, 0, false, 12},
+          {"install.exe", "install.exe", 1, 0, false, 17},
+          {"other.bmp", "other.bmp", 2, 0, false, 16},
+          {"ARIAL.TTF", "arial.ttf", 3, 0, false, 13},
+          {"second.fon", "second.fon", 3, 0, false, 14},
+          {"SETUP.EXE", "setup.ex_", 0, 0, true, 5000}}},
+        {"update only",
+         {false, false, true, true},
+         {{"README.TXT", "readme.txt", 0, 0, false, 12},
+          {"ARIAL.TTF", "arial.ttf", 1, 0, false, 13},
+          {"SETUP.EXE", "setup.ex_", 0, 0, true, 5000}}},
+        {"rebuild",
+         {false, true, false, true},
+         {{"readme.txt", "readme.txt", 0, 0, false, 12},
+          {"install.exe", "install.exe", 1, 0, false, 17},
+          {"other.bmp", "other.bmp", 2, 0, false, 16},
+          {"arial.ttf", "arial.ttf", 3, 0, false, 13},
+          {"second.fon", "second.fon", 3, 0, false, 14},
+          {"SETUP.EXE", "setup.ex_", 0, 0, true, 5000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallProject project = EditedProject();
+        project.Settings.Background.BitmapFile = "bitmaps/logo.bmp"; // host separators too
+        Scan(project, c.options, {{"Disk 1", dir / "disk1"}});
+        EXPECT_EQ(Files(project), c.expected);
+        const bool kept = !c.options.Rebuild;
+        for (const FileEntry& file : project.Files) {
+            if (file.SourceName == "arial.ttf") {
+                EXPECT_EQ(file.Component, kept ? &project.Components.At(0) : nullptr);
+                EXPECT_EQ(file.FileType, kept ? FileType::Font : FileType::Application);
+                EXPECT_EQ(file.VersionCheck,
+                          kept ? VersionCheck::IfNewerBackup : VersionCheck::Always);
+                EXPECT_EQ(file.Overhead, kept ? 4096 : 0);
+            }
+            if (file.SourceName == "setup.ex_") {
+                EXPECT_EQ(file.VersionCheck, kept ? VersionCheck::Confirm : VersionCheck::Always);
+            }
+        }
+    }
+}
+
+TEST(ScanDisks, ContinuationVolumeOnTheSecondDiskAddsNoEntry) {
+    TempDir dir;
+    // big.ex_ split in two: the first volume on disk 1, the second on disk 2 under extra.
+    ArcvHeader header = MakeArcvHeader();
+    header.StoredName = "BIG.DAT";
+    ArcvWriteOptions split;
+    split.volumeSize = 3000;
+    const std::string packed = dir / "packed/big.ex_";
+    WriteBytes(packed, {});
+    const ArcvWriteResult written =
+        WriteArcvFromMemory(testutil::SampleData(5000), header, packed, split);
+    ASSERT_EQ(written.code, 0) << written.message;
+    ASSERT_EQ(written.volumes.size(), 2u);
+    WriteBytes(dir / "disk1/big.ex_", testutil::ReadBytes(written.volumes[0]));
+    WriteBytes(dir / "disk2/extra/big.ex_", testutil::ReadBytes(written.volumes[1]));
+    WriteBytes(dir / "disk2/extra/notes.txt", Text("abc"));
+
+    const struct Case {
+        const char* name;
+        ScanOptions options;
+        std::vector<std::string> directories;
+        std::vector<Seen> expected;
+    } cases[] = {
+        {"adding new files",
+         {},
+         {"extra"},
+         {{"BIG.DAT", "big.ex_", 0, 0, true, 5000}, {"notes.txt", "notes.txt", 1, 1, false, 3}}},
+        {"update only", {false, false, true, true}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallProject project;
+        Scan(project, c.options, {{"One", dir / "disk1"}, {"Two", dir / "disk2"}});
+        EXPECT_EQ(Files(project), c.expected);
+        EXPECT_EQ(project.Directories, c.directories);
+        EXPECT_EQ(Labels(project), (std::vector<std::string>{"One", "Two"}));
+    }
+}
+
+TEST(ScanDisks, CancelStopsAfterTheCurrentFileAndKeepsWhatWasRecorded) {
+    TempDir dir;
+    MakeFirstDisk(dir / "disk1");
+    for (const bool fromFileDone : {false, true}) {
+        SCOPED_TRACE(fromFileDone ? "asked after a file" : "asked before a file");
+        InstallProject project = EditedProject();
+        std::vector<std::string> shown;
+        int done = 0;
+        int prompts = 0;
+        std::vector<int> errors;
+        ScanCallbacks callbacks;
+        callbacks.progress = [&](std::string_view text, int percent) {
+            EXPECT_EQ(percent, 0);
+            shown.emplace_back(text);
+            return fromFileDone || shown.size() < 3;
+        };
+        callbacks.fileDone = [&] { return !fromFileDone || ++done < 3; };
+        callbacks.nextDisk = [&](DiskPrompt& prompt) {
+            ++prompts;
+            prompt.label = "Disk";
+            prompt.path = dir / "disk1";
+            return true;
+        };
+        callbacks.diskError = [&](int disk, int code) { errors.push_back(disk * 1000 + code); };
+        const ScanResult result = RunScanDisks(project, Options(false), callbacks);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(errors, (std::vector<int>{-1}));
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{"install.exe", "readme.txt", "sub\\install.exe"}));
+        // The third file was still recorded; the old entries not reached are gone.
+        EXPECT_EQ(Files(project),
+                  (std::vector<Seen>{{"install.exe", "install.exe", 0, 0, false, 10},
+                                     {"README.TXT", "readme.txt", 0, 0, false, 12},
+                                     {"install.exe", "install.exe", 1, 0, false, 17}}));
+    }
+}
+
+TEST(ScanDisks, PromptsOfferTheOldLabelsAndTheLastPlace) {
+    TempDir dir;
+    WriteBytes(dir / "a/one.txt", Text("1"));
+    WriteBytes(dir / "b/two.txt", Text("22"));
+    InstallProject project;
+    project.Disks.Append(DiskLabel{"First"});
+    project.Disks.Append(DiskLabel{"Second"});
+    std::vector<DiskPrompt> prompts;
+    std::vector<int> errors;
+    const std::vector<std::string> answers = {dir / "a/../a/", dir / "missing", dir / "b"};
+    ScanCallbacks callbacks;
+    callbacks.nextDisk = [&](DiskPrompt& prompt) {
+        prompts.push_back(prompt);
+        if (prompts.size() > answers.size()) {
+            return false;
+        }
+        prompt.path = answers[prompts.size() - 1];
+        if (prompt.label.empty()) {
+            prompt.label = "Third";
+        }
+        return true;
+    };
+    callbacks.diskError = [&](int disk, int code) { errors.push_back(disk * 1000 + code); };
+    const ScanResult result = RunScanDisks(project, Options(), callbacks, "/start/here");
+
+    ASSERT_EQ(prompts.size(), 4u);
+    const std::vector<std::string> offered = {"First", "Second"};
+    EXPECT_EQ(prompts[0].offeredLabels, offered);
+    EXPECT_EQ(prompts[3].offeredLabels, offered);
+    EXPECT_EQ(prompts[0].label, "First");
+    EXPECT_EQ(prompts[1].label, "Second");
+    EXPECT_EQ(prompts[2].label, "");
+    EXPECT_EQ(prompts[3].label, "");
+    EXPECT_EQ(prompts[0].path, "/start/here");
+    EXPECT_EQ(prompts[1].path, dir / "a"); // expanded, without the trailing separator
+    EXPECT_EQ(prompts[2].path, dir / "missing");
+    EXPECT_EQ(prompts[3].diskNumber, 3);
+    EXPECT_EQ(errors, (std::vector<int>{1003})); // the missing place is disk 1, path not found
+    EXPECT_EQ(result.scanPath, dir / "b");
+    EXPECT_EQ(result.disksScanned, 3);
+    EXPECT_EQ(Labels(project), (std::vector<std::string>{"First", "Second", "Third"}));
+    EXPECT_EQ(Files(project), (std::vector<Seen>{{"one.txt", "one.txt", 0, 0, false, 1},
+                                                 {"two.txt", "two.txt", 0, 2, false, 2}}));
+}
+
+TEST(ScanDisks, ClosingTheFirstPromptEmptiesTheLists) {
+    InstallProject project = EditedProject();
+    project.Disks.Append(DiskLabel{"Old"});
+    const ScanResult result = Scan(project, Options(), {});
+    EXPECT_EQ(result.disksScanned, 0);
+    EXPECT_TRUE(project.Disks.empty());
+    EXPECT_TRUE(project.Directories.empty());
+    EXPECT_TRUE(project.Files.empty());
+    EXPECT_EQ(project.Components.Count(), 1); // untouched
+}
+
+TEST(ScanSession, DrivenDiskByDiskReplacesTheListsOnlyAtTheEnd) {
+    TempDir dir;
+    WriteBytes(dir / "a/one.txt", Text("1"));
+    InstallProject project = EditedProject();
+    {
+        ScanSession session(project, Options(), {});
+        EXPECT_EQ(session.ScanDisk("Only", dir / "a"), 0);
+        EXPECT_EQ(session.DiskNumber(), 1);
+        EXPECT_FALSE(session.Finished());
+        session.RequestCancel();
+        EXPECT_EQ(session.ScanDisk("Again", dir / "a"), -1);
+        EXPECT_EQ(session.DiskNumber(), 1);
+    } // finished by the destructor
+    EXPECT_EQ(Labels(project), (std::vector<std::string>{"Only"}));
+    EXPECT_EQ(Files(project), (std::vector<Seen>{{"one.txt", "one.txt", 0, 0, false, 1}}));
+}
+
+} // namespace
+} // namespace qs
