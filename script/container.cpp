@@ -111,35 +111,48 @@ int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& 
     return result;
 }
 
-std::int32_t ReadCompressedScript(const std::string& path, std::string& text) {
+std::int32_t ReadCompressedScript(const std::string& path, std::string& text, std::string* reason) {
+    const auto refuse = [reason](std::string why) -> std::int32_t {
+        if (reason != nullptr) {
+            *reason = std::move(why);
+        }
+        return -1;
+    };
     const ReadHandle file(FileOpen(path.c_str(), kOpenRead));
     if (file.get() == kInvalidHandle) {
-        return -1;
+        return refuse("cannot be opened (DOS error " + std::to_string(LastFileError) + ")");
     }
     std::array<std::uint8_t, kHeaderSize> header{};
     if (!ReadExactly(file.get(), header.data(), kMagic.size()) ||
         std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0) {
-        return -1;
+        return refuse("is not a compressed script (it does not begin with \"INF2\")");
     }
     if (!ReadExactly(file.get(), header.data() + kMagic.size(), 2)) {
-        return -1;
+        return refuse("ends inside its header");
     }
     const std::size_t length = header[4] | (std::size_t{header[5]} << 8);
     if (length > kMaxCompressedScriptText) {
-        return -1;
+        return refuse("states a text length of " + std::to_string(length) + " bytes; at most " +
+                      std::to_string(kMaxCompressedScriptText) + " are allowed");
     }
 
     // The size comes from the open file itself, not from a second look-up by name.
     const std::int32_t end = FileSeek(file.get(), 0, kSeekEnd);
-    if (end < 0 || static_cast<std::size_t>(end) <= kHeaderSize ||
-        static_cast<std::size_t>(end) - kHeaderSize > kMaxCompressedPart ||
+    if (end < 0 ||
         FileSeek(file.get(), kHeaderSize, kSeekSet) != static_cast<std::int32_t>(kHeaderSize)) {
-        return -1;
+        return refuse("cannot be read (DOS error " + std::to_string(LastFileError) + ")");
+    }
+    if (static_cast<std::size_t>(end) <= kHeaderSize) {
+        return refuse("holds no compressed text");
     }
     const std::size_t compressedSize = static_cast<std::size_t>(end) - kHeaderSize;
+    if (compressedSize > kMaxCompressedPart) {
+        return refuse("has a compressed part of " + std::to_string(compressedSize) +
+                      " bytes; at most " + std::to_string(kMaxCompressedPart) + " are allowed");
+    }
     std::vector<std::uint8_t> compressed(compressedSize);
     if (!ReadExactly(file.get(), compressed.data(), compressedSize)) {
-        return -1;
+        return refuse("cannot be read whole");
     }
 
     std::string decoded(length, '\0');
@@ -150,14 +163,16 @@ std::int32_t ReadCompressedScript(const std::string& path, std::string& text) {
     const bool more =
         codec.DecodeStep(compressed.data(), reinterpret_cast<std::uint8_t*>(decoded.data()), inPos,
                          outPos, compressedSize, length);
-    // The stream must end with its end symbol exactly where the stored length says; anything
-    // else is a damaged file, and the text is not handed over.
+    // The stream must end with its end mark exactly where the stored length says; anything
+    // else is a damaged file, and no text is handed over.
     if (more) {
         codec.ResetCodec();
-        return -1;
+        return refuse("is damaged: its compressed text does not end at the stated length of " +
+                      std::to_string(length) + " bytes");
     }
     if (outPos != length) {
-        return -1;
+        return refuse("is damaged: its compressed text ends after " + std::to_string(outPos) +
+                      " of the stated " + std::to_string(length) + " bytes");
     }
     text = std::move(decoded);
     return static_cast<std::int32_t>(length + 1);

@@ -1,12 +1,12 @@
 // The INF2 container: "INF2", the 16-bit text length, then the text as one LZHUF stream.
 #pragma once
 
+#include "util/fileio.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "util/fileio.h"
 
 namespace qs {
 
@@ -20,7 +20,9 @@ int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& 
                           std::string* reason = nullptr);
 
 // Reads and decodes the container at `path` into `text`. Returns the text length + 1, or -1
-// (the codec is idle afterwards either way).
-std::int32_t ReadCompressedScript(const std::string& path, std::string& text);
+// (the codec is idle afterwards either way, and `text` is left as it was). A stream that does
+// not end with its end mark exactly at the stored length is refused. On -1, `reason` says why.
+std::int32_t ReadCompressedScript(const std::string& path, std::string& text,
+                                  std::string* reason = nullptr);
 
 } // namespace qs

@@ -87,8 +87,9 @@ Decoded Decode(LzhufCodec& codec, const Bytes& stream, const Feed& feed, unsigne
     Decoded result;
     std::size_t given = 0;
     std::size_t inPos = 0;
+    bool filled = false; // the last call may have stopped for room, not for input
     for (;;) {
-        if (inPos == given) {
+        if (inPos == given && !filled) {
             if (given == stream.size()) {
                 break; // suspended for input with none left
             }
@@ -101,6 +102,7 @@ Decoded Decode(LzhufCodec& codec, const Bytes& stream, const Feed& feed, unsigne
         std::size_t outPos = 0;
         const bool more = codec.DecodeStep(stream.data(), out.data(), inPos, outPos, given, room);
         EXPECT_LE(inPos, given);
+        filled = outPos == room;
         result.data.insert(result.data.end(), out.begin(), out.begin() + static_cast<long>(outPos));
         if (!more) {
             result.complete = true;

@@ -1,0 +1,90 @@
+// Reads arbitrary files as INF2 containers. A refused file must leave the codec idle; an
+// accepted one must write back and read again to the same text.
+#include "script/container.h"
+#include "script/lzhuf.h"
+#include "util/fileio.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Scratch {
+    std::string dir;
+    std::string input;
+    std::string output;
+    Scratch() {
+        char pattern[] = "/tmp/fuzz_inf2_XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            std::abort();
+        }
+        dir = pattern;
+        input = dir + "/in.inf";
+        output = dir + "/out.inf";
+    }
+    ~Scratch() {
+        unlink(input.c_str());
+        unlink(output.c_str());
+        rmdir(dir.c_str());
+    }
+};
+
+Scratch& Files() {
+    static Scratch scratch;
+    return scratch;
+}
+
+void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const qs::FileHandle file = qs::FileCreate(path.c_str(), 0);
+    if (file == qs::kInvalidHandle) {
+        std::abort();
+    }
+    if (size > 0 && qs::FileWrite(file, data, static_cast<std::uint32_t>(size)) < 0) {
+        std::abort();
+    }
+    qs::FileClose(file);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Scratch& files = Files();
+    WriteFile(files.input, data, size);
+    std::string text = "untouched";
+    const std::int32_t result = qs::ReadCompressedScript(files.input, text);
+    if (!qs::ProgramCodec().IsIdle()) {
+        std::abort();
+    }
+    if (result < 0) {
+        if (text != "untouched") {
+            std::abort();
+        }
+        return 0;
+    }
+    if (static_cast<std::size_t>(result) != text.size() + 1 ||
+        text.size() > qs::kMaxCompressedScriptText || size < 7 ||
+        data[4] + data[5] * 256 != static_cast<int>(text.size())) {
+        std::abort();
+    }
+    // Written back without the container's closing CR LF, it must read the same.
+    if (text.size() >= 2) {
+        const std::string_view body(text.data(), text.size() - 2);
+        const qs::FileHandle file = qs::FileCreate(files.output.c_str(), 0);
+        if (file == qs::kInvalidHandle) {
+            std::abort();
+        }
+        const int written = qs::WriteCompressedScript(file, {body});
+        qs::FileClose(file);
+        std::string again;
+        if (written != 0 || qs::ReadCompressedScript(files.output, again) < 0 ||
+            again.substr(0, body.size()) != body || again.substr(body.size()) != "\r\n") {
+            std::abort();
+        }
+    }
+    return 0;
+}

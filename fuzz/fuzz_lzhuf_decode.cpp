@@ -1,0 +1,114 @@
+// Decodes arbitrary bytes as an LZHUF stream, handed out in random pieces through random
+// output areas, and checks that every split decodes the same. The same bytes also go through
+// the encoder in pieces and must come back unchanged.
+#include "script/lzhuf.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxOutput = 1 << 20; // a damaged stream may expand without end
+
+// Small deterministic generator seeded from the input, for piece sizes.
+struct Splitter {
+    std::uint32_t state;
+    std::size_t Next(std::size_t limit) {
+        state = state * 1664525U + 1013904223U;
+        return 1 + (state >> 8) % limit;
+    }
+};
+
+struct Result {
+    std::vector<std::uint8_t> out;
+    bool complete = false;
+    std::size_t consumed = 0;
+};
+
+Result Decode(const std::uint8_t* data, std::size_t size, Splitter* split, std::size_t inMax,
+              std::size_t outMax) {
+    qs::LzhufCodec codec;
+    Result result;
+    std::vector<std::uint8_t> area(outMax);
+    std::size_t given = 0;
+    std::size_t inPos = 0;
+    bool filled = false; // the last call may have stopped for room, not for input
+    while (result.out.size() < kMaxOutput) {
+        if (inPos == given && !filled) {
+            if (given == size) {
+                break;
+            }
+            given = split == nullptr ? size : std::min(size, given + split->Next(inMax));
+        }
+        const std::size_t room = split == nullptr ? outMax : split->Next(outMax);
+        std::size_t outPos = 0;
+        const bool more = codec.DecodeStep(data, area.data(), inPos, outPos, given, room);
+        if (inPos > given || outPos > room) {
+            std::abort();
+        }
+        filled = outPos == room;
+        result.out.insert(result.out.end(), area.begin(), area.begin() + outPos);
+        if (!more) {
+            result.complete = true;
+            if (!codec.IsIdle()) {
+                std::abort();
+            }
+            break;
+        }
+    }
+    result.consumed = inPos;
+    codec.ResetCodec();
+    return result;
+}
+
+std::vector<std::uint8_t> Encode(const std::uint8_t* data, std::size_t size, Splitter& split) {
+    qs::LzhufCodec codec;
+    std::vector<std::uint8_t> stream;
+    std::vector<std::uint8_t> area(64);
+    std::size_t given = 0;
+    std::size_t inPos = 0;
+    bool more = true;
+    while (more) {
+        if (inPos == given && given < size) {
+            given = std::min(size, given + split.Next(300));
+        }
+        const std::size_t room = split.Next(area.size());
+        std::size_t outPos = 0;
+        more = codec.EncodeStep(data, area.data(), inPos, outPos, given, room, given == size);
+        stream.insert(stream.end(), area.begin(), area.begin() + outPos);
+    }
+    return stream;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) {
+        return 0;
+    }
+    Splitter split{0};
+    std::memcpy(&split.state, data, 4);
+    data += 4;
+    size -= 4;
+
+    const Result whole = Decode(data, size, nullptr, size, 1 << 16);
+    const Result pieces = Decode(data, size, &split, 64, 40);
+    // Splits change nothing, as long as both stopped for the same reason.
+    if (whole.out.size() < kMaxOutput && pieces.out.size() < kMaxOutput) {
+        if (whole.complete != pieces.complete || whole.out != pieces.out ||
+            whole.consumed != pieces.consumed) {
+            std::abort();
+        }
+    }
+
+    const std::vector<std::uint8_t> stream = Encode(data, size, split);
+    const Result back = Decode(stream.data(), stream.size(), &split, 512, 512);
+    if (!back.complete || back.consumed != stream.size() ||
+        back.out != std::vector<std::uint8_t>(data, data + size)) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,291 @@
+// The INF2 container: exact bytes of a known script, round trips through the document, and
+// every way a file is refused, with the codec idle after each.
+#include "script/container.h"
+#include "script/document.h"
+#include "script/lzhuf.h"
+#include "util/fileio.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using Bytes = std::string;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillset-inf2-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+Bytes ReadBytes(const std::string& path) {
+    Bytes bytes;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        return bytes;
+    }
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        bytes.append(chunk, got);
+    }
+    std::fclose(in);
+    return bytes;
+}
+
+// A raw stream of `text`, without header.
+Bytes Compress(const Bytes& text) {
+    LzhufCodec codec;
+    Bytes stream(text.size() + text.size() / 4 + 64, '\0');
+    std::size_t inPos = 0;
+    std::size_t outPos = 0;
+    const bool more = codec.EncodeStep(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                       reinterpret_cast<std::uint8_t*>(stream.data()), inPos,
+                                       outPos, text.size(), stream.size(), true);
+    EXPECT_FALSE(more);
+    stream.resize(outPos);
+    return stream;
+}
+
+Bytes Container(std::size_t storedLength, const Bytes& stream) {
+    Bytes file = "INF2";
+    file += static_cast<char>(storedLength & 0xFF);
+    file += static_cast<char>((storedLength >> 8) & 0xFF);
+    return file + stream;
+}
+
+// Writes pieces with WriteCompressedScript into a new file; the result and the reason.
+int WritePieces(const std::string& path, const std::vector<std::string_view>& pieces,
+                std::string* reason = nullptr) {
+    const FileHandle file = FileCreate(path.c_str(), 0);
+    EXPECT_NE(file, kInvalidHandle);
+    const int result = WriteCompressedScript(file, pieces, reason);
+    FileClose(file);
+    return result;
+}
+
+// Text of at least `size` bytes in script lines, ending in CR LF.
+Bytes ScriptText(std::size_t size) {
+    Bytes text;
+    for (int n = 0; text.size() < size; ++n) {
+        text += "FILE" + std::to_string(n) + "=README.TXT,0,1,0,," + std::to_string(n * 7) + "\r\n";
+    }
+    return text;
+}
+
+const Bytes kSingleHeaderFile("\x49\x4E\x46\x32\x07\x00\x1D\x03\x1F\xE7\xF3\x37\x77\x30\x80", 15);
+
+TEST(ContainerWrite, KnownScriptGivesKnownBytes) {
+    TempDir dir;
+    // Through the writer directly and through the document's compressed save.
+    EXPECT_EQ(WritePieces(dir / "direct.inf", {"[A]\r\n"}), 0);
+    EXPECT_EQ(ReadBytes(dir / "direct.inf"), kSingleHeaderFile);
+    ScriptDocument document;
+    document.AppendLine("[A]");
+    EXPECT_EQ(document.Save(dir / "document.inf", true), 0);
+    EXPECT_EQ(ReadBytes(dir / "document.inf"), kSingleHeaderFile);
+    EXPECT_EQ(ReadBytes(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf"),
+              kSingleHeaderFile);
+    EXPECT_TRUE(ProgramCodec().IsIdle());
+}
+
+TEST(ContainerWrite, PiecesMakeTheSameFileAsOneText) {
+    TempDir dir;
+    const Bytes text = ScriptText(20000);
+    EXPECT_EQ(WritePieces(dir / "whole.inf", {text}), 0);
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0; at < text.size(); at += 37) {
+        pieces.push_back(std::string_view(text).substr(at, 37));
+    }
+    pieces.insert(pieces.begin() + 3, std::string_view());
+    EXPECT_EQ(WritePieces(dir / "pieces.inf", pieces), 0);
+    EXPECT_EQ(ReadBytes(dir / "whole.inf"), ReadBytes(dir / "pieces.inf"));
+    std::string back;
+    EXPECT_EQ(ReadCompressedScript(dir / "whole.inf", back),
+              static_cast<std::int32_t>(text.size() + 3));
+    EXPECT_EQ(back, text + "\r\n");
+}
+
+// The limit counts the closing CR LF: 65,248 bytes of lines fit, one more does not.
+TEST(ContainerWrite, OversizeTextIsRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    const struct {
+        std::size_t lines;
+        bool accepted;
+    } kCases[] = {{kMaxCompressedScriptText - 2, true},
+                  {kMaxCompressedScriptText - 1, false},
+                  {65534, false},
+                  {65536 + 100, false}}; // would wrap to a small, wrong length
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.lines);
+        Bytes text = ScriptText(c.lines);
+        text.resize(c.lines);
+        const std::string path = dir / ("size" + std::to_string(c.lines) + ".inf");
+        std::string reason;
+        const int result = WritePieces(path, {text}, &reason);
+        EXPECT_TRUE(ProgramCodec().IsIdle());
+        std::string back;
+        if (c.accepted) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(ReadCompressedScript(path, back),
+                      static_cast<std::int32_t>(kMaxCompressedScriptText + 1));
+            EXPECT_EQ(back, text + "\r\n");
+        } else {
+            EXPECT_NE(result, 0);
+            EXPECT_NE(reason.find("65250"), std::string::npos) << reason;
+            EXPECT_EQ(ReadBytes(path), "");
+        }
+    }
+}
+
+TEST(ContainerWrite, FullDiskIsAFailure) {
+    const FileHandle full = FileOpen("/dev/full", kOpenWrite);
+    if (full == kInvalidHandle) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    std::string reason;
+    EXPECT_EQ(WriteCompressedScript(full, {"[A]\r\n"}, &reason), DosError::kDiskFull);
+    EXPECT_FALSE(reason.empty());
+    FileClose(full);
+    EXPECT_TRUE(ProgramCodec().IsIdle());
+}
+
+TEST(ContainerRead, KnownFileAndDocumentRoundTrip) {
+    std::string text;
+    EXPECT_EQ(
+        ReadCompressedScript(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf", text),
+        8);
+    EXPECT_EQ(text, "[A]\r\n\r\n");
+
+    TempDir dir;
+    ScriptDocument out;
+    for (const char* line : {"[APPLICATION]", "NAME=Setup  ", "  TITLE=My Product", "[DISKS]",
+                             "0=Disk 1", "[FILES]", "0=README.TXT,0,1"}) {
+        out.AppendLine(line);
+    }
+    ASSERT_EQ(out.Save(dir / "round.inf", true), 0);
+    ScriptDocument in;
+    ASSERT_EQ(in.Load(dir / "round.inf", true), 0);
+    const std::vector<std::string> expected = {"[APPLICATION]",   "NAME=Setup", "TITLE=My Product",
+                                               "[DISKS]",         "0=Disk 1",   "[FILES]",
+                                               "0=README.TXT,0,1"};
+    EXPECT_EQ(in.Lines(), expected);
+    EXPECT_EQ(ReadCompressedScript(dir / "round.inf", text),
+              static_cast<std::int32_t>(out.Serialise().size() + 3));
+    EXPECT_EQ(text, out.Serialise() + "\r\n");
+}
+
+// Bytes after the end mark (padding added by a copying tool) do not spoil a script.
+TEST(ContainerRead, BytesAfterTheStreamAreIgnored) {
+    TempDir dir;
+    WriteBytes(dir / "padded.inf", kSingleHeaderFile + Bytes(100, '\x1A'));
+    std::string text;
+    EXPECT_EQ(ReadCompressedScript(dir / "padded.inf", text), 8);
+    EXPECT_EQ(text, "[A]\r\n\r\n");
+}
+
+TEST(ContainerRead, DamagedAndForeignFilesAreRefused) {
+    const Bytes abc = Compress("abc\r\n"); // 5 bytes of text
+    const Bytes big = ScriptText(60000);
+    Bytes noise(70000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>((i * 2654435761U) >> 13);
+    }
+    const struct {
+        const char* name;
+        Bytes file; // empty name below means: no file at all
+        bool exists;
+    } kCases[] = {
+        {"missing file", "", false},
+        {"empty file", "", true},
+        {"short magic", "INF", true},
+        {"wrong magic", "INF3" + Bytes("\x05\x00", 2) + abc, true},
+        {"plain text script", "[APPLICATION]\r\nNAME=Setup\r\n", true},
+        {"header without length", "INF2\x05", true},
+        {"header only (6 bytes)", Container(5, ""), true},
+        {"length 65,251", Container(65251, Compress(Bytes(65251, 'x'))), true},
+        {"length 65,535", Container(65535, abc), true},
+        {"truncated stream", Container(5, abc.substr(0, abc.size() - 1)), true},
+        {"truncated long stream", Container(big.size(), Compress(big).substr(0, 3000)), true},
+        {"end mark early", Container(6, abc), true},
+        {"end mark late", Container(4, abc), true},
+        {"end mark late by a whole text", Container(0, abc), true},
+        {"compressed part of 65,536 bytes", Container(10, noise.substr(0, 65536)), true},
+        {"noise", Container(60000, noise.substr(0, 30000)), true},
+    };
+    TempDir dir;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / "case.inf";
+        std::remove(path.c_str());
+        if (c.exists) {
+            WriteBytes(path, c.file);
+        }
+        std::string text = "before";
+        std::string reason;
+        EXPECT_EQ(ReadCompressedScript(path, text, &reason), -1);
+        EXPECT_EQ(text, "before");
+        EXPECT_FALSE(reason.empty());
+        EXPECT_TRUE(ProgramCodec().IsIdle());
+        ScriptDocument document;
+        EXPECT_EQ(document.Load(path, true), -1);
+        EXPECT_TRUE(document.Lines().empty());
+    }
+}
+
+// A stream that someone abandoned must not be continued by the next read or write.
+TEST(ContainerRead, AnAbandonedStreamDoesNotLeakIntoTheNext) {
+    const Bytes stream = Compress(ScriptText(5000));
+    Bytes out(100, '\0');
+    std::size_t inPos = 0;
+    std::size_t outPos = 0;
+    ASSERT_TRUE(ProgramCodec().DecodeStep(reinterpret_cast<const std::uint8_t*>(stream.data()),
+                                          reinterpret_cast<std::uint8_t*>(out.data()), inPos,
+                                          outPos, stream.size(), out.size()));
+    std::string text;
+    EXPECT_EQ(
+        ReadCompressedScript(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf", text),
+        8);
+    EXPECT_EQ(text, "[A]\r\n\r\n");
+
+    inPos = 0;
+    outPos = 0;
+    ASSERT_TRUE(ProgramCodec().DecodeStep(reinterpret_cast<const std::uint8_t*>(stream.data()),
+                                          reinterpret_cast<std::uint8_t*>(out.data()), inPos,
+                                          outPos, stream.size(), out.size()));
+    TempDir dir;
+    EXPECT_EQ(WritePieces(dir / "after.inf", {"[A]\r\n"}), 0);
+    EXPECT_EQ(ReadBytes(dir / "after.inf"), kSingleHeaderFile);
+    EXPECT_TRUE(ProgramCodec().IsIdle());
+}
+
+} // namespace
+} // namespace qs
