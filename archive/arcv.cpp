@@ -360,6 +360,54 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
     return kArcvOk;
 }
 
+std::string DescribeArcvResult(int code) {
+    const char* text = nullptr;
+    switch (code) {
+    case kArcvOk:
+        text = "success";
+        break;
+    case kArcvStopped:
+        text = "stopped: a volume was refused, or a chunk could not be read, decoded or written";
+        break;
+    case kArcvSizeMismatch:
+        text = "extracted size differs from the stored size";
+        break;
+    case DosError::kFileNotFound:
+        text = "file not found";
+        break;
+    case DosError::kPathNotFound:
+        text = "path not found";
+        break;
+    case DosError::kTooManyOpenFiles:
+        text = "too many open files";
+        break;
+    case DosError::kAccessDenied:
+        text = "access denied";
+        break;
+    case DosError::kInvalidHandle:
+        text = "invalid handle";
+        break;
+    case DosError::kGeneralFailure:
+        text = "general failure";
+        break;
+    case DosError::kDiskFull:
+        text = "disk full";
+        break;
+    case DosError::kFileExists:
+        text = "file exists";
+        break;
+    default:
+        text = ErrorText(code);
+        break;
+    }
+    std::string line = "error " + std::to_string(code);
+    if (text != nullptr) {
+        line += ": ";
+        line += text;
+    }
+    return line;
+}
+
 void RegisterArcvErrorTexts() {
     RegisterErrorText(kArcvNotArchive, "Not an ARCV file");
     RegisterErrorText(kArcvBadVersion, "Incorrect ARCV version");

@@ -127,6 +127,11 @@ std::uint32_t ArcvChecksum(const std::uint8_t* data, std::size_t count);
 // Registers the texts of 900..903 with RegisterErrorText; run at start-up after ClearErrorTexts.
 void RegisterArcvErrorTexts();
 
+// One line for a result code, as tools print it: "error 902: Incorrect file checksum",
+// "error 2: file not found", "error 30: extracted size differs from the stored size". Uses the
+// registered texts for 500..999 (registering them first is the caller's business).
+std::string DescribeArcvResult(int code);
+
 // Byte images of the headers, as written to disk (little-endian). The name is cut at 255.
 std::vector<std::uint8_t> EncodeArcvHeader(const ArcvHeader& header);
 std::vector<std::uint8_t> EncodeArcvChunkHeader(const ArcvChunkHeader& chunk);
