@@ -1,5 +1,5 @@
 #include "launcher/hatchway_steps.h"
-#include "util/runwait.h"
+#include "util/args.h"
 
 #include <iostream>
 #include <string>
@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return qs::hatchway::RunLauncher(qs::OwnProgramPath(argv[0]), arguments, std::cerr);
+    return qs::hatchway::RunLauncher(qs::ProgramPath(argv[0]), arguments, std::cerr);
 }

@@ -1,5 +1,5 @@
 #include "netlauncher/relaypad_store.h"
-#include "util/runwait.h"
+#include "util/args.h"
 
 #include <iostream>
 #include <string>
@@ -29,6 +29,5 @@ int main(int argc, char** argv) {
         block[i] = gStoredCommand.command[i];
     }
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return qs::relaypad::RunRelaypad(qs::OwnProgramPath(argv[0]), arguments, marker, block,
-                                     std::cerr);
+    return qs::relaypad::RunRelaypad(qs::ProgramPath(argv[0]), arguments, marker, block, std::cerr);
 }

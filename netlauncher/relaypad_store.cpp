@@ -1,37 +1,18 @@
 #include "netlauncher/relaypad_store.h"
 
+#include "util/args.h"
 #include "util/runwait.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qs::relaypad {
 namespace {
-
-// ASCII case folding of a to z only.
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        x = (x >= 'a' && x <= 'z') ? static_cast<char>(x - 'a' + 'A') : x;
-        y = (y >= 'a' && y <= 'z') ? static_cast<char>(y - 'a' + 'A') : y;
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
 
 StoreResult Failed(const std::string& what, int error) {
     return StoreResult{false, what + ": " + std::strerror(error)};
@@ -188,13 +169,14 @@ StoreResult StoreCommandBlock(const std::string& programPath, std::string_view m
 
 int RunRelaypad(const std::string& programPath, const std::vector<std::string>& arguments,
                 std::string_view marker, const CommandBlock& block, std::ostream& messages) {
+    // Only the arguments the program was given take part: on the host a program's own path
+    // begins with '/' and could otherwise pass for a switch.
+    const ArgList list(std::vector<std::optional<std::string>>(arguments.begin(), arguments.end()));
     // The /S: form wins over /S, wherever each stands.
-    const auto store = std::find_if(arguments.begin(), arguments.end(), [](const std::string& a) {
-        return StartsWithIgnoringCase(a, "/S:");
-    });
-    if (store != arguments.end()) {
-        const CommandBlock updated = PutCommand(block, std::string_view(*store).substr(3));
-        const StoreResult result = StoreCommandBlock(programPath, marker, updated);
+    if (HasSwitch(list, "S:", true) >= 0) {
+        std::string value;
+        GetSwitchValue(list, "S", value);
+        const StoreResult result = StoreCommandBlock(programPath, marker, PutCommand(block, value));
         if (!result.ok) {
             messages << kErrorCaption << ": Unable to store the command (" << result.reason
                      << ")\n";
@@ -203,9 +185,7 @@ int RunRelaypad(const std::string& programPath, const std::vector<std::string>& 
         return 0;
     }
     const std::string command = CommandText(block);
-    const bool show = std::any_of(arguments.begin(), arguments.end(),
-                                  [](const std::string& a) { return SameIgnoringCase(a, "/S"); });
-    if (show) {
+    if (HasSwitch(list, "S", false) >= 0) {
         messages << kCaption << ": Current path = \"" << command << "\"\n";
         return 0;
     }

@@ -8,7 +8,7 @@
 
 namespace qs {
 
-// Splits a command line into arguments the way the argument tokenizer does: blank-separated,
+// Splits a command line into arguments with the argument tokenizer (ArgWalker): blank-separated,
 // a double quote makes the rest of the argument up to the next quote one argument.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
@@ -21,10 +21,6 @@ int RunAndWait(std::string_view commandLine, int* exitStatus = nullptr);
 // The same with the arguments given one by one (arguments[0] is the program), so that paths
 // with blanks need no quoting.
 int RunAndWaitArgv(const std::vector<std::string>& arguments, int* exitStatus = nullptr);
-
-// The running program's own file as the host reports it (/proc/self/exe); `fallback` (argv[0])
-// expanded to a full path when the host cannot tell.
-std::string OwnProgramPath(const char* fallback);
 
 // Starts the program without waiting for it: 0, or the start code below 32.
 int StartWithoutWaiting(std::string_view commandLine);
