@@ -11,6 +11,10 @@ namespace qs {
 EditorDialog::EditorDialog(QWidget* parent, int resourceId, const QString& caption)
     : QDialog(parent), resourceId_(resourceId), caption_(caption) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Modal to the main window only, so the help window stays usable while a dialog is open.
+    if (parent != nullptr) {
+        setWindowModality(Qt::WindowModal);
+    }
     if (resourceId_ > 0) {
         setProperty("HelpID", resourceId_);
     }

@@ -5,6 +5,7 @@
 
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 #include <utility>
 
 namespace qs {
@@ -16,22 +17,17 @@ HelpOpener& Override() {
     return opener;
 }
 
-QWidget* TopAncestor(QWidget* widget) {
-    QWidget* top = widget;
-    while (top != nullptr && top->parentWidget() != nullptr) {
-        top = top->parentWidget();
-    }
-    return top;
+// The help window is a top-level window of its own, like the help program it replaces, so a
+// dialog that is open (modal to the main window) does not block it.
+std::unique_ptr<HelpWindow>& TheHelpWindow() {
+    static std::unique_ptr<HelpWindow> window;
+    return window;
 }
 
-void OpenHelpWindow(QWidget* parent, HelpCommand command, int context) {
-    // One help window per main window, owned by it so it goes when the main window goes.
-    QWidget* owner = TopAncestor(parent);
-    HelpWindow* window = owner != nullptr
-                             ? owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly)
-                             : nullptr;
-    if (window == nullptr) {
-        window = new HelpWindow(owner); // parent-owned
+void OpenHelpWindow(QWidget* /*parent*/, HelpCommand command, int context) {
+    std::unique_ptr<HelpWindow>& window = TheHelpWindow();
+    if (!window) {
+        window = std::make_unique<HelpWindow>();
     }
     switch (command) {
     case HelpCommand::Context:
@@ -90,6 +86,14 @@ void ShowHelp(QWidget* parent, HelpCommand command, int context) {
 
 void SetHelpOpener(HelpOpener opener) {
     Override() = std::move(opener);
+}
+
+HelpWindow* CurrentHelpWindow() {
+    return TheHelpWindow().get();
+}
+
+void CloseHelpWindow() {
+    TheHelpWindow().reset();
 }
 
 bool ShowDialogHelp(QWidget* dialog) {

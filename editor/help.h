@@ -34,6 +34,13 @@ void ShowHelp(QWidget* parent, HelpCommand command, int context = 0);
 // Replaces the help window for tests; an empty function goes back to the real one.
 void SetHelpOpener(HelpOpener opener);
 
+class HelpWindow;
+// The help window when one is open, else nullptr.
+HelpWindow* CurrentHelpWindow();
+// Closes and frees the help window; the main window does this when it goes, and so must any
+// other code that opened help before the application object ends.
+void CloseHelpWindow();
+
 // F1 in a dialog: looks up the dialog's "HelpID" and, when it names a topic, opens it and then
 // keeps handling events for 300 ms so a held key does not open it again and again. Returns
 // true when a topic was opened.

@@ -1,9 +1,5 @@
-#include <QApplication>
-#include <QLabel>
+#include "editor/editor_app.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLabel label("Quillset");
-    label.show();
-    return QApplication::exec();
+    return qs::RunEditor(argc, argv);
 }

@@ -1,0 +1,191 @@
+#include "editor/editor_app.h"
+
+#include "archive/arcv.h"
+#include "controls/look3d.h"
+#include "controls/ui_services.h"
+#include "editor/caption.h"
+#include "editor/main_window.h"
+#include "editor/message_pump.h"
+#include "script/lzhuf.h"
+#include "util/fileio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <new>
+#include <unistd.h>
+
+namespace qs {
+
+namespace {
+constexpr const char* kForwardMessage = "forward\n";
+constexpr int kConnectTimeoutMs = 1000;
+// The running system counts as the oldest version the editor supports.
+constexpr std::uint16_t kHostWindowsVersion = kMinimumWindowsVersion;
+} // namespace
+
+bool WindowsVersionSupported(std::uint16_t version) {
+    return version >= kMinimumWindowsVersion;
+}
+
+std::optional<QString> FatalErrorText(int code) {
+    const char* text = nullptr;
+    switch (code) {
+    case -1:
+    case -3:
+        text = "Unable to create window or access resource.";
+        break;
+    case -2:
+        text = "Insufficient memory.";
+        break;
+    case -4:
+        text = "Internal data corruption.";
+        break;
+    default:
+        return std::nullopt;
+    }
+    return QString::fromLatin1(text) + QStringLiteral("\n\nTerminating application.");
+}
+
+void ShowFatalError(int code, QWidget* owner) {
+    const std::optional<QString> text = FatalErrorText(code);
+    if (!text) {
+        return;
+    }
+    MessageRequest request;
+    request.text = *text;
+    request.caption = QString::fromLatin1(kFatalCaption);
+    request.icon = MsgIcon::Error;
+    request.buttons = MsgButtons::Ok;
+    Ui().ShowMessage(owner, request);
+}
+
+QString CommandLineScript(const QStringList& arguments) {
+    return arguments.size() > 1 ? arguments.mid(1).join(QLatin1Char(' ')) : QString();
+}
+
+void RunStartupSteps() {
+    ClearErrorTexts();
+    RegisterArcvErrorTexts();
+    ProgramCodec().ResetCodec();
+    InstallEditorMessagePump();
+}
+
+QString InstanceChannelName() {
+    // A private run-time directory keeps other users from taking the name first; without one
+    // the name still carries the user id.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QDir(runtime).exists()) {
+        return QDir(runtime).filePath(QStringLiteral("quillset.instance"));
+    }
+    return QStringLiteral("quillset-%1").arg(static_cast<qulonglong>(getuid()));
+}
+
+EditorApp::EditorApp() = default;
+
+EditorApp::~EditorApp() {
+    // The window goes before the channel, so a late request finds nothing half destroyed.
+    window_.reset();
+    server_.reset();
+}
+
+void EditorApp::DestroyMainWindow() {
+    window_.reset();
+}
+
+bool EditorApp::ClaimSingleInstance(const QString& channel) {
+    {
+        QLocalSocket probe;
+        probe.connectToServer(channel);
+        if (probe.waitForConnected(kConnectTimeoutMs)) {
+            probe.write(kForwardMessage);
+            probe.waitForBytesWritten(kConnectTimeoutMs);
+            probe.disconnectFromServer();
+            return false;
+        }
+    }
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(channel)) {
+        // A channel left behind by a copy that crashed: nobody answered, so take it over.
+        QLocalServer::removeServer(channel);
+        if (!server_->listen(channel)) {
+            // Runs without the single-copy guard rather than not at all.
+            server_.reset();
+            return true;
+        }
+    }
+    connect(server_.get(), &QLocalServer::newConnection, this, &EditorApp::OnNewConnection);
+    return true;
+}
+
+void EditorApp::OnNewConnection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        // Whatever the peer sends, the only thing it can ask for is to bring the window forward.
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            socket->readAll();
+            BringForward();
+        });
+    }
+}
+
+void EditorApp::BringForward() {
+    emit ForwardRequested();
+    if (!window_) {
+        return;
+    }
+    if (window_->isMinimized()) {
+        window_->showNormal();
+        return;
+    }
+    QWidget* target = QApplication::activeModalWidget();
+    if (target == nullptr) {
+        target = window_.get();
+    }
+    target->raise();
+    target->activateWindow();
+}
+
+MainWindow& EditorApp::CreateMainWindow(const QString& script) {
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    if (!script.isEmpty()) {
+        window_->OpenCommandLineScript(QFile::encodeName(script).toStdString());
+    }
+    return *window_;
+}
+
+int RunEditor(int argc, char** argv) {
+    RunStartupSteps();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kAppName));
+    if (!WindowsVersionSupported(kHostWindowsVersion)) {
+        MessageRequest request;
+        request.text = QString::fromLatin1(kVersionTooOld);
+        request.icon = MsgIcon::Information;
+        Ui().ShowMessage(nullptr, request);
+        return 0;
+    }
+    int result = 0;
+    EditorApp editor;
+    if (!editor.ClaimSingleInstance()) {
+        return 0;
+    }
+    Load3dLook();
+    try {
+        editor.CreateMainWindow(CommandLineScript(QApplication::arguments()));
+        result = QApplication::exec();
+    } catch (const std::bad_alloc&) {
+        ShowFatalError(-2, editor.Window());
+        result = -2;
+    }
+    editor.DestroyMainWindow();
+    Unload3dLook();
+    return result;
+}
+
+} // namespace qs

@@ -1,0 +1,77 @@
+// The editor program: start-up steps, the single running copy, the main window and the
+// fatal-error messages.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QApplication;
+class QLocalServer;
+class QWidget;
+
+namespace qs {
+
+class MainWindow;
+
+inline constexpr std::uint16_t kMinimumWindowsVersion = 0x030A; // 3.10
+inline constexpr const char* kVersionTooOld = "This application requires Windows 3.1 or greater.";
+inline constexpr const char* kFatalCaption = "Fatal Application Error";
+
+// Version check of the start: major * 256 + minor at least 3.10.
+bool WindowsVersionSupported(std::uint16_t version);
+
+// The fatal-error message for a platform error code (-1 and -3 a window or resource that
+// cannot be made, -2 memory exhausted, -4 internal data corruption), followed by the
+// terminating line; nothing for any other code, which ends the program without a message.
+std::optional<QString> FatalErrorText(int code);
+// Shows the fatal-error message (owned by `owner` when there is one) for codes that have one.
+void ShowFatalError(int code, QWidget* owner);
+
+// The script named on the command line: the whole tail after the program, unchanged.
+QString CommandLineScript(const QStringList& arguments);
+
+// Start-up steps of the shared libraries: error texts emptied and the archive texts
+// registered, the codec reset, the message pump connected.
+void RunStartupSteps();
+
+// Name of the per-user channel through which a second copy reaches the first.
+QString InstanceChannelName();
+
+class EditorApp : public QObject {
+    Q_OBJECT
+public:
+    EditorApp();
+    ~EditorApp() override;
+
+    // True when this is the only copy (it now listens for later ones); false when another copy
+    // was found and asked to come forward, so this one must end with 0.
+    bool ClaimSingleInstance(const QString& channel = InstanceChannelName());
+
+    // Creates and shows the main window and loads the command-line script, if any.
+    MainWindow& CreateMainWindow(const QString& script);
+    MainWindow* Window() const { return window_.get(); }
+    // Destroys the main window (and with it the project).
+    void DestroyMainWindow();
+
+    // Brings the main window forward: restored when minimized, else its active dialog or
+    // itself raised.
+    void BringForward();
+
+signals:
+    void ForwardRequested();
+
+private:
+    void OnNewConnection();
+
+    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// The whole program; returns its exit code.
+int RunEditor(int argc, char** argv);
+
+} // namespace qs

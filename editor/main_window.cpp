@@ -1,0 +1,504 @@
+#include "editor/main_window.h"
+
+#include "controls/look3d.h"
+#include "controls/ui_services.h"
+#include "editor/caption.h"
+#include "editor/centre.h"
+#include "editor/field_edit.h"
+#include "editor/help.h"
+#include "editor/section_commands.h"
+#include "editor/settings_dialogs.h"
+#include "project/script_io.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSessionManager>
+#include <QShortcut>
+
+namespace qs {
+
+namespace {
+
+constexpr const char* kInfFilter = "INF Files (*.INF *.inf)";
+constexpr const char* kTextFilter = "Text Files (*.TXT *.txt)";
+constexpr const char* kAllFilter = "All Files (*)";
+
+std::string FromPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+QString ToPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+MsgIcon ToMsgIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Stop:
+        return MsgIcon::Error;
+    case MessageIcon::Exclamation:
+        return MsgIcon::Warning;
+    case MessageIcon::Information:
+        return MsgIcon::Information;
+    }
+    return MsgIcon::None;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(*this) {
+    setObjectName(QStringLiteral("Quillset_Main"));
+    setWindowTitle(QStringLiteral("Quillset for Tarnwell"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setProperty("HelpID", 100);
+    BuildFields();
+    BuildMenus();
+    BuildAccelerators();
+    ClearProject();
+
+    // Window set-up: settings into the fields, untitled and unmodified.
+    TransferToControls();
+    SetTitle({});
+    modified_ = false;
+    scanPath_ = FromPath(QDir::currentPath());
+
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::OnCommitData);
+    }
+}
+
+MainWindow::~MainWindow() {
+    CloseHelpWindow();
+}
+
+void MainWindow::BuildFields() {
+    auto* central = new QWidget(this); // parent-owned
+    auto* grid = new QGridLayout(central);
+    struct FieldSpec {
+        const char* label;
+        int id;
+        bool lowerCase;
+        QLineEdit** slot;
+    };
+    const FieldSpec specs[] = {
+        {"Application &Name:", 100, false, &name_},
+        {"Installation &Title:", 110, false, &title_},
+        {"Default &Directory:", 120, true, &directory_},
+        {"Default PM &Group:", 130, false, &pmGroup_},
+    };
+    int row = 0;
+    for (const FieldSpec& spec : specs) {
+        QLineEdit* edit = MakeFieldEdit(central, spec.id, spec.lowerCase);
+        edit->setMinimumWidth(240);
+        auto* label = new QLabel(QString::fromLatin1(spec.label), central); // parent-owned
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        // Typing (not the program filling the field) marks the project changed.
+        connect(edit, &QLineEdit::textEdited, this, [this] { modified_ = true; });
+        *spec.slot = edit;
+        ++row;
+    }
+    runPm_ = new QCheckBox(QStringLiteral("R&un PM"), central); // parent-owned
+    runPm_->setProperty("controlId", 140);
+    connect(runPm_, &QCheckBox::clicked, this, [this] { modified_ = true; });
+    grid->addWidget(runPm_, row, 1);
+    setCentralWidget(central);
+}
+
+QAction* MainWindow::AddItem(QMenu* menu, const char* text, int command) {
+    // The text after the tab only shows the accelerator; the keys themselves are the window's
+    // accelerators, which keep working whatever state the menu item was left in.
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    action->setProperty("commandId", command);
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    actions_[command] = action;
+    return action;
+}
+
+void MainWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    AddItem(file, "&New\tCtrl+N", Command::kNew);
+    AddItem(file, "&Open...\tCtrl+O", Command::kOpen);
+    AddItem(file, "&Save\tCtrl+S", Command::kSave);
+    AddItem(file, "Save &as...", Command::kSaveAs);
+    file->addSeparator();
+    AddItem(file, "Scan &Disks...", Command::kScanDisks);
+    file->addSeparator();
+    AddItem(file, "&Import...", Command::kImport);
+    AddItem(file, "&Export...", Command::kExport);
+    file->addSeparator();
+    AddItem(file, "E&xit\tAlt+F4", Command::kExit);
+
+    QMenu* section = menuBar()->addMenu(QStringLiteral("&Section"));
+    AddItem(section, "&Background...", Command::kBackground);
+    AddItem(section, "&ReadMe Viewer...", Command::kReadMe);
+    section->addSeparator();
+    AddItem(section, "&Disk Labels...", Command::kDiskLabels);
+    AddItem(section, "&Components...", Command::kComponents);
+    AddItem(section, "&Files...", Command::kFiles);
+    section->addSeparator();
+    AddItem(section, "&INI Items...", Command::kIniItems);
+    AddItem(section, "&PM Items...", Command::kPmItems);
+    section->addSeparator();
+    AddItem(section, "Bra&nding...", Command::kBranding);
+    section->addSeparator();
+    AddItem(section, "C&ustom Processing...", Command::kCustomProcessing);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    AddItem(help, "&Help\tF1", Command::kHelp);
+    AddItem(help, "&Contents\tShift+F1", Command::kHelpContents);
+    AddItem(help, "&Using help", Command::kHelpOnHelp);
+    help->addSeparator();
+    AddItem(help, "&About Quillset...", Command::kAbout);
+
+    for (QMenu* menu : {file, section, help}) {
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateMenus);
+    }
+}
+
+void MainWindow::BuildAccelerators() {
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), Command::kNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), Command::kOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Command::kSave},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F1), Command::kHelpContents},
+        {QKeySequence(Qt::Key_F1), Command::kHelp},
+    };
+    for (const auto& [sequence, command] : keys) {
+        auto* shortcut = new QShortcut(sequence, this); // parent-owned
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, cmd = command] { RunCommand(cmd); });
+    }
+}
+
+QAction* MainWindow::MenuAction(int command) const {
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::EnableMenuCommand(int command, bool enable) {
+    if (QAction* action = MenuAction(command)) {
+        action->setEnabled(enable);
+    }
+}
+
+void MainWindow::UpdateMenus() {
+    EnableMenuCommand(Command::kDiskLabels, !project_.Disks.empty());
+    EnableMenuCommand(Command::kFiles, !project_.Files.empty());
+    EnableMenuCommand(Command::kSave, !fileName_.empty());
+}
+
+QLineEdit* MainWindow::Field(int controlId) const {
+    switch (controlId) {
+    case 100:
+        return name_;
+    case 110:
+        return title_;
+    case 120:
+        return directory_;
+    case 130:
+        return pmGroup_;
+    default:
+        return nullptr;
+    }
+}
+
+void MainWindow::RunCommand(int command) {
+    switch (command) {
+    case Command::kNew:
+        commands_.New();
+        break;
+    case Command::kOpen:
+        commands_.Open();
+        break;
+    case Command::kSave:
+        commands_.Save();
+        break;
+    case Command::kSaveAs:
+        commands_.SaveAs();
+        break;
+    case Command::kImport:
+        commands_.Import();
+        break;
+    case Command::kExport:
+        commands_.Export();
+        break;
+    case Command::kExit:
+        close();
+        break;
+    case Command::kScanDisks:
+        if (RunScanDisks(this, project_)) {
+            modified_ = true;
+        }
+        break;
+    case Command::kHelp:
+        ShowHelp(this, HelpCommand::Context, HelpContextForDialog(100));
+        break;
+    case Command::kHelpContents:
+        ShowHelp(this, HelpCommand::Contents);
+        break;
+    case Command::kHelpOnHelp:
+        ShowHelp(this, HelpCommand::HelpOnHelp);
+        break;
+    case Command::kAbout:
+        RunAboutBox(this);
+        break;
+    default:
+        RunSectionCommand(command);
+        break;
+    }
+}
+
+void MainWindow::RunSectionCommand(int command) {
+    switch (command) {
+    case Command::kBackground:
+    case Command::kReadMe:
+    case Command::kBranding:
+    case Command::kCustomProcessing:
+        // The dialog writes the record only on OK, so only OK changes the project.
+        if (RunSettingsDialog(command, this, project_.Settings)) {
+            modified_ = true;
+        }
+        break;
+    case Command::kComponents:
+        ComputeComponentUsage(project_);
+        [[fallthrough]];
+    case Command::kDiskLabels:
+    case Command::kFiles:
+    case Command::kIniItems:
+    case Command::kPmItems:
+        // The list editors change the lists in place, so the project counts as changed
+        // however the dialog was closed.
+        if (RunListEditor(command, this, project_)) {
+            modified_ = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::SetTitle(const std::string& path) {
+    fileName_ = path;
+    setWindowTitle(ToPath(MainCaption(fileName_)));
+}
+
+void MainWindow::ClearProject() {
+    qs::ClearProject(project_);
+}
+
+bool MainWindow::LoadProject(const std::string& path, bool compressed) {
+    ProjectIoHooks hooks;
+    hooks.progress = this;
+    hooks.messages = this;
+    return qs::LoadProject(project_, path, compressed, hooks);
+}
+
+bool MainWindow::SaveProject(const std::string& path, bool compressed) {
+    ProjectIoHooks hooks;
+    hooks.progress = this;
+    hooks.messages = this;
+    return qs::SaveProject(project_, path, compressed, hooks);
+}
+
+void MainWindow::OpenCommandLineScript(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    if (LoadProject(path, false)) {
+        FocusFirstField();
+        TransferToControls();
+        SetTitle(path);
+        modified_ = false;
+    } else {
+        // The window stays open, untitled and empty.
+        ClearProject();
+        TransferToControls();
+        SetTitle({});
+        modified_ = false;
+        ShowFileMessage(FileMessage::kOpenFailed);
+    }
+}
+
+bool MainWindow::CloseQuery() {
+    return commands_.SavePrompt();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeApproved_ || CloseQuery()) {
+        closeApproved_ = true;
+        CloseHelpWindow();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Like the dialog it was, the window closes on Enter and Escape in its fields; the close
+    // query still guards the project.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            close();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        setFixedSize(sizeHint());
+        CentreWindow(nullptr, this);
+        if (Is3dLookActive()) {
+            Look3dWindow(this);
+        }
+    }
+}
+
+void MainWindow::OnCommitData(QSessionManager& manager) {
+    // The session asks before it ends: the same query as every other way of closing.
+    if (!modified_) {
+        closeApproved_ = true;
+        return;
+    }
+    if (manager.allowsInteraction()) {
+        const bool mayClose = CloseQuery();
+        manager.release();
+        if (mayClose) {
+            closeApproved_ = true;
+        } else {
+            manager.cancel();
+        }
+    } else {
+        manager.cancel();
+    }
+}
+
+SavePromptAnswer MainWindow::AskToSave() {
+    MessageRequest request;
+    request.text = QString::fromLatin1(FileMessage::kSavePrompt);
+    request.caption = QString::fromLatin1(kAppName);
+    request.icon = MsgIcon::Question;
+    request.buttons = MsgButtons::YesNoCancel;
+    request.defaultButton = MsgAnswer::Cancel;
+    switch (Ui().ShowMessage(this, request)) {
+    case MsgAnswer::Yes:
+        return SavePromptAnswer::Yes;
+    case MsgAnswer::No:
+        return SavePromptAnswer::No;
+    default:
+        return SavePromptAnswer::Cancel;
+    }
+}
+
+std::optional<std::string> MainWindow::ChooseFile(FileDialogKind kind) {
+    const FileDialogInfo info = DialogInfo(kind);
+    FileDialogRequest request;
+    request.title = QString::fromLatin1(info.title);
+    // The dialog selects the first filter, so the command's filter leads.
+    const QStringList all = {QString::fromLatin1(kInfFilter), QString::fromLatin1(kTextFilter),
+                             QString::fromLatin1(kAllFilter)};
+    const int first = info.filterIndex - 1;
+    for (int i = 0; i < all.size(); ++i) {
+        request.filters.append(all.at((first + i) % all.size()));
+    }
+    const QString path =
+        info.open ? Ui().GetOpenFileName(this, request) : Ui().GetSaveFileName(this, request);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return FromPath(path);
+}
+
+void MainWindow::ShowFileMessage(const char* text) {
+    MessageRequest request;
+    request.text = QString::fromLatin1(text);
+    request.caption = QString::fromLatin1(kAppName);
+    request.icon = MsgIcon::Information;
+    request.buttons = MsgButtons::Ok;
+    Ui().ShowMessage(this, request);
+}
+
+void MainWindow::ClearProjectData() {
+    ClearProject();
+}
+
+void MainWindow::TransferToControls() {
+    const GeneralSettings& general = project_.Settings.General;
+    name_->setText(ToQt(general.Name));
+    title_->setText(ToQt(general.Title));
+    directory_->setText(ToQt(general.Directory));
+    pmGroup_->setText(ToQt(general.PmGroup));
+    runPm_->setChecked(general.RunPm);
+    // Filling the fields counts as a change; callers that load clear the flag afterwards.
+    modified_ = true;
+}
+
+void MainWindow::TransferFromControls() {
+    GeneralSettings& general = project_.Settings.General;
+    SetField(general.Name, FromQt(name_->text()));
+    SetField(general.Title, FromQt(title_->text()));
+    SetField(general.Directory, FromQt(directory_->text()));
+    SetField(general.PmGroup, FromQt(pmGroup_->text()));
+    general.RunPm = runPm_->isChecked();
+}
+
+bool MainWindow::LoadFile(const std::string& path, bool compressed) {
+    return LoadProject(path, compressed);
+}
+
+bool MainWindow::SaveFile(const std::string& path, bool compressed) {
+    return SaveProject(path, compressed);
+}
+
+void MainWindow::FocusFirstField() {
+    name_->setFocus();
+}
+
+void MainWindow::BeginBusy() {
+    // The closed file dialog may have uncovered the window: paint it before the work starts.
+    repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void MainWindow::EndBusy() {
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::SetCaption(std::string_view text) {
+    setWindowTitle(ToQt(std::string(text)));
+}
+
+void MainWindow::RestoreCaption() {
+    SetTitle(fileName_);
+}
+
+void MainWindow::ShowMessage(std::string_view text, MessageIcon icon) {
+    MessageRequest request;
+    request.text = ToQt(std::string(text));
+    request.icon = ToMsgIcon(icon);
+    request.buttons = MsgButtons::Ok;
+    Ui().ShowMessage(this, request);
+}
+
+} // namespace qs
