@@ -13,8 +13,13 @@ class ScriptDocument {
 public:
     // Appends the file's kept lines (trimmed, no blank or ';' lines). 0, or -1 when the file
     // cannot be read. `compressed` selects the INF2 container instead of plain text.
+    // CR LF, a lone CR and a lone LF each end a line; the text ends at its first NUL; long
+    // lines are kept whole.
     int Load(const std::string& path, bool compressed);
-    // 0, or the DOS error code. An empty document writes nothing and counts as saved.
+    // 0, or the DOS error code (also left in LastFileError). An empty document writes nothing
+    // and counts as saved. The text goes to a new file beside the target that replaces it only
+    // once everything is written, so a failed save leaves the previous file as it was; a
+    // read-only target or a missing directory fails before anything is written.
     int Save(const std::string& path, bool compressed) const;
 
     int FindSection(std::string_view name) const;

@@ -16,6 +16,7 @@ class FieldWalker {
 public:
     explicit FieldWalker(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
     std::optional<std::string_view> Next(char delimiter);
+    std::optional<std::string_view> NextField(char delimiter) { return Next(delimiter); }
 
 private:
     std::string_view text_;
@@ -33,6 +34,7 @@ class ArgWalker {
 public:
     explicit ArgWalker(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
     std::optional<std::string_view> Next();
+    std::optional<std::string_view> NextArg() { return Next(); }
 
 private:
     std::string_view text_;
@@ -64,6 +66,9 @@ private:
 
 // True and the arguments when the text has at least one; false and an empty list otherwise.
 bool MakeArgList(std::string_view text, ArgList& list);
+inline void FreeArgList(ArgList& list) {
+    list.Clear();
+}
 // Index of the first argument equal to text ignoring case, or -1.
 int FindArg(const ArgList& list, std::string_view text);
 // Index of the first argument whose first `length` characters equal those of text ignoring

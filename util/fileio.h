@@ -28,7 +28,8 @@ extern std::uint16_t LastFileError;
 using FileHandle = int;
 inline constexpr FileHandle kInvalidHandle = -1;
 
-// Open modes (the DOS access byte): 0 read only, 1 write only, 2 read and write.
+// Open modes (the DOS access byte): 0 read only, 1 write only, 2 read and write. A file whose
+// owner may not write (the DOS read-only attribute) refuses writers with 5.
 inline constexpr int kOpenRead = 0;
 inline constexpr int kOpenWrite = 1;
 inline constexpr int kOpenReadWrite = 2;
@@ -48,10 +49,16 @@ std::int32_t FileRead(FileHandle handle, void* buffer, std::uint32_t count);
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::uint32_t count);
 // 0 or the DOS code; a success leaves LastFileError as it was.
 int FileDelete(const char* path);
-// Size of the first non-directory entry matching path (wildcards allowed), or 0.
+// Size of the first non-directory entry matching path (wildcards allowed), or 0. Wildcards
+// in the file-name part match like DOS ("*.*" every name, "*" names without an extension,
+// letters in any case); "first" is in name order, as host directories have no fixed order.
+// A miss leaves 2 (3 when the directory is missing), never 18.
 std::uint32_t FileSize(const char* path);
+// Only read-only (01h) has a host meaning: it clears every write permission, its absence
+// gives the owner write permission back. The code is left in LastFileError.
 void FileSetAttributes(const char* path, std::uint8_t attributes);
-// Packed DOS date (high word) and time (low word).
+// Packed DOS date (high word) and time (low word), taken as local time; sets the modification
+// (and access) time. The code is left in LastFileError.
 void FileSetTime(const char* path, std::uint32_t dosDateTime);
 
 // Sees every block before it is written (a final empty block when the source ends); false stops.
