@@ -52,6 +52,8 @@ TEST_F(FileIo, OpenAndCreateFailuresCarryDosCodes) {
         {"read-only file read and write", dir / "readonly.txt", false, kOpenReadWrite,
          DosError::kAccessDenied},
         {"empty path", "", false, kOpenRead, DosError::kFileNotFound},
+        {"over-long path", dir / std::string(5000, 'a'), false, kOpenRead,
+         DosError::kGeneralFailure},
         {"invalid access code", dir / "DATA.TXT", false, 3, 12},
         {"create in missing directory", dir / "NODIR/A.TXT", true, 0, DosError::kPathNotFound},
         {"create over a directory", dir / "SUB", true, 0, DosError::kAccessDenied},
