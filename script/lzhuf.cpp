@@ -68,9 +68,13 @@ struct LzhufCodec::State {
     std::array<std::int32_t, kNodes> son{};
 
     // Match finder: one binary tree per first byte; roots at kWindow + 1 + byte.
-    std::array<std::int16_t, kTreeSlots> left{};
-    std::array<std::int16_t, kTreeSlots> right{};
-    std::array<std::int16_t, kTreeSlots> dad{};
+    // Both children side by side, so that a descent picks one without a branch.
+    struct TreeNode {
+        std::array<std::int16_t, 2> child; // 0 left (smaller), 1 right
+        std::int16_t dad;
+        std::int16_t unused;
+    };
+    std::array<TreeNode, kTreeSlots> tree{};
     int matchPosition = 0;
     int matchLength = 0;
 
@@ -186,107 +190,114 @@ inline void LzhufCodec::State::Update(int symbol) {
 }
 
 void LzhufCodec::State::InitMatchTrees() {
-    std::fill(right.begin() + kWindow + 1, right.end(), static_cast<std::int16_t>(kNil));
-    std::fill(dad.begin(), dad.begin() + kWindow, static_cast<std::int16_t>(kNil));
+    for (int i = kWindow + 1; i < kTreeSlots; ++i) {
+        tree[i].child[1] = kNil;
+    }
+    for (int i = 0; i < kWindow; ++i) {
+        tree[i].dad = kNil;
+    }
 }
 
 // Hangs position r into its tree and leaves the longest (then nearest) match of three or more
 // bytes in matchLength/matchPosition. A full 32-byte match takes the old node's place.
 void LzhufCodec::State::Insert(int r) {
     const std::uint8_t* key = &window[r];
+    // Bytes 1..31 after r, as four big-endian words; byte 32 lies outside the comparison.
+    const std::uint64_t key0 = LoadBigEndian64(key + 1);
     int p = kWindow + 1 + key[0];
-    int cmp = 1;
-    right[r] = left[r] = kNil;
-    matchLength = 0;
+    int direction = 1;
+    tree[r].child[0] = tree[r].child[1] = kNil;
+    int bestLength = 0;
+    int bestPosition = matchPosition;
     for (;;) {
-        if (cmp >= 0) {
-            if (right[p] != kNil) {
-                p = right[p];
-            } else {
-                right[p] = static_cast<std::int16_t>(r);
-                dad[r] = static_cast<std::int16_t>(p);
-                return;
-            }
-        } else {
-            if (left[p] != kNil) {
-                p = left[p];
-            } else {
-                left[p] = static_cast<std::int16_t>(r);
-                dad[r] = static_cast<std::int16_t>(p);
-                return;
-            }
+        const int next = tree[p].child[direction];
+        if (next == kNil) {
+            tree[p].child[direction] = static_cast<std::int16_t>(r);
+            tree[r].dad = static_cast<std::int16_t>(p);
+            matchLength = bestLength;
+            matchPosition = bestPosition;
+            return;
         }
-        // Bytes 1..31 after both positions, eight at a time; byte 32 of the last word lies
-        // outside the comparison and is masked off.
+        p = next;
         const std::uint8_t* other = &window[p];
-        int i = kLongest;
-        for (int offset = 1; offset < kLongest; offset += 8) {
-            std::uint64_t diff = LoadBigEndian64(key + offset) ^ LoadBigEndian64(other + offset);
-            if (offset + 8 > kLongest) {
-                diff &= ~std::uint64_t{0} << (8 * (offset + 8 - kLongest));
-            }
-            if (diff != 0) {
-                i = offset + std::countl_zero(diff) / 8;
-                break;
+        // Length of agreement (the equal first byte included) and the direction to go on.
+        int i;
+        std::uint64_t a = key0;
+        std::uint64_t b = LoadBigEndian64(other + 1);
+        if (a != b) {
+            i = 1 + std::countl_zero(a ^ b) / 8;
+        } else {
+            i = kLongest;
+            for (int offset = 9; offset < kLongest; offset += 8) {
+                a = LoadBigEndian64(key + offset);
+                b = LoadBigEndian64(other + offset);
+                if (offset + 8 > kLongest) {
+                    a >>= 8 * (offset + 8 - kLongest);
+                    b >>= 8 * (offset + 8 - kLongest);
+                }
+                if (a != b) {
+                    i = offset + std::countl_zero(a ^ b) / 8 -
+                        (offset + 8 > kLongest ? offset + 8 - kLongest : 0);
+                    break;
+                }
             }
         }
-        cmp = i < kLongest ? key[i] - other[i] : 0;
+        // Greater or all equal: right. The words compare like their first differing byte.
+        direction = a >= b ? 1 : 0;
         if (i > kThreshold) {
             const int position = ((r - p) & kWindowMask) - 1;
-            if (i > matchLength) {
-                matchPosition = position;
-                matchLength = i;
+            if (i > bestLength) {
+                bestPosition = position;
+                bestLength = i;
                 if (i >= kLongest) {
                     break;
                 }
-            } else if (i == matchLength && position < matchPosition) {
-                matchPosition = position;
+            } else if (i == bestLength && position < bestPosition) {
+                bestPosition = position;
             }
         }
     }
-    dad[r] = dad[p];
-    left[r] = left[p];
-    right[r] = right[p];
-    dad[left[p]] = static_cast<std::int16_t>(r);
-    dad[right[p]] = static_cast<std::int16_t>(r);
-    if (right[dad[p]] == p) {
-        right[dad[p]] = static_cast<std::int16_t>(r);
-    } else {
-        left[dad[p]] = static_cast<std::int16_t>(r);
-    }
-    dad[p] = kNil;
+    matchLength = bestLength;
+    matchPosition = bestPosition;
+    TreeNode& old = tree[p];
+    tree[r].dad = old.dad;
+    tree[r].child = old.child;
+    tree[old.child[0]].dad = static_cast<std::int16_t>(r);
+    tree[old.child[1]].dad = static_cast<std::int16_t>(r);
+    TreeNode& up = tree[old.dad];
+    up.child[up.child[1] == p ? 1 : 0] = static_cast<std::int16_t>(r);
+    old.dad = kNil;
 }
 
 void LzhufCodec::State::Delete(int p) {
-    if (dad[p] == kNil) {
+    TreeNode& gone = tree[p];
+    if (gone.dad == kNil) {
         return;
     }
     int q;
-    if (right[p] == kNil) {
-        q = left[p];
-    } else if (left[p] == kNil) {
-        q = right[p];
+    if (gone.child[1] == kNil) {
+        q = gone.child[0];
+    } else if (gone.child[0] == kNil) {
+        q = gone.child[1];
     } else {
-        q = left[p];
-        if (right[q] != kNil) {
+        // Two children: the rightmost node of the left subtree takes p's place.
+        q = gone.child[0];
+        if (tree[q].child[1] != kNil) {
             do {
-                q = right[q];
-            } while (right[q] != kNil);
-            right[dad[q]] = left[q];
-            dad[left[q]] = dad[q];
-            left[q] = left[p];
-            dad[left[p]] = static_cast<std::int16_t>(q);
+                q = tree[q].child[1];
+            } while (tree[q].child[1] != kNil);
+            tree[tree[q].dad].child[1] = tree[q].child[0];
+            tree[tree[q].child[0]].dad = tree[q].dad;
+            tree[q].child[0] = gone.child[0];
+            tree[gone.child[0]].dad = static_cast<std::int16_t>(q);
         }
-        right[q] = right[p];
-        dad[right[p]] = static_cast<std::int16_t>(q);
+        tree[q].child[1] = gone.child[1];
+        tree[gone.child[1]].dad = static_cast<std::int16_t>(q);
     }
-    dad[q] = dad[p];
-    if (right[dad[p]] == p) {
-        right[dad[p]] = static_cast<std::int16_t>(q);
-    } else {
-        left[dad[p]] = static_cast<std::int16_t>(q);
-    }
-    dad[p] = kNil;
+    tree[q].dad = gone.dad;
+    TreeNode& up = tree[gone.dad];
+    up.child[up.child[1] == p ? 1 : 0] = static_cast<std::int16_t>(q);
+    gone.dad = kNil;
 }
 
 bool LzhufCodec::State::Encode(const std::uint8_t* input, std::uint8_t* output, std::size_t& inPos,
