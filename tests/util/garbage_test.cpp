@@ -13,7 +13,8 @@ namespace qs {
 namespace {
 
 std::string RandomText(std::mt19937& random, std::size_t maxLength) {
-    static const std::string kSpecial = std::string("\"\\/:.*?% \t\r\n;=[]$-+0123456789ab\0", 34);
+    static const char kChars[] = "\"\\/:.*?% \t\r\n;=[]$-+0123456789ab\0"; // NUL included
+    static const std::string kSpecial(kChars, sizeof kChars - 1);
     std::uniform_int_distribution<std::size_t> length(0, maxLength);
     std::uniform_int_distribution<int> pick(0, 3);
     std::uniform_int_distribution<int> byte(0, 255);
