@@ -29,10 +29,10 @@ void SetField(std::string& field, std::string_view text);
 // Default-constructed records equal the state after ClearProject.
 
 struct GeneralSettings {
-    std::string Name;
-    std::string Title;
-    std::string Directory;
-    std::string PmGroup;
+    std::string Name{};
+    std::string Title{};
+    std::string Directory{};
+    std::string PmGroup{};
     bool RunPm = false;
 
     bool operator==(const GeneralSettings&) const = default;
@@ -44,13 +44,13 @@ struct BackgroundSettings {
     bool BackgroundBitmap = false;
     bool BackgroundDithered = true;
     bool BackgroundTiled = false;
-    std::string BitmapFile;
+    std::string BitmapFile{};
 
     bool operator==(const BackgroundSettings&) const = default;
 };
 
 struct ReadMeSettings {
-    std::string ReadMeFile;
+    std::string ReadMeFile{};
     // One radio group: exactly one of the four is set.
     bool FontDefault = true;
     bool FontSystem = false;
@@ -65,16 +65,16 @@ struct ReadMeSettings {
 struct BrandingSettings {
     bool BrandSourceDisk = false;
     bool BrandDestinationIni = false;
-    std::string BrandIniFile;
-    std::string BrandSection;
+    std::string BrandIniFile{};
+    std::string BrandSection{};
 
     bool operator==(const BrandingSettings&) const = default;
 };
 
 struct CustomSettings {
-    std::string InstallDll;
+    std::string InstallDll{};
     bool InstallDllCompressed = false;
-    std::string EndProgram;
+    std::string EndProgram{};
 
     bool operator==(const CustomSettings&) const = default;
 };
@@ -93,11 +93,11 @@ struct ApplicationSettings {
 // List entries: plain records that own their texts. An empty text stands for "none".
 
 struct DiskLabel {
-    std::string Label;
+    std::string Label{};
 };
 
 struct ComponentEntry {
-    std::string Name;
+    std::string Name{};
     // Derived by ComputeComponentUsage: bytes of the component's files (Size + Overhead) and
     // whether a file or a Program Manager item refers to it.
     std::int32_t TotalSize = 0;
@@ -153,8 +153,8 @@ const char* VersionCheckLetters(VersionCheck check); // "A" ... "E", "AB" ... "E
 const char* CopyRuleLabel(int rule);                 // "Always copy", ... ("" out of range)
 
 struct FileEntry {
-    std::string Name;       // installed name; the key of the FILES line
-    std::string SourceName; // name on the disk, lower case (an archive's name for archived files)
+    std::string Name{};       // installed name; the key of the FILES line
+    std::string SourceName{}; // name on the disk, lower case (an archive's name for archived files)
     std::int32_t Size = 0;
     std::int32_t Overhead = 0;
     qs::FileType FileType = qs::FileType::Application;
@@ -166,20 +166,20 @@ struct FileEntry {
 };
 
 struct IniItem {
-    std::string Name;
+    std::string Name{};
     ComponentEntry* Component = nullptr;
-    std::string IniFile;
-    std::string Section;
-    std::string Keyword;
-    std::string Value;
+    std::string IniFile{};
+    std::string Section{};
+    std::string Keyword{};
+    std::string Value{};
 };
 
 struct PmItem {
-    std::string Name; // the item's title
+    std::string Name{}; // the item's title
     ComponentEntry* Component = nullptr;
-    std::string Command;
-    std::string Directory;
-    std::string IconFile;
+    std::string Command{};
+    std::string Directory{};
+    std::string IconFile{};
     std::int16_t IconIndex = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "project/script_io.h"
 
 #include "project/script_values.h"
+#include "util/text.h"
 
 #include <span>
 #include <string_view>
@@ -53,7 +54,7 @@ public:
     bool Run() {
         ClearProject(project_);
         const std::string version = document_.GetKeyValue(kApplication, "VERSION", "");
-        if (!sv::EqualsNoCase(version, kScriptVersion)) {
+        if (!EqualsIgnoreCase(version, kScriptVersion)) {
             Report(LoadProblemKind::WrongVersion, kApplication, 0, "VERSION",
                    document_.FindSection(kApplication) < 0 ? "no APPLICATION section"
                    : version.empty() && !HasVersionKey()   ? "no VERSION entry"
@@ -115,17 +116,17 @@ private:
         SetField(general.Title, Value("TITLE", ""));
         SetField(general.Directory, Value("DIRECTORY", ""));
         SetField(general.PmGroup, Value("PM GROUP", ""));
-        general.RunPm = sv::ParseBool(Value("RUN PM", ""), false);
+        general.RunPm = ParseBool(Value("RUN PM", ""), false);
 
         BackgroundSettings& background = settings.Background;
         background = BackgroundSettings{};
         background.BackgroundDithered = false;
         const std::string backgroundWord = Value("BACKGROUND", "DITHERED");
-        if (sv::EqualsNoCase(backgroundWord, "NONE")) {
+        if (EqualsIgnoreCase(backgroundWord, "NONE")) {
             background.BackgroundNone = true;
-        } else if (sv::EqualsNoCase(backgroundWord, "BITMAP")) {
+        } else if (EqualsIgnoreCase(backgroundWord, "BITMAP")) {
             background.BackgroundBitmap = true;
-        } else if (sv::EqualsNoCase(backgroundWord, "TILED")) {
+        } else if (EqualsIgnoreCase(backgroundWord, "TILED")) {
             background.BackgroundTiled = true;
         } else {
             background.BackgroundDithered = true;
@@ -136,17 +137,17 @@ private:
         SetField(readMe.ReadMeFile, Value("README FILE", ""));
         readMe.FontDefault = false;
         const std::string fontWord = Value("README FONT", "DEFAULT");
-        if (sv::EqualsNoCase(fontWord, "SYSTEM")) {
+        if (EqualsIgnoreCase(fontWord, "SYSTEM")) {
             readMe.FontSystem = true;
-        } else if (sv::EqualsNoCase(fontWord, "ANSI")) {
+        } else if (EqualsIgnoreCase(fontWord, "ANSI")) {
             readMe.FontAnsi = true;
-        } else if (sv::EqualsNoCase(fontWord, "OEM")) {
+        } else if (EqualsIgnoreCase(fontWord, "OEM")) {
             readMe.FontOem = true;
         } else {
             readMe.FontDefault = true;
         }
-        readMe.ResizeReadMe = sv::ParseBool(Value("RESIZE README", ""), false);
-        readMe.ReadMeAtStart = sv::ParseBool(Value("README AT START", ""), false);
+        readMe.ResizeReadMe = ParseBool(Value("RESIZE README", ""), false);
+        readMe.ReadMeAtStart = ParseBool(Value("README AT START", ""), false);
 
         // Arguments that are not there read as 0 or as empty text.
         const auto branding = sv::SplitArgs(Value("BRANDING", "0 0"));
@@ -154,10 +155,10 @@ private:
             return i < args.size() ? std::string_view(args[i]) : std::string_view{};
         };
         BrandingSettings& brand = settings.Branding;
-        if (sv::TextToInt(argument(branding, 0)) == 1) {
+        if (TextToInt(argument(branding, 0)) == 1) {
             brand.BrandSourceDisk = true;
         }
-        if (sv::TextToInt(argument(branding, 1)) == 1) {
+        if (TextToInt(argument(branding, 1)) == 1) {
             brand.BrandDestinationIni = true;
             SetField(brand.BrandIniFile, argument(branding, 2));
             SetField(brand.BrandSection, argument(branding, 3));
@@ -168,7 +169,7 @@ private:
         if (!dll.empty()) {
             SetField(custom.InstallDll, dll[0]);
         }
-        if (dll.size() >= 2 && sv::EqualsNoCase(dll[1], "Y")) {
+        if (dll.size() >= 2 && EqualsIgnoreCase(dll[1], "Y")) {
             custom.InstallDllCompressed = true;
         }
         SetField(custom.EndProgram, Value("END PROGRAM", ""));
@@ -198,8 +199,10 @@ private:
 
     void ReadDirectories() {
         for (const std::string& line : document_.SectionBody(kDirectories)) {
-            project_.Directories.push_back(
-                sv::ToLowerAscii(sv::StripTrailingBackslash(SplitEntry(line).value)));
+            // Every trailing separator goes, not just one: a directory text never ends in one,
+            // so a script saved from this project reads back the same.
+            const std::string directory = sv::StripTrailingSeparators(SplitEntry(line).value);
+            project_.Directories.push_back(sv::ToLowerAscii(directory));
         }
     }
 
@@ -272,15 +275,15 @@ private:
             FileEntry file;
             file.Name = std::string(entry.key);
             file.SourceName = sv::ToLowerAscii(args[0]);
-            file.Size = sv::TextToInt(args[1]);
-            file.Overhead = sv::TextToInt(args[2]);
+            file.Size = TextToInt(args[1]);
+            file.Overhead = TextToInt(args[2]);
             file.FileType = TypeFromLetter(args[3]);
             const auto number =
-                static_cast<std::int16_t>(static_cast<std::uint16_t>(sv::TextToInt(args[4])));
+                static_cast<std::int16_t>(static_cast<std::uint16_t>(TextToInt(args[4])));
             file.Component = Component(number, kFiles, position, entry.key);
-            file.Disk = static_cast<std::uint16_t>(sv::TextToInt(args[5]));
-            file.Directory = static_cast<std::uint16_t>(sv::TextToInt(args[6]));
-            file.Archive = sv::EqualsNoCase(args[7], "C");
+            file.Disk = static_cast<std::uint16_t>(TextToInt(args[5]));
+            file.Directory = static_cast<std::uint16_t>(TextToInt(args[6]));
+            file.Archive = EqualsIgnoreCase(args[7], "C");
             file.VersionCheck = CheckFromLetters(args[8]);
             if (hooks_.diagnostics != nullptr) {
                 CheckFile(file, position, keysSeen);
@@ -326,7 +329,7 @@ private:
             }
             IniItem item;
             item.Name = std::string(entry.key);
-            item.Component = Component(sv::TextToInt(args[0]), kIniItems, position, entry.key);
+            item.Component = Component(TextToInt(args[0]), kIniItems, position, entry.key);
             item.IniFile = std::move(args[1]);
             if (args.size() > 2) {
                 item.Section = std::move(args[2]);
@@ -359,7 +362,7 @@ private:
             }
             PmItem item;
             item.Name = std::string(entry.key);
-            item.Component = Component(sv::TextToInt(args[0]), kPmItems, position, entry.key);
+            item.Component = Component(TextToInt(args[0]), kPmItems, position, entry.key);
             item.Command = std::move(args[1]);
             if (args.size() > 2) {
                 item.Directory = std::move(args[2]);
@@ -369,7 +372,7 @@ private:
             }
             if (args.size() > 4) {
                 item.IconIndex =
-                    static_cast<std::int16_t>(static_cast<std::uint16_t>(sv::TextToInt(args[4])));
+                    static_cast<std::int16_t>(static_cast<std::uint16_t>(TextToInt(args[4])));
             }
             project_.PmItems.Append(std::move(item));
         }

@@ -1,6 +1,7 @@
 #include "project/script_values.h"
 
-#include <limits>
+#include "util/paths.h"
+#include "util/text.h"
 
 namespace qs::script_values {
 
@@ -10,24 +11,8 @@ bool IsSeparator(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -100,66 +85,6 @@ std::string ArgText(std::string_view text) {
     return NeedsQuotes(text) ? Quoted(text) : std::string(text);
 }
 
-std::int32_t TextToInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const bool hex = i < text.size() && text[i] == '$';
-    if (hex) {
-        ++i;
-    }
-    if (i >= text.size()) {
-        return 0;
-    }
-    const int base = hex ? 16 : 10;
-    // Magnitude limit: 2^31 for negative values, 2^31 - 1 otherwise.
-    const std::uint64_t limit =
-        static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);
-    std::uint64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = HexDigit(text[i]);
-        if (digit < 0 || digit >= base) {
-            return 0;
-        }
-        magnitude =
-            magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (magnitude > limit) {
-            return 0;
-        }
-    }
-    const auto signedValue =
-        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    return static_cast<std::int32_t>(signedValue);
-}
-
-bool ParseBool(std::string_view text, bool fallback) {
-    if (text == "1" || EqualsNoCase(text, "TRUE") || EqualsNoCase(text, "YES")) {
-        return true;
-    }
-    if (text == "0" || EqualsNoCase(text, "FALSE") || EqualsNoCase(text, "NO")) {
-        return false;
-    }
-    return fallback;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string ToLowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -171,16 +96,18 @@ std::string ToLowerAscii(std::string_view text) {
 std::string ToUpperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        c = Upper(c);
+        c = FoldCase(c);
     }
     return out;
 }
 
-std::string StripTrailingBackslash(std::string_view path) {
-    if (path.size() > 1 && path.back() == '\\' && !(path.size() == 3 && path[1] == ':')) {
-        path.remove_suffix(1);
+std::string StripTrailingSeparators(std::string_view path) {
+    std::string text(path);
+    for (std::size_t before = text.size() + 1; text.size() < before;) {
+        before = text.size();
+        StripTrailingBackslash(text);
     }
-    return std::string(path);
+    return text;
 }
 
 bool IsDosName(std::string_view name) {

@@ -24,18 +24,12 @@ std::string Quoted(std::string_view text);
 // The plain text when it reads back as one argument, otherwise Quoted(text).
 std::string ArgText(std::string_view text);
 
-// Decimal with optional sign, or "$" and hexadecimal digits, after leading blanks; anything
-// else (trailing blanks too) and values outside the signed 32-bit range give 0.
-std::int32_t TextToInt(std::string_view text);
-// "1", "TRUE", "YES" true; "0", "FALSE", "NO" false (letters in any case); else `fallback`.
-bool ParseBool(std::string_view text, bool fallback);
-
-bool EqualsNoCase(std::string_view a, std::string_view b);
 // Folds only A to Z.
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
-// Drops a final "\" unless the text is "\" alone or a drive root like "C:\".
-std::string StripTrailingBackslash(std::string_view path);
+// Drops every final separator, keeping a lone one and a drive root like "C:\": a directory
+// text never ends in one.
+std::string StripTrailingSeparators(std::string_view path);
 
 // Whether `name` is a DOS 8.3 file name: one to eight name characters, optionally a dot and one
 // to three more, from the characters DOS allows in names (letters, digits, $%'-_@{}~`!#()&^).

@@ -1,0 +1,228 @@
+#include "project/project.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace qs {
+namespace {
+
+TEST(ClearProject, ResetsEverySettingAndEmptiesEveryList) {
+    InstallProject project;
+    project.Settings.General.Name = "x";
+    project.Settings.General.RunPm = true;
+    project.Settings.Background = BackgroundSettings{true, false, false, false, "a.bmp"};
+    project.Settings.ReadMe.FontDefault = false;
+    project.Settings.ReadMe.FontOem = true;
+    project.Settings.Branding.BrandSourceDisk = true;
+    project.Settings.Custom.InstallDll = "setup.dll";
+    ComponentEntry& component = project.Components.Append(ComponentEntry{"Main", 5, true});
+    project.Disks.Append(DiskLabel{"Disk 1"});
+    project.Directories.emplace_back("system");
+    project.Files.Append(FileEntry{.Name = "a", .Component = &component});
+    project.IniItems.Append(IniItem{.Name = "i", .Component = &component});
+    project.PmItems.Append(PmItem{.Name = "p", .Component = &component});
+
+    ClearProject(project);
+
+    const ApplicationSettings& s = project.Settings;
+    EXPECT_TRUE(s.General.Name.empty() && s.General.Title.empty() && s.General.Directory.empty() &&
+                s.General.PmGroup.empty());
+    EXPECT_FALSE(s.General.RunPm);
+    EXPECT_FALSE(s.Background.BackgroundNone || s.Background.BackgroundBitmap ||
+                 s.Background.BackgroundTiled);
+    EXPECT_TRUE(s.Background.BackgroundDithered);
+    EXPECT_TRUE(s.Background.BitmapFile.empty());
+    EXPECT_TRUE(s.ReadMe.FontDefault);
+    EXPECT_FALSE(s.ReadMe.FontSystem || s.ReadMe.FontAnsi || s.ReadMe.FontOem ||
+                 s.ReadMe.ResizeReadMe || s.ReadMe.ReadMeAtStart);
+    EXPECT_TRUE(s.ReadMe.ReadMeFile.empty());
+    EXPECT_EQ(s.Branding, BrandingSettings{});
+    EXPECT_FALSE(s.Branding.BrandSourceDisk || s.Branding.BrandDestinationIni);
+    EXPECT_EQ(s.Custom, CustomSettings{});
+    EXPECT_TRUE(project.Disks.empty() && project.Components.empty() &&
+                project.Directories.empty() && project.Files.empty() && project.IniItems.empty() &&
+                project.PmItems.empty());
+}
+
+TEST(SetField, CutsAt255Characters) {
+    std::string field;
+    SetField(field, std::string(300, 'x'));
+    EXPECT_EQ(field, std::string(255, 'x'));
+    SetField(field, "short");
+    EXPECT_EQ(field, "short");
+}
+
+TEST(ComponentNumbers, AreOneBasedWithZeroForNone) {
+    InstallProject project;
+    ComponentEntry& first = project.Components.Append(ComponentEntry{"A"});
+    ComponentEntry& second = project.Components.Append(ComponentEntry{"B"});
+    const ComponentEntry stranger{"C"};
+
+    EXPECT_EQ(ComponentNumber(project, &first), 1);
+    EXPECT_EQ(ComponentNumber(project, &second), 2);
+    EXPECT_EQ(ComponentNumber(project, nullptr), 0);
+    EXPECT_EQ(ComponentNumber(project, &stranger), 0);
+
+    struct Case {
+        int number;
+        const ComponentEntry* expected;
+    };
+    for (const Case& c :
+         std::vector<Case>{{1, &first}, {2, &second}, {0, nullptr}, {-1, nullptr}, {3, nullptr}}) {
+        EXPECT_EQ(ComponentByNumber(project, c.number), c.expected) << c.number;
+    }
+}
+
+TEST(ComputeComponentUsage, SumsFilesAndMarksFilesAndPmItemsOnly) {
+    InstallProject project;
+    ComponentEntry& files = project.Components.Append(ComponentEntry{"Files", 999, true});
+    ComponentEntry& iniOnly = project.Components.Append(ComponentEntry{"Ini", 7, true});
+    ComponentEntry& pmOnly = project.Components.Append(ComponentEntry{"Pm"});
+    project.Files.Append(FileEntry{.Size = 100, .Overhead = 20, .Component = &files});
+    project.Files.Append(FileEntry{.Size = 300, .Overhead = 0, .Component = &files});
+    project.Files.Append(FileEntry{.Size = 5000});
+    project.IniItems.Append(IniItem{.Component = &iniOnly});
+    project.PmItems.Append(PmItem{.Component = &pmOnly});
+
+    ComputeComponentUsage(project);
+
+    EXPECT_EQ(files.TotalSize, 420);
+    EXPECT_TRUE(files.InUse);
+    EXPECT_EQ(iniOnly.TotalSize, 0);
+    EXPECT_FALSE(iniOnly.InUse);
+    EXPECT_EQ(pmOnly.TotalSize, 0);
+    EXPECT_TRUE(pmOnly.InUse);
+}
+
+TEST(ComponentSizeText, IsKilobytesTruncated) {
+    struct Case {
+        std::int32_t total;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, "0"}, {1023, "0"}, {1600, "1"}, {1024 * 1024, "1024"}, {-1500, "-1"}}) {
+        EXPECT_EQ(ComponentSizeText(ComponentEntry{"x", c.total, false}), c.text) << c.total;
+    }
+}
+
+TEST(DeleteComponent, RefusesComponentsInUseAndDetachesIniItems) {
+    InstallProject project;
+    ComponentEntry& byFile = project.Components.Append(ComponentEntry{"File"});
+    ComponentEntry& byPm = project.Components.Append(ComponentEntry{"Pm"});
+    ComponentEntry& byIni = project.Components.Append(ComponentEntry{"Ini"});
+    project.Files.Append(FileEntry{.Name = "a", .Component = &byFile});
+    project.PmItems.Append(PmItem{.Name = "p", .Component = &byPm});
+    IniItem& item = project.IniItems.Append(IniItem{.Name = "i", .Component = &byIni});
+    const ComponentEntry stranger{"X"};
+
+    EXPECT_FALSE(DeleteComponent(project, &byFile));
+    EXPECT_FALSE(DeleteComponent(project, &byPm));
+    EXPECT_FALSE(DeleteComponent(project, &stranger));
+    EXPECT_FALSE(DeleteComponent(project, nullptr));
+    EXPECT_EQ(project.Components.Count(), 3);
+
+    EXPECT_TRUE(DeleteComponent(project, &byIni));
+    EXPECT_EQ(project.Components.Count(), 2);
+    EXPECT_EQ(item.Component, nullptr);
+    EXPECT_EQ(ComponentNumber(project, &byPm), 2);
+}
+
+TEST(Limits, ComponentsAndPmItems) {
+    InstallProject project;
+    for (int i = 0; i < kMaxComponents; ++i) {
+        EXPECT_TRUE(CanAddComponent(project));
+        project.Components.Append(ComponentEntry{});
+    }
+    EXPECT_FALSE(CanAddComponent(project));
+    for (int i = 0; i < kMaxPmItems; ++i) {
+        EXPECT_TRUE(CanAddPmItem(project));
+        project.PmItems.Append(PmItem{});
+    }
+    EXPECT_FALSE(CanAddPmItem(project));
+}
+
+TEST(Letters, FileTypesAndVersionChecks) {
+    const std::vector<std::pair<FileType, char>> types = {{FileType::Application, 'A'},
+                                                          {FileType::Windows, 'W'},
+                                                          {FileType::System, 'S'},
+                                                          {FileType::Font, 'F'},
+                                                          {FileType::BulletinBitmap, 'B'}};
+    for (const auto& [type, letter] : types) {
+        EXPECT_EQ(FileTypeLetter(type), letter);
+    }
+    EXPECT_STREQ(FileTypeLabel(FileType::BulletinBitmap), "Bulletin bitmap");
+
+    const char* plain[] = {"A", "C", "N", "S", "X", "E"};
+    const char* backup[] = {"AB", "CB", "NB", "SB", "XB", "EB"};
+    for (int rule = 0; rule < kCopyRuleCount; ++rule) {
+        const VersionCheck without = MakeVersionCheck(rule, false);
+        const VersionCheck with = MakeVersionCheck(rule, true);
+        EXPECT_EQ(static_cast<int>(without), rule);
+        EXPECT_EQ(static_cast<int>(with), rule + 10);
+        EXPECT_STREQ(VersionCheckLetters(without), plain[rule]);
+        EXPECT_STREQ(VersionCheckLetters(with), backup[rule]);
+        EXPECT_EQ(CopyRule(with), rule);
+        EXPECT_TRUE(HasBackup(with));
+        EXPECT_FALSE(HasBackup(without));
+    }
+    EXPECT_STREQ(CopyRuleLabel(2), "Copy if newer");
+    EXPECT_STREQ(CopyRuleLabel(6), "");
+}
+
+TEST(OwningList, KeepsEntryAddressesThroughInsertMoveAndReorder) {
+    OwningList<DiskLabel> list;
+    DiskLabel& a = list.Append(DiskLabel{"a"});
+    DiskLabel& c = list.Append(DiskLabel{"c"});
+    DiskLabel& b = list.Insert(1, std::make_unique<DiskLabel>(DiskLabel{"b"}));
+    const auto labels = [&list] {
+        std::string out;
+        for (const DiskLabel& disk : list) {
+            out += disk.Label;
+        }
+        return out;
+    };
+    EXPECT_EQ(labels(), "abc");
+    EXPECT_EQ(list.IndexOf(&b), 1);
+
+    EXPECT_TRUE(list.Move(0, 2));
+    EXPECT_EQ(labels(), "bca");
+    EXPECT_TRUE(list.Move(2, 0));
+    EXPECT_EQ(labels(), "abc");
+    EXPECT_FALSE(list.Move(0, 3));
+
+    // A list editor's line order; an entry it does not name is kept at the end.
+    const std::vector<DiskLabel*> order = {&c, &a};
+    list.SetOrder(order);
+    EXPECT_EQ(labels(), "cab");
+    EXPECT_EQ(&list.At(0), &c);
+    EXPECT_EQ(a.Label, "a");
+
+    EXPECT_TRUE(list.Remove(&a));
+    EXPECT_FALSE(list.Remove(&a));
+    EXPECT_EQ(labels(), "cb");
+    std::unique_ptr<DiskLabel> taken = list.ReleaseAt(0);
+    EXPECT_EQ(taken.get(), &c);
+    EXPECT_EQ(list.ReleaseAt(5), nullptr);
+    list.Clear();
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(FileSourcePath, JoinsTheDirectoryOnlyWhenItExists) {
+    InstallProject project;
+    project.Directories = {"system", "help\\"};
+    struct Case {
+        std::uint16_t directory;
+        const char* expected;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0, "a.dll"}, {1, "system\\a.dll"}, {2, "help\\a.dll"}, {3, "a.dll"}}) {
+        FileEntry file;
+        file.SourceName = "a.dll";
+        file.Directory = c.directory;
+        EXPECT_EQ(FileSourcePath(project, file), c.expected) << c.directory;
+    }
+}
+
+} // namespace
+} // namespace qs

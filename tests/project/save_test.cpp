@@ -1,0 +1,391 @@
+#include "project/project_helpers.h"
+#include "project/script_io.h"
+#include "util/fileio.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using test::CrLf;
+using test::SaveText;
+
+const std::vector<std::string> kNewApplication = {"[APPLICATION]",
+                                                  "VERSION=2.8",
+                                                  "NAME=",
+                                                  "TITLE=",
+                                                  "DIRECTORY=",
+                                                  "RUN PM=NO",
+                                                  "BACKGROUND=DITHERED",
+                                                  "README FONT=DEFAULT",
+                                                  "RESIZE README=NO",
+                                                  "README AT START=NO"};
+
+// The body lines of one section of a saved text, without the header.
+std::vector<std::string> Section(const std::string& text, const std::string& name) {
+    std::vector<std::string> lines;
+    bool inside = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find("\r\n", start);
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + name + "]";
+        } else if (inside && !line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The small script of the format's documentation, built as the editor would hold it.
+void FillSmallScript(InstallProject& project) {
+    ClearProject(project);
+    project.Settings.General.Name = "Setup";
+    project.Settings.General.Title = "Setup";
+    project.Settings.General.Directory = "c:\\app";
+    project.Disks.Append(DiskLabel{"Disk 1"});
+    ComponentEntry& main = project.Components.Append(ComponentEntry{"Main"});
+    project.Directories = {"system"};
+    project.Files.Append(FileEntry{.Name = "setup.exe",
+                                   .SourceName = "setup.ex_",
+                                   .Size = 123456,
+                                   .Component = &main,
+                                   .Archive = true,
+                                   .VersionCheck = VersionCheck::IfNewerBackup});
+    project.Files.Append(FileEntry{.Name = "a.dll",
+                                   .SourceName = "a.dll",
+                                   .Size = 2048,
+                                   .Overhead = 512,
+                                   .FileType = FileType::System,
+                                   .Directory = 1});
+}
+
+TEST(SaveProject, NewProjectWritesOnlyTheApplicationDefaults) {
+    InstallProject project;
+    ClearProject(project);
+    EXPECT_EQ(SaveText(project), CrLf(kNewApplication));
+}
+
+TEST(SaveProject, SmallScriptSavesByteForByte) {
+    const std::string expected = test::ReadFile(test::Fixture("small_script.txt"));
+    ASSERT_FALSE(expected.empty());
+
+    InstallProject built;
+    FillSmallScript(built);
+    const test::TempDir dir;
+    test::CaptionRecorder captions;
+    ASSERT_TRUE(SaveProject(built, dir.File("out.txt"), false, {&captions}));
+    EXPECT_EQ(test::ReadFile(dir.File("out.txt")), expected);
+    EXPECT_EQ(captions.captions,
+              (std::vector<std::string>{"Saving...", "Saving - setup.exe", "Saving - a.dll",
+                                        "Saving...", "<title>"}));
+
+    // Both FILES lines put the size's last digit in column 31 and the overhead's in 40.
+    const auto files = Section(expected, "FILES");
+    ASSERT_EQ(files.size(), 2U);
+    EXPECT_EQ(files[0].size(), 58U);
+    EXPECT_EQ(files[1].size(), 57U);
+    for (const std::string& line : files) {
+        EXPECT_NE(line[30], ' ');
+        EXPECT_EQ(line[31], ' ');
+        EXPECT_NE(line[39], ' ');
+    }
+
+    InstallProject loaded;
+    ASSERT_TRUE(LoadProject(loaded, test::Fixture("small_script.txt"), false));
+    EXPECT_TRUE(SameContent(loaded, built));
+    EXPECT_EQ(SaveText(loaded), expected);
+}
+
+TEST(SaveProject, ListKeysCountFromZeroForDisksAndOneElsewhere) {
+    InstallProject project;
+    project.Disks.Append(DiskLabel{"One"});
+    project.Disks.Append(DiskLabel{""});
+    project.Components.Append(ComponentEntry{"A"});
+    project.Components.Append(ComponentEntry{"B"});
+    project.Directories = {"sys", "help"};
+    const std::string text = SaveText(project);
+    EXPECT_EQ(Section(text, "DISKS"), (std::vector<std::string>{"0=One", "1="}));
+    EXPECT_EQ(Section(text, "COMPONENTS"), (std::vector<std::string>{"1=A", "2=B"}));
+    EXPECT_EQ(Section(text, "DIRECTORIES"), (std::vector<std::string>{"1=sys", "2=help"}));
+    EXPECT_EQ(text.find("[FILES]"), std::string::npos);
+}
+
+TEST(SaveProject, ApplicationLines) {
+    using Edit = std::function<void(ApplicationSettings&)>;
+    struct Case {
+        Edit edit;
+        std::vector<std::string> lines; // the whole APPLICATION section
+    };
+    const auto with = [](std::vector<std::pair<std::size_t, std::string>> changes) {
+        std::vector<std::string> lines = kNewApplication;
+        // Apply from the back so the positions stay those of kNewApplication.
+        for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+            if (it->second.rfind("+", 0) == 0) {
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(it->first),
+                             it->second.substr(1));
+            } else {
+                lines[it->first] = it->second;
+            }
+        }
+        return lines;
+    };
+    const std::vector<Case> cases = {
+        {[](ApplicationSettings& s) { s.General.Title = "Title "; }, with({{3, "TITLE=Title"}})},
+        {[](ApplicationSettings& s) {
+             s.General.PmGroup = "Tools";
+             s.General.RunPm = true;
+         },
+         with({{5, "+PM GROUP=Tools"}, {5, "RUN PM=YES"}})},
+        {[](ApplicationSettings& s) {
+             s.Background = {false, false, false, true, "a.bmp"};
+         },
+         with({{6, "BACKGROUND=TILED"}, {7, "+BITMAP FILE=a.bmp"}})},
+        // The first set flag wins; with none set, no line.
+        {[](ApplicationSettings& s) {
+             s.Background = {false, true, true, false, ""};
+         },
+         with({{6, "BACKGROUND=BITMAP"}})},
+        {[](ApplicationSettings& s) {
+             s.Background = {false, false, false, false, ""};
+         },
+         [] {
+             auto lines = kNewApplication;
+             lines.erase(lines.begin() + 6);
+             return lines;
+         }()},
+        {[](ApplicationSettings& s) {
+             s.ReadMe = {"readme.txt", false, false, false, true, true, true};
+         },
+         with({{7, "README FONT=OEM"},
+               {8, "RESIZE README=YES"},
+               {9, "README AT START=YES"},
+               {10, "+README FILE=readme.txt"}})},
+        {[](ApplicationSettings& s) {
+             s.Branding = {true, false, "", ""};
+         },
+         with({{10, "+BRANDING=1 0 \"\" \"\""}})},
+        {[](ApplicationSettings& s) {
+             s.Branding = {false, true, "setup.ini", "My \"App\""};
+         },
+         with({{10, "+BRANDING=0 1 setup.ini \"My \"\"App\"\"\""}})},
+        {[](ApplicationSettings& s) {
+             s.Branding = {false, true, "my setup.ini", ""};
+         },
+         with({{10, "+BRANDING=0 1 \"my setup.ini\" \"\""}})},
+        {[](ApplicationSettings& s) {
+             s.Branding = {false, false, "lost.ini", "lost"};
+         },
+         kNewApplication},
+        {[](ApplicationSettings& s) {
+             s.Custom = {"setup.dll", true, "notepad readme.txt"};
+         },
+         with({{10, "+INSTALL DLL=setup.dll Y"}, {10, "+END PROGRAM=notepad readme.txt"}})},
+        {[](ApplicationSettings& s) {
+             s.Custom = {"my setup.dll", false, ""};
+         },
+         with({{10, "+INSTALL DLL=\"my setup.dll\""}})},
+        {[](ApplicationSettings& s) {
+             s.Custom = {"", true, ""};
+         },
+         kNewApplication},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        InstallProject project;
+        cases[i].edit(project.Settings);
+        EXPECT_EQ(SaveText(project), CrLf(cases[i].lines));
+    }
+}
+
+TEST(SaveProject, IniItemFormats) {
+    struct Case {
+        IniItem item;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {{"a", nullptr, "win.ini", "", "", ""}, "a=0 win.ini"},
+        {{"a", nullptr, "win.ini", "S", "", ""}, "a=0 win.ini \"S\""},
+        {{"a", nullptr, "win.ini", "S", "K", ""}, "a=0 win.ini \"S\" \"K\""},
+        {{"a", nullptr, "win.ini", "S", "K", "V"}, "a=0 win.ini \"S\" \"K\" \"V\""},
+        {{"a", nullptr, "win.ini", "S", "", "V"}, "a=0 win.ini \"S\""},
+        {{"a", nullptr, "win.ini", "", "K", "V"}, "a=0 win.ini"},
+        {{"a", nullptr, "win.ini", "S\"q", "K\"", "\"V"},
+         "a=0 win.ini \"S\"\"q\" \"K\"\"\" \"\"\"V\""},
+        // Values that would not read back as they are get quotes.
+        {{"a", nullptr, "", "", "", ""}, "a=0 \"\""},
+        {{"a", nullptr, "", "S", "", ""}, "a=0 \"\" \"S\""},
+        {{"a", nullptr, "my file.ini", "S", "", ""}, "a=0 \"my file.ini\" \"S\""},
+    };
+    for (const Case& c : cases) {
+        InstallProject project;
+        project.IniItems.Append(IniItem(c.item));
+        EXPECT_EQ(Section(SaveText(project), "INI ITEMS"), std::vector<std::string>{c.line});
+    }
+}
+
+TEST(SaveProject, PmItemFormats) {
+    struct Case {
+        PmItem item;
+        const char* line; // nullptr: not written
+    };
+    const std::vector<Case> cases = {
+        {{"App", nullptr, "app.exe /x", "c:\\app", "app.ico", 3},
+         "App=0 \"app.exe /x\" c:\\app app.ico 3"},
+        {{"App", nullptr, "app.exe", "c:\\app", "", 0}, "App=0 \"app.exe\" c:\\app"},
+        {{"App", nullptr, "app.exe", "", "", 0}, "App=0 \"app.exe\""},
+        {{"App", nullptr, "say \"hi\"", "%d", "", 0}, "App=0 \"say \"\"hi\"\"\" %d"},
+        {{"App", nullptr, "x", "", "app.ico", -1}, "App=0 \"x\" \"\" app.ico -1"},
+        {{"App", nullptr, "x", "c:\\my app", "", 0}, "App=0 \"x\" \"c:\\my app\""},
+        {{"App", nullptr, "x", "d", "my icon.ico", 1}, "App=0 \"x\" d \"my icon.ico\" 1"},
+        {{"App", nullptr, "", "d", "i.ico", 1}, nullptr},
+    };
+    for (const Case& c : cases) {
+        InstallProject project;
+        project.PmItems.Append(PmItem(c.item));
+        const auto lines = Section(SaveText(project), "PM ITEMS");
+        if (c.line == nullptr) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            EXPECT_EQ(lines, std::vector<std::string>{c.line});
+        }
+    }
+}
+
+TEST(SaveProject, FileLinesKeepTheirColumnsAndNumbers) {
+    InstallProject project;
+    ComponentEntry& first = project.Components.Append(ComponentEntry{"A"});
+    ComponentEntry& second = project.Components.Append(ComponentEntry{"B"});
+    ComponentEntry removed{"gone"};
+    project.Files.Append(
+        FileEntry{.Name = "x", .SourceName = "x", .Size = -5, .Component = &second});
+    project.Files.Append(FileEntry{.Name = "longer.name",
+                                   .SourceName = "my file.exe",
+                                   .Overhead = 99999999,
+                                   .FileType = FileType::BulletinBitmap,
+                                   .Component = &first,
+                                   .Disk = 12,
+                                   .Directory = 345,
+                                   .VersionCheck = VersionCheck::IfNotExistsBackup});
+    project.Files.Append(FileEntry{.Name = "n", .SourceName = "", .Component = &removed});
+    EXPECT_EQ(Section(SaveText(project), "FILES"),
+              (std::vector<std::string>{
+                  "x=x                            -5        0 A  2  0   0 N  A",
+                  "longer.name=\"my file.exe\"        0 99999999 B  1 12 345 N  EB",
+                  "n=\"\"                            0        0 A  0  0   0 N  A"}));
+}
+
+// Projects with awkward values come back from a save equal, and save to the same bytes again.
+TEST(SaveProject, RoundTripsAwkwardValues) {
+    using Fill = std::function<void(InstallProject&)>;
+    const std::string long255(255, 'L');
+    const std::vector<std::pair<const char*, Fill>> cases = {
+        {"sample", [](InstallProject& p) { test::FillSample(p); }},
+        {"255-character texts",
+         [&long255](InstallProject& p) {
+             test::FillSample(p);
+             p.Settings.General = {long255, long255, long255, long255, true};
+             p.Settings.Background.BitmapFile = long255;
+             p.Settings.ReadMe.ReadMeFile = long255;
+             p.Settings.Branding = {true, true, long255, long255};
+             p.Settings.Custom = {long255, true, long255};
+             p.Disks.At(0).Label = long255;
+             p.Components.At(0).Name = long255;
+             p.Files.At(0).Name = long255;
+             p.IniItems.At(0).Value = long255;
+             p.PmItems.At(0).Command = long255;
+         }},
+        {"title of 250 characters",
+         [](InstallProject& p) { p.Settings.General.Title = std::string(250, 'T'); }},
+        {"blanks and quotes",
+         [](InstallProject& p) {
+             test::FillSample(p);
+             p.Settings.General.Name = "  leading blanks, \"quotes\"";
+             p.Settings.Branding = {false, true, "my brand.ini", "Sec \"1\" "};
+             p.Settings.Custom = {"\"odd\".dll", true, "run \"x\""};
+             p.Files.At(0).SourceName = "with blank";
+             p.Files.At(1).SourceName = "\"q\"";
+             p.IniItems.Append(IniItem{"Q", nullptr, " lead.ini", "a\"b", " k ", "\"\""});
+             p.IniItems.Append(IniItem{"E", &p.Components.At(1), "", "", "", ""});
+             p.PmItems.Append(PmItem{"P", nullptr, "\"", "", "i con.ico", -32768});
+             p.PmItems.Append(PmItem{"D", nullptr, "c", "dir with blanks", "", 0});
+         }},
+        {"empty fields",
+         [](InstallProject& p) {
+             p.Disks.Append(DiskLabel{""});
+             p.Components.Append(ComponentEntry{""});
+             p.Directories = {""};
+             p.Settings.Branding = {false, true, "", ""};
+             p.IniItems.Append(IniItem{"I", nullptr, "", "s", "", ""});
+             p.PmItems.Append(PmItem{"P", nullptr, "c", "", "", 0});
+         }},
+    };
+    for (const auto& [name, fill] : cases) {
+        SCOPED_TRACE(name);
+        InstallProject project;
+        fill(project);
+        const test::TempDir dir;
+        for (const bool compressed : {false, true}) {
+            const std::string path = dir.File(compressed ? "a.inf" : "a.txt");
+            ASSERT_TRUE(SaveProject(project, path, compressed));
+            InstallProject loaded;
+            ASSERT_TRUE(LoadProject(loaded, path, compressed));
+            EXPECT_TRUE(SameContent(loaded, project)) << SaveText(loaded);
+            EXPECT_EQ(SaveText(loaded), SaveText(project));
+        }
+    }
+}
+
+TEST(SaveProject, KeysThatWouldNotReadBackAreRecognised) {
+    for (const char* good : {"setup.exe", "Program Item", "a b", "x;y", "[x"}) {
+        EXPECT_EQ(KeyReadsBack(good), std::string_view(good) != "[x") << good;
+    }
+    for (const char* bad : {"", "[Main]", ";comment", " lead", "trail ", "a=b"}) {
+        EXPECT_FALSE(KeyReadsBack(bad)) << bad;
+    }
+}
+
+TEST(SaveProject, FailedSaveLeavesThePreviousFile) {
+    const test::TempDir dir;
+    const std::string path = dir.File("kept.inf");
+    const std::string previous = "previous contents\r\n";
+    test::WriteFile(path, previous);
+
+    // A compressed script holds at most 65,250 bytes of text: refused before writing.
+    InstallProject big;
+    for (int i = 0; i < 2000; ++i) {
+        big.Files.Append(
+            FileEntry{.Name = "file" + std::to_string(i) + ".dll", .SourceName = "file.dll"});
+    }
+    EXPECT_FALSE(SaveProject(big, path, true));
+    EXPECT_EQ(test::ReadFile(path), previous);
+
+    // A missing directory.
+    InstallProject small;
+    test::FillSample(small);
+    EXPECT_FALSE(SaveProject(small, dir.File("no/such/dir.inf"), true));
+    EXPECT_NE(LastFileError, 0);
+
+    // A read-only target stays read-only and unchanged.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(SaveProject(small, path, false));
+    EXPECT_EQ(LastFileError, DosError::kAccessDenied);
+    EXPECT_EQ(test::ReadFile(path), previous);
+
+    // No stray temporary file is left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+} // namespace
+} // namespace qs

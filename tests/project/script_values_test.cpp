@@ -1,0 +1,82 @@
+#include "project/script_values.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace qs::script_values {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(SplitArgs, FollowsTheQuoteAwareRules) {
+    struct Case {
+        const char* value;
+        Args expected;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"   ", {}},
+        {"a b\tc", {"a", "b", "c"}},
+        {"  1   0  ", {"1", "0"}},
+        {"\"\" x", {"", "x"}},
+        {"\"a b\"c d", {"a b", "c", "d"}},
+        {"\"two words", {"two words"}},
+        {"1 win.ini \"Sec\" \"Key\"", {"1", "win.ini", "Sec", "Key"}},
+        // A doubled quote inside a quoted argument is one quote.
+        {"\"Sec \"\"x\"\"\" k", {"Sec \"x\"", "k"}},
+        {"\"\"\"\"", {"\""}},
+        {"\"a\"\"b\"", {"a\"b"}},
+        // A quote inside an unquoted argument is an ordinary character.
+        {"ab\"cd e", {"ab\"cd", "e"}},
+        {"\"\" \"\"", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitArgs(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(ArgText, QuotesExactlyTheValuesThatWouldNotReadBack) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {"win.ini", "win.ini"},
+        {"ab\"cd", "ab\"cd"},
+        {"", "\"\""},
+        {"my file.ini", "\"my file.ini\""},
+        {"tab\there", "\"tab\there\""},
+        {"\"lead", "\"\"\"lead\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArgText(c.text), c.written) << c.text;
+        const Args back = SplitArgs(ArgText(c.text));
+        ASSERT_EQ(back.size(), 1U) << c.text;
+        EXPECT_EQ(back[0], c.text);
+    }
+    EXPECT_EQ(Quoted("a\"b"), "\"a\"\"b\"");
+}
+
+TEST(StripTrailingSeparators, KeepsRootsAndDropsEveryFinalBackslash) {
+    EXPECT_EQ(StripTrailingSeparators("c:\\a\\"), "c:\\a");
+    EXPECT_EQ(StripTrailingSeparators("c:\\"), "c:\\");
+    EXPECT_EQ(StripTrailingSeparators("c:\\\\"), "c:\\");
+    EXPECT_EQ(StripTrailingSeparators("\\"), "\\");
+    EXPECT_EQ(StripTrailingSeparators("ab\\"), "ab");
+    EXPECT_EQ(StripTrailingSeparators("a\\\\"), "a");
+    EXPECT_EQ(StripTrailingSeparators(""), "");
+}
+
+TEST(IsDosName, AcceptsEightDotThreeOnly) {
+    for (const char* good : {"a", "setup.exe", "setup.ex_", "12345678.123", "a$b~1.x", "readme"}) {
+        EXPECT_TRUE(IsDosName(good)) << good;
+    }
+    for (const char* bad :
+         {"", ".exe", "123456789.a", "a.1234", "a.b.c", "my file", "a.", "a*b", "a\\b", "\"a\""}) {
+        EXPECT_FALSE(IsDosName(bad)) << bad;
+    }
+}
+
+} // namespace
+} // namespace qs::script_values
