@@ -170,6 +170,23 @@ TEST(ScriptDocumentLoad, CompressedBranchFailureIsReported) {
     EXPECT_TRUE(doc.Lines().empty());
 }
 
+TEST(ScriptDocumentLoad, FixturesReadLineByLine) {
+    const std::string data = QUILLSET_TEST_DATA;
+    ScriptDocument canonical;
+    ASSERT_EQ(canonical.Load(data + "/script/canonical.txt", false), 0);
+    EXPECT_EQ(canonical.GetKeyValue("APPLICATION", "VERSION", ""), "2.8");
+    EXPECT_EQ(canonical.CountEntries("DISKS"), 2);
+    EXPECT_EQ(canonical.GetNthValue("DIRECTORIES", 1, ""), "BIN\\HELP");
+    // A script in the saved form comes back byte for byte.
+    EXPECT_EQ(canonical.Serialise(), Read(data + "/script/canonical.txt"));
+
+    ScriptDocument unix;
+    ASSERT_EQ(unix.Load(data + "/script/lf_only.txt", false), 0);
+    EXPECT_EQ(unix.Lines(),
+              (Lines{"[application]", "VERSION=2.8", "NAME=Setup", "[DISKS]", "0=Sample Disk 1"}));
+    EXPECT_EQ(unix.GetKeyValue("APPLICATION", "NAME", ""), "Setup");
+}
+
 // --- lookup ---
 
 TEST(ScriptDocumentLookup, FindSectionIgnoresOnlyLetterCase) {

@@ -94,6 +94,11 @@ TEST_F(FileIo, SuccessClearsTheErrorAndReadReportsEndOfFile) {
     EXPECT_EQ(std::string(buffer, 5), "world");
     EXPECT_NE(FileClose(h), -1);
     EXPECT_EQ(LastFileError, 0);
+
+    // Sharing bits above the access code change nothing on a host.
+    const FileHandle shared = FileOpen((dir / "DATA.TXT").c_str(), 0x40 | kOpenRead);
+    EXPECT_NE(shared, kInvalidHandle);
+    FileClose(shared);
 }
 
 TEST_F(FileIo, CreateTruncatesAndWritesWhatItIsGiven) {
