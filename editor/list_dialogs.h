@@ -1,0 +1,159 @@
+// The five list editors of the Section menu: Disk Labels (220), Components (230), Files (240),
+// INI Items (250) and PM Items (260). Each edits its list of the project in place.
+#pragma once
+
+#include "editor/list_editor_dialog.h"
+#include "project/project.h"
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+
+namespace qs {
+
+class IntSpin;
+
+// A spin field that remembers the text it was last given, so that a value it could not show
+// (out of its range) is kept when the user leaves the field untouched.
+struct ShownSpin {
+    IntSpin* spin = nullptr;
+    QString shown;
+
+    void Show(std::int32_t value);
+    // The spin's value, or `stored` when its text is still the one Show put there.
+    std::int32_t Take(std::int32_t stored) const;
+};
+
+class DiskLabelsDialog final : public ListEditorDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResourceId = 220;
+    DiskLabelsDialog(QWidget* parent, InstallProject& project);
+
+protected:
+    QString EntryText(const void* entry) const override;
+    void* StoreFields(void* entry) override;
+    void LoadFields(const void* entry) override;
+    void DeleteEntry(void* entry) override;
+    void ApplyOrder(const std::vector<void*>& order) override;
+
+private:
+    InstallProject& project_;
+};
+
+class ComponentsDialog final : public ListEditorDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResourceId = 230;
+    static constexpr int kSize = 100;
+    // Expects ComputeComponentUsage to have run.
+    ComponentsDialog(QWidget* parent, InstallProject& project);
+
+protected:
+    QString EntryText(const void* entry) const override;
+    void* StoreFields(void* entry) override;
+    void LoadFields(const void* entry) override;
+    bool MayInsert() override;
+    bool MayDelete(const void* entry) override;
+    void DeleteEntry(void* entry) override;
+    void ApplyOrder(const std::vector<void*>& order) override;
+
+private:
+    InstallProject& project_;
+    QLabel* size_ = nullptr;
+};
+
+class FilesDialog final : public ListEditorDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResourceId = 240;
+    static constexpr int kSource = 100;
+    static constexpr int kDisk = 105;
+    static constexpr int kSize = 110;
+    static constexpr int kOverhead = 120;
+    static constexpr int kComponent = 130;
+    static constexpr int kFileTypeFirst = 200; // 200, 210, ... 240
+    static constexpr int kArchive = 300;
+    static constexpr int kCopyRuleFirst = 400; // 400, 410, ... 450
+    static constexpr int kBackup = 460;
+    FilesDialog(QWidget* parent, InstallProject& project);
+
+protected:
+    QString EntryText(const void* entry) const override;
+    void* StoreFields(void* entry) override;
+    void LoadFields(const void* entry) override;
+    void DeleteEntry(void* entry) override;
+    void ApplyOrder(const std::vector<void*>& order) override;
+
+private:
+    InstallProject& project_;
+    QLabel* source_ = nullptr;
+    QLabel* disk_ = nullptr;
+    ShownSpin size_;
+    ShownSpin overhead_;
+    QCheckBox* archive_ = nullptr;
+    QComboBox* component_ = nullptr;
+    QButtonGroup* fileType_ = nullptr;
+    QButtonGroup* copyRule_ = nullptr;
+    QCheckBox* backup_ = nullptr;
+};
+
+class IniItemsDialog final : public ListEditorDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResourceId = 250;
+    static constexpr int kComponent = 100;
+    static constexpr int kIniFile = 110;
+    static constexpr int kSection = 120;
+    static constexpr int kKeyword = 130;
+    static constexpr int kValue = 140;
+    IniItemsDialog(QWidget* parent, InstallProject& project);
+
+protected:
+    QString EntryText(const void* entry) const override;
+    void* StoreFields(void* entry) override;
+    void LoadFields(const void* entry) override;
+    void DeleteEntry(void* entry) override;
+    void ApplyOrder(const std::vector<void*>& order) override;
+
+private:
+    InstallProject& project_;
+    QComboBox* component_ = nullptr;
+    QLineEdit* iniFile_ = nullptr;
+    QLineEdit* section_ = nullptr;
+    QLineEdit* keyword_ = nullptr;
+    QLineEdit* value_ = nullptr;
+};
+
+class PmItemsDialog final : public ListEditorDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResourceId = 260;
+    static constexpr int kComponent = 100;
+    static constexpr int kCommand = 110;
+    static constexpr int kDirectory = 120;
+    static constexpr int kIconFile = 130;
+    static constexpr int kIconIndex = 140;
+    PmItemsDialog(QWidget* parent, InstallProject& project);
+
+protected:
+    QString EntryText(const void* entry) const override;
+    void* StoreFields(void* entry) override;
+    void LoadFields(const void* entry) override;
+    bool MayInsert() override;
+    void DeleteEntry(void* entry) override;
+    void ApplyOrder(const std::vector<void*>& order) override;
+
+private:
+    InstallProject& project_;
+    QComboBox* component_ = nullptr;
+    QLineEdit* command_ = nullptr;
+    QLineEdit* directory_ = nullptr;
+    QLineEdit* iconFile_ = nullptr;
+    ShownSpin iconIndex_;
+};
+
+} // namespace qs

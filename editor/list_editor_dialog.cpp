@@ -1,0 +1,162 @@
+#include "editor/list_editor_dialog.h"
+
+#include "controls/intspin.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace qs {
+
+namespace {
+
+constexpr int kTextLimit = 254;
+
+// Turns letters into lower case as they are typed, like the file-name edits of the dialogs.
+class LowerCaseValidator final : public QValidator {
+public:
+    explicit LowerCaseValidator(QObject* parent) : QValidator(parent) {}
+    State validate(QString& input, int& /*pos*/) const override {
+        input = input.toLower();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+QString ToQt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string FromQt(const QString& text) {
+    return text.toStdString();
+}
+
+// The dialog's list box as the core sees it.
+class ListEditorDialog::Lines final : public LineStore {
+public:
+    explicit Lines(EntryListBox& list) : list_(list) {}
+    int LineCount() const override { return list_.Count(); }
+    void* LineEntry(int line) const override {
+        void* datum = list_.Datum(line);
+        return datum == ReorderListBox::kNoLine ? nullptr : datum;
+    }
+    int InsertEntryLine(int line, const QString& text, void* entry) override {
+        return list_.InsertLine(line, text, entry);
+    }
+    void RemoveEntryLine(int line) override { list_.RemoveLine(line); }
+    int SelectedLine() const override { return list_.Selection(); }
+    void SelectLine(int line) override { list_.Select(line); }
+    void SetLinesRedraw(bool on) override { list_.setUpdatesEnabled(on); }
+
+private:
+    EntryListBox& list_;
+};
+
+ListEditorDialog::ListEditorDialog(QWidget* parent, const Frame& frame)
+    : EditorDialog(parent, frame.resourceId, frame.caption) {
+    setWindowTitle(frame.caption);
+
+    list_ = new EntryListBox(this, ListControl::kList);
+    list_->setMinimumSize(200, 140);
+    auto* listLabel = new QLabel(frame.listLabel, this);
+    listLabel->setBuddy(list_);
+    counter_ = new QLabel(this);
+    SetControlId(counter_, ListControl::kCounter);
+    counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    name_ = MakeEdit(ListControl::kName);
+
+    auto* buttons = new QVBoxLayout;
+    close_ = new QPushButton(tr("&Close"), this);
+    SetControlId(close_, ListControl::kClose);
+    buttons->addWidget(close_);
+    connect(close_, &QPushButton::clicked, this, &ListEditorDialog::accept);
+    if (frame.insertButton) {
+        insert_ = new QPushButton(tr("&Insert"), this);
+        SetControlId(insert_, ListControl::kInsert);
+        insert_->setDefault(true);
+        buttons->addWidget(insert_);
+        connect(insert_, &QPushButton::clicked, this, [this] { core_->Insert(); });
+    }
+    if (frame.deleteButton) {
+        delete_ = new QPushButton(tr("&Delete"), this);
+        SetControlId(delete_, ListControl::kDelete);
+        buttons->addWidget(delete_);
+        connect(delete_, &QPushButton::clicked, this, [this] { core_->Delete(); });
+    }
+    buttons->addStretch(1);
+    if (frame.dummyDefault) {
+        // Kept visible but outside the dialog's area: it takes Enter and does nothing.
+        auto* dummy = new QPushButton(QStringLiteral("Dummy Default Button"), this);
+        SetControlId(dummy, ListControl::kDummyDefault);
+        dummy->setFocusPolicy(Qt::NoFocus);
+        dummy->setDefault(true);
+        dummy->setGeometry(-500, -500, 10, 10);
+    }
+
+    grid_ = new QGridLayout(this);
+    grid_->addWidget(listLabel, 0, 0);
+    grid_->addWidget(counter_, 0, 0, Qt::AlignRight);
+    grid_->addWidget(list_, 1, 0);
+    grid_->addLayout(buttons, 0, 1, 3, 1);
+    grid_->setColumnStretch(0, 1);
+
+    lines_ = std::make_unique<Lines>(*list_);
+    core_ = std::make_unique<ListEditorCore>(*lines_, static_cast<ListEditorFields&>(*this));
+    connect(name_, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(list_, &ReorderListBox::SelChange, this, [this] { core_->SelectionChanged(); });
+}
+
+ListEditorDialog::~ListEditorDialog() = default;
+
+QLineEdit* ListEditorDialog::MakeEdit(int controlId, bool lowerCase) {
+    auto* edit = new QLineEdit(this);
+    SetControlId(edit, controlId);
+    edit->setMaxLength(kTextLimit);
+    if (lowerCase) {
+        edit->setValidator(new LowerCaseValidator(edit));
+    }
+    return edit;
+}
+
+void ListEditorDialog::SetFieldArea(QWidget* area) {
+    grid_->addWidget(area, 2, 0);
+}
+
+void ListEditorDialog::Start(const std::vector<void*>& entries, bool blankLine) {
+    core_->Setup(entries, blankLine);
+}
+
+bool ListEditorDialog::HasName() const {
+    return !name_->text().isEmpty();
+}
+
+void ListEditorDialog::UpdateButtons() {
+    if (insert_ != nullptr) {
+        insert_->setEnabled(!name_->text().isEmpty());
+    }
+    if (delete_ != nullptr) {
+        delete_->setEnabled(core_->SelectedEntry() != nullptr);
+    }
+}
+
+void ListEditorDialog::ShowCount(int entries) {
+    counter_->setText(QStringLiteral("(%1 Items)").arg(entries));
+}
+
+void ListEditorDialog::accept() {
+    if (!IntSpinsCanClose(this)) {
+        return;
+    }
+    EditorDialog::accept();
+}
+
+void ListEditorDialog::done(int result) {
+    core_->Close();
+    EditorDialog::done(result);
+}
+
+} // namespace qs

@@ -1,0 +1,46 @@
+#include "editor/list_editor_rules.h"
+
+namespace qs {
+
+std::string TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string DirectoryPart(std::string_view path) {
+    std::size_t end = path.rfind('\\');
+    if (end == std::string_view::npos) {
+        end = path.rfind(':');
+    }
+    if (end == std::string_view::npos) {
+        return {};
+    }
+    return std::string(path.substr(0, end + 1));
+}
+
+std::string WithoutTrailingBackslash(std::string_view path) {
+    const bool driveRoot = path.size() == 3 && path[1] == ':';
+    if (path.size() > 1 && path.back() == '\\' && !driveRoot) {
+        path.remove_suffix(1);
+    }
+    return std::string(path);
+}
+
+std::string PmItemDirectory(std::string_view typedDirectory, std::string_view command) {
+    std::string directory = TrimSpaces(typedDirectory);
+    if (!directory.empty()) {
+        return directory;
+    }
+    const std::string trimmed = TrimSpaces(command);
+    const std::string_view program = std::string_view(trimmed).substr(0, trimmed.find(' '));
+    if (program.find_first_of("\\:") == std::string_view::npos) {
+        return "%d";
+    }
+    return WithoutTrailingBackslash(DirectoryPart(program));
+}
+
+} // namespace qs

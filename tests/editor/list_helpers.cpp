@@ -1,0 +1,47 @@
+#include "list_helpers.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace qs::test {
+
+MsgAnswer RecordingUi::ShowMessage(QWidget* /*parent*/, const MessageRequest& request) {
+    texts << request.text;
+    icons << request.icon;
+    captions << request.caption;
+    return MsgAnswer::Ok;
+}
+
+void ShowDialog(QWidget& dialog) {
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+        qWarning("dialog not exposed");
+    }
+}
+
+void ClickLine(ListEditorDialog& dialog, int line) {
+    EntryListBox* list = dialog.List();
+    const QPoint centre = list->visualItemRect(list->item(line)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(edit, text);
+    }
+}
+
+QString LineTexts(const ListEditorDialog& dialog) {
+    QStringList lines;
+    const EntryListBox* list = dialog.List();
+    for (int i = 0; i < list->Count(); ++i) {
+        lines << (list->Datum(i) == nullptr ? QStringLiteral("_") : list->Text(i));
+    }
+    return lines.join(QLatin1Char('|'));
+}
+
+} // namespace qs::test
