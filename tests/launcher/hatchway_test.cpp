@@ -117,6 +117,16 @@ TEST_F(HatchwayRun, WithoutArgumentsTheScriptPathComesLastAndNeedNotExist) {
     EXPECT_FALSE(Exists(disk_ + "/install.INF"));
 }
 
+TEST_F(HatchwayRun, ReadOnlyInstallerStillStartsAndIsRemoved) {
+    PutLauncher("SETUP");
+    PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 0, false, 0x21});
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(ReadLines(record_).size(), 4u);
+    EXPECT_TRUE(ListNames(temp_).empty());
+}
+
 TEST_F(HatchwayRun, MissingLibraryDoesNotStopTheInstallation) {
     PutLauncher("SETUP");
     PutInstaller();

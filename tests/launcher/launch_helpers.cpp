@@ -142,7 +142,7 @@ void WriteStoredArchive(const std::string& path, const std::string& contents,
     ArcvHeader header = MakeArcvHeader();
     header.StoredName = options.storedName;
     header.UnpackedSize = static_cast<std::uint32_t>(data.size());
-    header.Attributes = 0x20;
+    header.Attributes = options.attributes;
     header.DateTime = (14u << 25) | (6u << 21) | (17u << 16); // 17 June 1994
     header.Checksum = ArcvChecksum(data.data(), data.size());
     if (options.corruptChecksum) {

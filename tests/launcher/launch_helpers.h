@@ -45,6 +45,7 @@ struct StoredArchive {
     std::string storedName = "INSTALL.EXE";
     std::uint32_t continuation = 0; // 1 marks the archive as continued on another volume
     bool corruptChecksum = false;
+    std::uint32_t attributes = 0x20;
 };
 // Writes a single-chunk, uncompressed ARCV archive holding `contents`.
 void WriteStoredArchive(const std::string& path, const std::string& contents,

@@ -18,7 +18,7 @@ constexpr std::uint8_t kFiles = FileAttr::kReadOnly | FileAttr::kHidden | FileAt
                                 FileAttr::kArchive; // what Scan Disks asks for
 constexpr std::uint8_t kFilesAndDirs = kFiles | FileAttr::kDirectory;
 
-class TempTree : public ::testing::Test {
+class SearchTree : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/qs_search_XXXXXX";
@@ -74,7 +74,7 @@ protected:
     std::string root_;
 };
 
-TEST_F(TempTree, WalksFilesOfEveryDirectoryInNameOrder) {
+TEST_F(SearchTree, WalksFilesOfEveryDirectoryInNameOrder) {
     MakeSampleTree();
     int result = 99;
     const auto visits = Walk("*.*", kFiles, true, true, &result);
@@ -88,7 +88,7 @@ TEST_F(TempTree, WalksFilesOfEveryDirectoryInNameOrder) {
     EXPECT_EQ(visits, expected);
 }
 
-TEST_F(TempTree, DirectoriesComeBeforeOrAfterTheirContents) {
+TEST_F(SearchTree, DirectoriesComeBeforeOrAfterTheirContents) {
     MakeDir("sub");
     MakeFile("sub/x.dat");
     MakeFile("z.txt");
@@ -112,7 +112,7 @@ TEST_F(TempTree, DirectoriesComeBeforeOrAfterTheirContents) {
     }
 }
 
-TEST_F(TempTree, CallbackStopEndsTheWholeWalk) {
+TEST_F(SearchTree, CallbackStopEndsTheWholeWalk) {
     MakeSampleTree();
     const struct {
         int stopAt; // 1-based call that answers false
@@ -128,14 +128,14 @@ TEST_F(TempTree, CallbackStopEndsTheWholeWalk) {
     }
 }
 
-TEST_F(TempTree, MaskIgnoresCaseAndAppliesInEveryDirectory) {
+TEST_F(SearchTree, MaskIgnoresCaseAndAppliesInEveryDirectory) {
     MakeSampleTree();
     const auto visits = Walk("*.TXT", kFiles, true, true);
     const std::vector<Visit> expected = {{".", "b.txt"}, {"sub/deeper", "y.txt"}};
     EXPECT_EQ(visits, expected);
 }
 
-TEST_F(TempTree, AttributesChooseTheKindsOfEntries) {
+TEST_F(SearchTree, AttributesChooseTheKindsOfEntries) {
     MakeSampleTree();
     // Without hidden, the dot file is left out; without recurse nothing below is visited.
     auto visits = Walk("*.*", FileAttr::kArchive, false, true);
@@ -145,7 +145,7 @@ TEST_F(TempTree, AttributesChooseTheKindsOfEntries) {
     EXPECT_EQ(visits, (std::vector<Visit>{{".", "."}, {".", "empty"}, {".", "sub"}}));
 }
 
-TEST_F(TempTree, EntryCarriesAttributesSizeAndDate) {
+TEST_F(SearchTree, EntryCarriesAttributesSizeAndDate) {
     MakeFile("ro.dat", "hello");
     ASSERT_EQ(chmod(Path("ro.dat").c_str(), 0444), 0);
     MakeDir("dir");
@@ -169,7 +169,7 @@ TEST_F(TempTree, EntryCarriesAttributesSizeAndDate) {
     EXPECT_EQ(file.dosDateTime, DosDateTimeFromHost(info.st_mtime));
 }
 
-TEST_F(TempTree, FailedScansGiveDosCodes) {
+TEST_F(SearchTree, FailedScansGiveDosCodes) {
     MakeSampleTree();
     int result = 0;
     EXPECT_TRUE(Walk("missing/*.*", kFiles, true, true, &result).empty());
@@ -183,7 +183,7 @@ TEST_F(TempTree, FailedScansGiveDosCodes) {
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(TempTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
+TEST_F(SearchTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads every directory";
     }
@@ -196,7 +196,7 @@ TEST_F(TempTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
     EXPECT_TRUE(visits.empty());
 }
 
-TEST_F(TempTree, LinkBackToAnAncestorIsNotWalkedAgain) {
+TEST_F(SearchTree, LinkBackToAnAncestorIsNotWalkedAgain) {
     MakeDir("sub");
     MakeFile("sub/x.dat");
     ASSERT_EQ(symlink(root_.c_str(), Path("sub/loop").c_str()), 0);
@@ -261,7 +261,7 @@ TEST(ExpandFullPath, NormalisesLexically) {
     EXPECT_EQ(ExpandFullPath("x/../y"), ExpandFullPath(std::string(cwd) + "/y"));
 }
 
-TEST_F(TempTree, PathKindResultsAndCodes) {
+TEST_F(SearchTree, PathKindResultsAndCodes) {
     MakeSampleTree();
     const struct {
         std::string path;
