@@ -45,6 +45,15 @@ enum class Phase : std::uint8_t {
     kDecodeCopy,    // a match is being copied out
 };
 
+inline std::uint32_t LoadBigEndian32(const std::uint8_t* bytes) {
+    std::uint32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    if constexpr (std::endian::native == std::endian::little) {
+        value = __builtin_bswap32(value);
+    }
+    return value;
+}
+
 inline std::uint64_t LoadBigEndian64(const std::uint8_t* bytes) {
     std::uint64_t value;
     std::memcpy(&value, bytes, sizeof value);
@@ -68,13 +77,15 @@ struct LzhufCodec::State {
     std::array<std::int32_t, kNodes> son{};
 
     // Match finder: one binary tree per first byte; roots at kWindow + 1 + byte.
-    // Both children side by side, so that a descent picks one without a branch.
+    // Both children side by side, so that a descent picks one without a branch, and beside
+    // them the first four bytes of the node's key: a position's key stays the same while it is
+    // in a tree, and most steps of a descent are decided by these bytes alone.
     struct TreeNode {
         std::array<std::int16_t, 2> child; // 0 left (smaller), 1 right
-        std::int16_t dad;
-        std::int16_t unused;
+        std::uint32_t head;                // bytes p + 1 .. p + 4, big-endian
     };
     std::array<TreeNode, kTreeSlots> tree{};
+    std::array<std::int16_t, kTreeSlots> dad{};
     int matchPosition = 0;
     int matchLength = 0;
 
@@ -164,9 +175,27 @@ inline void LzhufCodec::State::Update(int symbol) {
         const unsigned k = ++freq[c];
         if (k > freq[c + 1]) {
             // Move the node behind the last one with a smaller count, keeping counts sorted.
+            // Counts rise along the node order (the sentinel ends them), so the end of the run
+            // below k is found by galloping and halving: uniform data makes runs of hundreds.
             int l = c + 1;
-            while (k > freq[l + 1]) {
-                ++l;
+            int step = 1;
+            int high;
+            for (;;) {
+                high = l + step;
+                if (high >= kNodes || freq[high] >= k) {
+                    break;
+                }
+                l = high;
+                step <<= 1;
+            }
+            high = std::min(high, static_cast<int>(kNodes));
+            while (high - l > 1) {
+                const int middle = (l + high) / 2;
+                if (freq[middle] < k) {
+                    l = middle;
+                } else {
+                    high = middle;
+                }
             }
             freq[c] = freq[l];
             freq[l] = k;
@@ -193,87 +222,81 @@ void LzhufCodec::State::InitMatchTrees() {
     for (int i = kWindow + 1; i < kTreeSlots; ++i) {
         tree[i].child[1] = kNil;
     }
-    for (int i = 0; i < kWindow; ++i) {
-        tree[i].dad = kNil;
-    }
+    std::fill(dad.begin(), dad.begin() + kWindow, static_cast<std::int16_t>(kNil));
 }
 
 // Hangs position r into its tree and leaves the longest (then nearest) match of three or more
 // bytes in matchLength/matchPosition. A full 32-byte match takes the old node's place.
 void LzhufCodec::State::Insert(int r) {
     const std::uint8_t* key = &window[r];
-    // Bytes 1..31 after r, as four big-endian words; byte 32 lies outside the comparison.
-    const std::uint64_t key0 = LoadBigEndian64(key + 1);
+    const std::uint32_t head = LoadBigEndian32(key + 1);
     int p = kWindow + 1 + key[0];
     int direction = 1;
     tree[r].child[0] = tree[r].child[1] = kNil;
+    tree[r].head = head;
     int bestLength = 0;
     int bestPosition = matchPosition;
     for (;;) {
         const int next = tree[p].child[direction];
         if (next == kNil) {
             tree[p].child[direction] = static_cast<std::int16_t>(r);
-            tree[r].dad = static_cast<std::int16_t>(p);
+            dad[r] = static_cast<std::int16_t>(p);
             matchLength = bestLength;
             matchPosition = bestPosition;
             return;
         }
         p = next;
-        const std::uint8_t* other = &window[p];
-        // Length of agreement (the equal first byte included) and the direction to go on.
+        // Length of agreement (the equal first byte included) and the direction to go on:
+        // right when the first differing byte of r is greater, or when all 31 agree. Big-endian
+        // words compare like their first differing byte.
         int i;
-        std::uint64_t a = key0;
-        std::uint64_t b = LoadBigEndian64(other + 1);
-        if (a != b) {
-            i = 1 + std::countl_zero(a ^ b) / 8;
+        const std::uint32_t otherHead = tree[p].head;
+        if (head != otherHead) {
+            i = 1 + std::countl_zero(head ^ otherHead) / 8;
+            direction = head > otherHead ? 1 : 0;
         } else {
+            const std::uint8_t* other = &window[p];
             i = kLongest;
-            for (int offset = 9; offset < kLongest; offset += 8) {
-                a = LoadBigEndian64(key + offset);
-                b = LoadBigEndian64(other + offset);
-                if (offset + 8 > kLongest) {
-                    a >>= 8 * (offset + 8 - kLongest);
-                    b >>= 8 * (offset + 8 - kLongest);
-                }
+            direction = 1;
+            // Bytes 5..12, 13..20, 21..28, then 24..31 (of which 24..28 are known equal).
+            for (const int offset : {5, 13, 21, 24}) {
+                const std::uint64_t a = LoadBigEndian64(key + offset);
+                const std::uint64_t b = LoadBigEndian64(other + offset);
                 if (a != b) {
-                    i = offset + std::countl_zero(a ^ b) / 8 -
-                        (offset + 8 > kLongest ? offset + 8 - kLongest : 0);
+                    i = offset + std::countl_zero(a ^ b) / 8;
+                    direction = a > b ? 1 : 0;
                     break;
                 }
             }
         }
-        // Greater or all equal: right. The words compare like their first differing byte.
-        direction = a >= b ? 1 : 0;
-        if (i > kThreshold) {
-            const int position = ((r - p) & kWindowMask) - 1;
-            if (i > bestLength) {
-                bestPosition = position;
-                bestLength = i;
-                if (i >= kLongest) {
-                    break;
-                }
-            } else if (i == bestLength && position < bestPosition) {
-                bestPosition = position;
-            }
+        // A candidate of three or more bytes wins when longer, or as long and nearer. Written
+        // without branches: which way it goes is as unpredictable as the data.
+        const int position = ((r - p) & kWindowMask) - 1;
+        const bool better =
+            (i > kThreshold) & ((i > bestLength) | ((i == bestLength) & (position < bestPosition)));
+        bestPosition = better ? position : bestPosition;
+        bestLength = better ? i : bestLength;
+        if (i >= kLongest) {
+            break;
         }
     }
     matchLength = bestLength;
     matchPosition = bestPosition;
     TreeNode& old = tree[p];
-    tree[r].dad = old.dad;
+    dad[r] = dad[p];
     tree[r].child = old.child;
-    tree[old.child[0]].dad = static_cast<std::int16_t>(r);
-    tree[old.child[1]].dad = static_cast<std::int16_t>(r);
-    TreeNode& up = tree[old.dad];
+    dad[old.child[0]] = static_cast<std::int16_t>(r);
+    dad[old.child[1]] = static_cast<std::int16_t>(r);
+    TreeNode& up = tree[dad[p]];
     up.child[up.child[1] == p ? 1 : 0] = static_cast<std::int16_t>(r);
-    old.dad = kNil;
+    dad[p] = kNil;
 }
 
 void LzhufCodec::State::Delete(int p) {
-    TreeNode& gone = tree[p];
-    if (gone.dad == kNil) {
+    if (dad[p] == kNil) {
         return;
     }
+    TreeNode& gone = tree[p];
     int q;
     if (gone.child[1] == kNil) {
         q = gone.child[0];
@@ -286,18 +309,18 @@ void LzhufCodec::State::Delete(int p) {
             do {
                 q = tree[q].child[1];
             } while (tree[q].child[1] != kNil);
-            tree[tree[q].dad].child[1] = tree[q].child[0];
-            tree[tree[q].child[0]].dad = tree[q].dad;
+            tree[dad[q]].child[1] = tree[q].child[0];
+            dad[tree[q].child[0]] = dad[q];
             tree[q].child[0] = gone.child[0];
-            tree[gone.child[0]].dad = static_cast<std::int16_t>(q);
+            dad[gone.child[0]] = static_cast<std::int16_t>(q);
         }
         tree[q].child[1] = gone.child[1];
-        tree[gone.child[1]].dad = static_cast<std::int16_t>(q);
+        dad[gone.child[1]] = static_cast<std::int16_t>(q);
     }
-    tree[q].dad = gone.dad;
-    TreeNode& up = tree[gone.dad];
+    dad[q] = dad[p];
+    TreeNode& up = tree[dad[p]];
     up.child[up.child[1] == p ? 1 : 0] = static_cast<std::int16_t>(q);
-    gone.dad = kNil;
+    dad[p] = kNil;
 }
 
 bool LzhufCodec::State::Encode(const std::uint8_t* input, std::uint8_t* output, std::size_t& inPos,
