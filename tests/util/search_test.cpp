@@ -196,6 +196,22 @@ TEST_F(SearchTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
     EXPECT_TRUE(visits.empty());
 }
 
+TEST_F(SearchTree, SubdirectoryGoneBeforeItsWalkEndsTheWalkWithItsCode) {
+    MakeFile("a.txt");
+    MakeDir("sub");
+    MakeFile("z.txt");
+    std::vector<std::string> seen;
+    const int result = SearchFiles(Path("*.*").c_str(), kFiles, true, true,
+                                   [&](const std::string&, const DirEntry& entry) {
+                                       seen.push_back(entry.name);
+                                       rmdir(Path("sub").c_str());
+                                       return true;
+                                   });
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(LastFileError, 3);
+    EXPECT_EQ(seen, std::vector<std::string>{"a.txt"}); // z.txt comes after the failed walk
+}
+
 TEST_F(SearchTree, LinkBackToAnAncestorIsNotWalkedAgain) {
     MakeDir("sub");
     MakeFile("sub/x.dat");
