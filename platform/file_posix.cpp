@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace qs::platform {
@@ -288,13 +290,9 @@ std::string HostRealPath(const char* path) {
     if (BadPath(path)) {
         return {};
     }
-    char* resolved = ::realpath(path, nullptr);
-    if (resolved == nullptr) {
-        return {};
-    }
-    std::string result(resolved);
-    std::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own allocation
-    return result;
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(path, error);
+    return error ? std::string() : resolved.string();
 }
 
 } // namespace qs::platform

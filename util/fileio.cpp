@@ -186,7 +186,11 @@ std::uint32_t FileSize(const char* path) {
         if (!MatchDosPattern(namePart, name)) {
             continue;
         }
-        const std::string entry = directory == "/" ? "/" + name : directory + "/" + name;
+        std::string entry = directory;
+        if (entry.back() != '/') {
+            entry += '/';
+        }
+        entry += name;
         platform::HostFileInfo info;
         if (platform::HostStat(entry.c_str(), info).ok() && !info.isDirectory) {
             return ClampSize(info.size);
