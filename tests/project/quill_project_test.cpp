@@ -1,0 +1,158 @@
+#include "project/project_helpers.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace qs {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+RunResult Quill(const std::vector<std::string>& args, const test::TempDir& dir) {
+    std::string command = std::string(QUILLSET_BINARY_DIR) + "/tools/quill";
+    for (const std::string& arg : args) {
+        command += " '" + arg + "'";
+    }
+    const std::string errPath = dir.File("stderr.txt");
+    command += " 2>'" + errPath + "'";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        result.out.append(buffer, got);
+    }
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.err = test::ReadFile(errPath);
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST(QuillCheck, ListsEveryProblemWithItsSectionAndEntry) {
+    const test::TempDir dir;
+    const std::string script = test::Fixture("problems.txt");
+    const RunResult run = Quill({"check", script, "--text"}, dir);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> expected;
+    for (const char* line : {
+             "[FILES] entry 2 (eight.dll): 10 values instead of 9; skipped",
+             "[FILES] entry 3 (stray.dll): component 4 does not exist; read as no component",
+             "[FILES] entry 4 (far.dll): disk 2 but 2 disk(s)",
+             "[FILES] entry 5 (deep.dll): directory 2 but 1 directory",
+             "[FILES] entry 6 (long.dll): source name \"longfilename.dll\" is not a DOS 8.3 name",
+             "[FILES] entry 7 (SETUP.EXE): the key appears earlier in the section",
+             "[INI ITEMS] entry 2 (Lonely): 1 value(s), at least 2 needed; skipped",
+             "[PM ITEMS] entry 2 (Nothing): 0 value(s), at least 2 needed; skipped",
+             "[PM ITEMS] entry 3 (Ghost): component 9 does not exist; read as no component",
+         }) {
+        expected.push_back(script + ": " + line);
+    }
+    EXPECT_EQ(Lines(run.out), expected);
+    EXPECT_NE(run.err.find("9 problems found"), std::string::npos) << run.err;
+}
+
+TEST(QuillCheck, ReportsTheLimitsAndTheVersion) {
+    const test::TempDir dir;
+    std::string text = "[APPLICATION]\r\nVERSION=2.8\r\n[COMPONENTS]\r\n";
+    for (int i = 1; i <= 32; ++i) {
+        text += std::to_string(i) + "=C\r\n";
+    }
+    text += "[PM ITEMS]\r\n";
+    for (int i = 1; i <= 51; ++i) {
+        text += "P" + std::to_string(i) + "=0 \"x.exe\"\r\n";
+    }
+    test::WriteFile(dir.File("limits.txt"), text);
+    RunResult run = Quill({"check", "--text", dir.File("limits.txt")}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  dir.File("limits.txt") + ": [COMPONENTS] entry 32 (32): more than 31 "
+                                           "components; ignored",
+                  dir.File("limits.txt") + ": [PM ITEMS] entry 51 (P51): more than 50 Program "
+                                           "Manager items; ignored"}));
+
+    run = Quill({"check", test::Fixture("old_version.txt"), "--text"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("[APPLICATION] VERSION: VERSION=2.7; the script was not loaded"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(QuillCheck, SummarisesAScriptWithoutProblems) {
+    const test::TempDir dir;
+    const RunResult run = Quill({"check", test::Fixture("small_script.txt"), "--text"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, test::Fixture("small_script.txt") +
+                           ": 1 disk, 1 component, 1 directory, 2 files, 0 INI items, 0 PM "
+                           "items; no problems found\n");
+}
+
+TEST(QuillImportExport, RoundTripThroughTheContainerKeepsTheBytes) {
+    const test::TempDir dir;
+    const std::string inf = dir.File("small.inf");
+    const std::string txt = dir.File("small.txt");
+    ASSERT_EQ(Quill({"import", test::Fixture("small_script.txt"), inf}, dir).status, 0);
+    EXPECT_EQ(test::ReadFile(inf).substr(0, 4), "INF2");
+    EXPECT_EQ(Quill({"check", inf}, dir).status, 0);
+    ASSERT_EQ(Quill({"export", inf, txt}, dir).status, 0);
+    EXPECT_EQ(test::ReadFile(txt), test::ReadFile(test::Fixture("small_script.txt")));
+}
+
+TEST(QuillImportExport, FailuresAndWrongCalls) {
+    const test::TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message; // part of the standard error line
+    };
+    const std::string missing = dir.File("missing.txt");
+    test::WriteFile(dir.File("readonly.inf"), "kept");
+    chmod(dir.File("readonly.inf").c_str(), 0444);
+    const std::vector<Case> cases = {
+        {{"check"}, 2, "expects a script"},
+        {{"check", "a", "b"}, 2, "unexpected argument"},
+        {{"export", "only-one"}, 2, "expects two files"},
+        {{"import", "a", "b", "c"}, 2, "expects two files"},
+        {{"check", missing, "--text"}, 1, "cannot be read"},
+        {{"export", missing, dir.File("x.txt")}, 1, "cannot be read as a compressed script"},
+        // A plain script is not a container.
+        {{"check", test::Fixture("small_script.txt")}, 1, "use --text"},
+        {{"import", test::Fixture("old_version.txt"), dir.File("x.inf")},
+         1,
+         "Unable to load file - incorrect version number."},
+        {{"import", test::Fixture("small_script.txt"), dir.File("readonly.inf")},
+         1,
+         "cannot be written (DOS error 5)"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Quill(c.args, dir);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
+    }
+    EXPECT_EQ(test::ReadFile(dir.File("readonly.inf")), "kept");
+}
+
+} // namespace
+} // namespace qs
