@@ -6,6 +6,7 @@
 #include "util/fileio.h"
 #include "util/runwait.h"
 #include "util/search.h"
+#include "util/winver.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -112,6 +113,7 @@ std::string TemporaryBase() {
 
 int RunLauncher(const std::string& ownPath, const std::vector<std::string>& launcherArguments,
                 std::ostream& errors) {
+    RecordWindowsVersion();
     ClearErrorTexts();
     ProgramCodec().ResetCodec();
     RegisterArcvErrorTexts();

@@ -1,5 +1,6 @@
 #include "netlauncher/relaypad_store.h"
 #include "util/args.h"
+#include "util/winver.h"
 
 #include <iostream>
 #include <string>
@@ -19,6 +20,7 @@ struct StoredCommandBlock {
 } // namespace
 
 int main(int argc, char** argv) {
+    qs::RecordWindowsVersion();
     std::string marker;
     for (std::size_t i = 0; i < qs::relaypad::kMarkerSize && gStoredCommand.marker[i] != '\0';
          ++i) {

@@ -90,6 +90,14 @@ std::string PhysicalDriveLetter(std::string_view drive, const MountTable& table)
 // The file system's label as the host's udev links name it, or the empty text.
 std::string VolumeLabel(std::string_view drive, const MountTable& table);
 
+// The same over the running host's mount table, read afresh by each call.
+bool DriveExists(std::string_view drive);
+bool IsCdRomDrive(std::string_view drive);
+bool IsRemoteDrive(std::string_view drive);
+DriveKind ClassifyDrive(std::string_view drive);
+std::string PhysicalDriveLetter(std::string_view drive);
+std::string VolumeLabel(std::string_view drive);
+
 // One drive of the chooser's list, in mount-table order. Pseudo file systems (proc, sysfs,
 // cgroups and the like) are left out.
 struct HostDrive {

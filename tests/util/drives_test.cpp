@@ -151,6 +151,10 @@ TEST(HostDrives, RunningHostHasARoot) {
     EXPECT_NE(ClassifyDrive("/", table), kNoDrive);
     EXPECT_EQ(VolumeLabel("/nowhere", table), "");
     EXPECT_FALSE(ListDrives().empty());
+    EXPECT_TRUE(DriveExists("/"));
+    EXPECT_EQ(ClassifyDrive("/"), ClassifyDrive("/", table));
+    EXPECT_EQ(ClassifyDrive("/no/such/mount"), kNoDrive);
+    EXPECT_EQ(PhysicalDriveLetter("/no/such/mount"), "/no/such/mount");
 }
 
 } // namespace
