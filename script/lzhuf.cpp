@@ -255,18 +255,32 @@ void LzhufCodec::State::Insert(int r) {
             i = 1 + std::countl_zero(head ^ otherHead) / 8;
             direction = head > otherHead ? 1 : 0;
         } else {
-            const std::uint8_t* other = &window[p];
-            i = kLongest;
-            direction = 1;
             // Bytes 5..12, 13..20, 21..28, then 24..31 (of which 24..28 are known equal).
-            for (const int offset : {5, 13, 21, 24}) {
-                const std::uint64_t a = LoadBigEndian64(key + offset);
-                const std::uint64_t b = LoadBigEndian64(other + offset);
-                if (a != b) {
-                    i = offset + std::countl_zero(a ^ b) / 8;
-                    direction = a > b ? 1 : 0;
-                    break;
+            const std::uint8_t* other = &window[p];
+            int offset = 5;
+            std::uint64_t x = LoadBigEndian64(key + offset);
+            std::uint64_t y = LoadBigEndian64(other + offset);
+            if (x == y) {
+                offset = 13;
+                x = LoadBigEndian64(key + offset);
+                y = LoadBigEndian64(other + offset);
+                if (x == y) {
+                    offset = 21;
+                    x = LoadBigEndian64(key + offset);
+                    y = LoadBigEndian64(other + offset);
+                    if (x == y) {
+                        offset = 24;
+                        x = LoadBigEndian64(key + offset);
+                        y = LoadBigEndian64(other + offset);
+                    }
                 }
+            }
+            if (x != y) {
+                i = offset + std::countl_zero(x ^ y) / 8;
+                direction = x > y ? 1 : 0;
+            } else {
+                i = kLongest;
+                direction = 1;
             }
         }
         // A candidate of three or more bytes wins when longer, or as long and nearer. Written
