@@ -216,6 +216,8 @@ HostResult HostStat(const char* path, HostFileInfo& info, bool followLinks) {
     info.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     info.permissions = static_cast<unsigned>(st.st_mode) & 07777U;
     info.modified = st.st_mtime;
+    info.owner = st.st_uid;
+    info.group = st.st_gid;
     return Done(0);
 }
 
@@ -231,6 +233,13 @@ HostResult HostChmod(const char* path, unsigned permissions) {
 
 HostResult HostFchmod(int fd, unsigned permissions) {
     if (::fchmod(fd, static_cast<mode_t>(permissions)) != 0) {
+        return Failed(errno);
+    }
+    return Done(0);
+}
+
+HostResult HostFchown(int fd, unsigned owner, unsigned group) {
+    if (::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0) {
         return Failed(errno);
     }
     return Done(0);

@@ -42,12 +42,15 @@ struct HostFileInfo {
     std::uint64_t size = 0;
     unsigned permissions = 0; // the low 12 mode bits
     std::time_t modified = 0;
+    unsigned owner = 0; // user and group ids
+    unsigned group = 0;
 };
 
 // stat (or lstat with `followLinks` false); error 2/3/5 etc. when the entry cannot be seen.
 HostResult HostStat(const char* path, HostFileInfo& info, bool followLinks = true);
 HostResult HostChmod(const char* path, unsigned permissions);
 HostResult HostFchmod(int fd, unsigned permissions);
+HostResult HostFchown(int fd, unsigned owner, unsigned group);
 // Sets the modification time (and the access time to the same value).
 HostResult HostSetModified(const char* path, std::time_t when);
 // 0 when the calling user may write to `path` (an existing file or a directory).

@@ -215,6 +215,9 @@ int ScriptDocument::Save(const std::string& path, bool compressed) const {
         result = LastFileError != 0 ? LastFileError : DosError::kDiskFull;
     }
     if (result == 0 && keepPermissions) {
+        // The replacement keeps the old file's owner where the host allows it (only a
+        // privileged user can give a file away), then its permissions.
+        platform::HostFchown(file, info.owner, info.group);
         const auto chmodded = platform::HostFchmod(file, permissions);
         if (!chmodded.ok()) {
             result = chmodded.error;

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qs {
@@ -385,6 +386,14 @@ TEST(ScriptDocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640U);
+
+    // A privileged user saving someone else's script leaves it theirs.
+    if (::geteuid() == 0 && ::chown(path.c_str(), 12345, 12345) == 0) {
+        EXPECT_EQ(Document({"B=2"}).Save(path, false), 0);
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 12345U);
+        EXPECT_EQ(info.st_gid, 12345U);
+    }
 }
 
 TEST(ScriptDocumentSave, FollowsALinkToTheRealFile) {
