@@ -346,4 +346,28 @@ std::vector<HostDrive> ListDrives() {
     return ListDrives(MountTable::ReadHost());
 }
 
+bool DriveExists(std::string_view drive) {
+    return DriveExists(drive, MountTable::ReadHost());
+}
+
+bool IsCdRomDrive(std::string_view drive) {
+    return IsCdRomDrive(drive, MountTable::ReadHost());
+}
+
+bool IsRemoteDrive(std::string_view drive) {
+    return IsRemoteDrive(drive, MountTable::ReadHost());
+}
+
+DriveKind ClassifyDrive(std::string_view drive) {
+    return ClassifyDrive(drive, MountTable::ReadHost());
+}
+
+std::string PhysicalDriveLetter(std::string_view drive) {
+    return PhysicalDriveLetter(drive, MountTable::ReadHost());
+}
+
+std::string VolumeLabel(std::string_view drive) {
+    return VolumeLabel(drive, MountTable::ReadHost());
+}
+
 } // namespace qs
