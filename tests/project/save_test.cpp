@@ -389,3 +389,20 @@ TEST(SaveProject, FailedSaveLeavesThePreviousFile) {
 
 } // namespace
 } // namespace qs
+
+namespace qs {
+namespace {
+
+// The example the README opens must load cleanly and be what the editor would save.
+TEST(BundledExample, LoadsWithoutProblemsAndSavesItsOwnBytes) {
+    const std::string path = std::string(QUILLSET_TEST_DATA) + "/../../examples/example.txt";
+    InstallProject project;
+    test::ProblemRecorder problems;
+    ASSERT_TRUE(LoadProject(project, path, false, {nullptr, nullptr, &problems}));
+    EXPECT_TRUE(problems.problems.empty());
+    EXPECT_EQ(project.Disks.Count(), 2);
+    EXPECT_EQ(test::SaveText(project), test::ReadFile(path));
+}
+
+} // namespace
+} // namespace qs
