@@ -304,14 +304,14 @@ std::string VolumeLabel(std::string_view drive, const MountTable& table) {
         return std::string();
     }
     const std::string device = RealPath(entry->source);
-    const std::string labels = "/dev/disk/by-label";
+    const std::string labels = "/dev/disk/by-label/";
     std::unique_ptr<DIR, DirCloser> dir(opendir(labels.c_str()));
     if (device.empty() || !dir) {
         return std::string();
     }
     while (const dirent* item = readdir(dir.get())) {
         const std::string name = item->d_name;
-        if (name != "." && name != ".." && RealPath(labels + "/" + name) == device) {
+        if (name != "." && name != ".." && RealPath(labels + name) == device) {
             return DecodeLabel(name);
         }
     }
