@@ -299,12 +299,17 @@ std::string PhysicalDriveLetter(std::string_view drive, const MountTable& table)
 }
 
 std::string VolumeLabel(std::string_view drive, const MountTable& table) {
+    return VolumeLabelFrom(drive, table, "/dev/disk/by-label");
+}
+
+std::string VolumeLabelFrom(std::string_view drive, const MountTable& table,
+                            const std::string& labelDirectory) {
     const MountEntry* entry = table.Find(ExpandFullPath(drive));
     if (entry == nullptr || entry->source.empty() || entry->source.front() != '/') {
         return std::string();
     }
     const std::string device = RealPath(entry->source);
-    const std::string labels = "/dev/disk/by-label/";
+    const std::string labels = labelDirectory + "/";
     std::unique_ptr<DIR, DirCloser> dir(opendir(labels.c_str()));
     if (device.empty() || !dir) {
         return std::string();

@@ -89,6 +89,9 @@ DriveKind ClassifyDrive(std::string_view drive, const MountTable& table);
 std::string PhysicalDriveLetter(std::string_view drive, const MountTable& table);
 // The file system's label as the host's udev links name it, or the empty text.
 std::string VolumeLabel(std::string_view drive, const MountTable& table);
+// The same with the links looked for in `labelDirectory` instead of /dev/disk/by-label.
+std::string VolumeLabelFrom(std::string_view drive, const MountTable& table,
+                            const std::string& labelDirectory);
 
 // The same over the running host's mount table, read afresh by each call.
 bool DriveExists(std::string_view drive);

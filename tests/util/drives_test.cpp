@@ -1,7 +1,11 @@
 #include "util/drives.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qs {
 namespace {
@@ -143,6 +147,27 @@ TEST(HostDrives, ListLeavesOutPseudoFileSystemsAndDescribesEachDrive) {
     EXPECT_EQ(drives[5].text, "server:/export");
     EXPECT_EQ(drives[6].text, "//host/share");
     EXPECT_EQ(drives[10].kind, kRamDisk); // /over as stacked last
+}
+
+TEST(HostDrives, LabelComesFromTheLinkNamingTheDevice) {
+    char pattern[] = "/tmp/qs_labels_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    const std::string device = root + "/sdz1";
+    const std::string labels = root + "/by-label";
+    std::ofstream(device) << "";
+    ASSERT_EQ(mkdir(labels.c_str(), 0755), 0);
+    std::ofstream(root + "/sdy1") << "";
+    ASSERT_EQ(symlink("../sdy1", (labels + "/ANOTHER").c_str()), 0); // another device
+    ASSERT_EQ(symlink("../sdz1", (labels + "/MY\\x20DISK").c_str()), 0);
+    const MountTable table = MountTable::Parse("1 0 8:1 / /media/disk rw - vfat " + device +
+                                               " rw\n"
+                                               "2 0 0:5 / /ram rw - tmpfs tmpfs rw\n");
+    EXPECT_EQ(VolumeLabelFrom("/media/disk", table, labels), "MY DISK");
+    EXPECT_EQ(VolumeLabelFrom("/ram", table, labels), "");
+    EXPECT_EQ(VolumeLabelFrom("/nowhere", table, labels), "");
+    EXPECT_EQ(VolumeLabelFrom("/media/disk", table, root + "/missing"), "");
+    EXPECT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 TEST(HostDrives, RunningHostHasARoot) {
