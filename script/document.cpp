@@ -72,6 +72,11 @@ void SplitInto(std::string_view text, std::vector<std::string>& lines) {
     }
 }
 
+// Far beyond any script; it only stops an endless source (a device, a pipe that never ends)
+// from eating all memory.
+constexpr std::size_t kMaxScriptFile = std::size_t{64} << 20;
+constexpr std::uint16_t kDosNotEnoughMemory = 8;
+
 // Reads the whole file, however long, through the DOS-style wrappers.
 int ReadWholeFile(const std::string& path, std::string& text) {
     const FileHandle file = FileOpen(path.c_str(), kOpenRead);
@@ -93,6 +98,11 @@ int ReadWholeFile(const std::string& path, std::string& text) {
         buffer.resize(used + static_cast<std::size_t>(got));
         if (got == 0) {
             break;
+        }
+        if (buffer.size() > kMaxScriptFile) {
+            FileClose(file);
+            LastFileError = kDosNotEnoughMemory;
+            return -1;
         }
     }
     FileClose(file);

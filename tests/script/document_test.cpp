@@ -157,6 +157,9 @@ TEST(ScriptDocumentLoad, FailuresLeaveTheDocumentAsItWas) {
     EXPECT_EQ(doc.Load(dir.path(), false), -1); // a directory
     EXPECT_EQ(doc.Lines(), Lines{"[KEEP]"});
 
+    EXPECT_EQ(doc.Load("/dev/zero", false), -1); // an endless source is refused, not read
+    EXPECT_EQ(LastFileError, 8);
+
     Write(dir / "more.txt", "A=1\r\n");
     EXPECT_EQ(doc.Load(dir / "more.txt", false), 0); // appends to what is there
     EXPECT_EQ(doc.Lines(), (Lines{"[KEEP]", "A=1"}));
