@@ -74,7 +74,7 @@ void SplitInto(std::string_view text, std::vector<std::string>& lines) {
 
 // Far beyond any script; it only stops an endless source (a device, a pipe that never ends)
 // from eating all memory.
-constexpr std::size_t kMaxScriptFile = std::size_t{64} << 20;
+constexpr std::size_t kMaxScriptFile = std::size_t{16} << 20;
 constexpr std::uint16_t kDosNotEnoughMemory = 8;
 
 // Reads the whole file, however long, through the DOS-style wrappers.
