@@ -1,0 +1,194 @@
+// quill lzhuf encode|decode [IN [OUT]]: the raw codec stream, without any header. Input of any
+// size goes through the coder in pieces; a file output is written beside its target and
+// renamed over it only when the stream is complete, so a refused input destroys nothing.
+#include "script/lzhuf.h"
+#include "tools/command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using quill::Args;
+
+constexpr const char* kName = "lzhuf";
+constexpr std::size_t kPiece = 1 << 16;
+
+std::string Describe(const std::string& path) {
+    return path == "-" ? "standard input" : path;
+}
+
+// Standard output, a device or link written in place, or a temporary file beside a regular
+// target that is renamed over it on Commit.
+class Output {
+public:
+    explicit Output(const std::string& path) : path_(path), toStdout_(path == "-") {}
+    ~Output() {
+        if (file_ != nullptr && file_ != stdout) {
+            std::fclose(file_);
+        }
+        if (!temp_.empty()) {
+            std::remove(temp_.c_str());
+        }
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Empty on success, otherwise the reason.
+    std::string Open() {
+        if (toStdout_) {
+            file_ = stdout;
+            return {};
+        }
+        // Devices, pipes and links are written in place: renaming over them would replace
+        // the device node or the link itself.
+        struct stat info {};
+        if (::lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            file_ = std::fopen(path_.c_str(), "wb");
+            if (file_ == nullptr) {
+                return path_ + ": cannot be opened (" + std::strerror(errno) + ")";
+            }
+            return {};
+        }
+        std::string pattern = path_ + ".quill-XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            return path_ + ": cannot be created (" + std::strerror(errno) + ")";
+        }
+        temp_ = pattern;
+        file_ = ::fdopen(fd, "wb");
+        if (file_ == nullptr) {
+            ::close(fd);
+            return path_ + ": cannot be created (" + std::strerror(errno) + ")";
+        }
+        return {};
+    }
+
+    bool Write(const std::uint8_t* data, std::size_t count) {
+        return count == 0 || std::fwrite(data, 1, count, file_) == count;
+    }
+
+    std::string Commit() {
+        if (std::fflush(file_) != 0) {
+            return Name() + ": cannot be written (" + std::strerror(errno) + ")";
+        }
+        if (file_ == stdout) {
+            return {};
+        }
+        const int closed = std::fclose(file_);
+        file_ = nullptr;
+        if (closed != 0) {
+            return Name() + ": cannot be written (" + std::strerror(errno) + ")";
+        }
+        if (temp_.empty()) {
+            return {};
+        }
+        if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+            return path_ + ": cannot be replaced (" + std::strerror(errno) + ")";
+        }
+        temp_.clear();
+        return {};
+    }
+
+    std::string Name() const { return toStdout_ ? std::string("standard output") : path_; }
+
+private:
+    std::string path_;
+    bool toStdout_;
+    std::string temp_;
+    std::FILE* file_ = nullptr;
+};
+
+int Run(const Args& args) {
+    if (args.empty() || args.size() > 3 || (args[0] != "encode" && args[0] != "decode")) {
+        return quill::Fail(kName, "usage: quill lzhuf encode|decode [IN [OUT]]", quill::kExitUsage);
+    }
+    const bool encode = args[0] == "encode";
+    const std::string inPath = args.size() > 1 ? args[1] : "-";
+    const std::string outPath = args.size() > 2 ? args[2] : "-";
+
+    std::FILE* in = inPath == "-" ? stdin : std::fopen(inPath.c_str(), "rb");
+    if (in == nullptr) {
+        return quill::Fail(kName, inPath + ": cannot be opened (" + std::strerror(errno) + ")");
+    }
+    struct Closer {
+        std::FILE* file;
+        ~Closer() {
+            if (file != stdin) {
+                std::fclose(file);
+            }
+        }
+    } closer{in};
+
+    Output out(outPath);
+    if (const std::string failure = out.Open(); !failure.empty()) {
+        return quill::Fail(kName, failure);
+    }
+
+    qs::LzhufCodec& codec = qs::ProgramCodec();
+    codec.ResetCodec();
+    std::vector<std::uint8_t> piece(kPiece);
+    std::vector<std::uint8_t> area(kPiece);
+    bool more = true;
+    bool ended = false; // the input has no more bytes
+    std::size_t trailing = 0;
+    while (more) {
+        if (ended) {
+            break; // a decoder still waiting for input: the stream has no end mark
+        }
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), in);
+        if (got < piece.size()) {
+            if (std::ferror(in) != 0) {
+                codec.ResetCodec();
+                return quill::Fail(kName, Describe(inPath) + ": cannot be read (" +
+                                              std::strerror(errno) + ")");
+            }
+            ended = true;
+        }
+        std::size_t inPos = 0;
+        // Call again while input is left, or while the last call stopped for room.
+        bool full = true;
+        while (more && (inPos < got || full || (encode && ended))) {
+            std::size_t outPos = 0;
+            more = encode ? codec.EncodeStep(piece.data(), area.data(), inPos, outPos, got,
+                                             area.size(), ended)
+                          : codec.DecodeStep(piece.data(), area.data(), inPos, outPos, got,
+                                             area.size());
+            if (!out.Write(area.data(), outPos)) {
+                codec.ResetCodec();
+                return quill::Fail(kName, out.Name() + ": cannot be written (" +
+                                              std::strerror(errno) + ")");
+            }
+            full = outPos == area.size();
+        }
+        trailing += got - inPos;
+    }
+    if (more) {
+        codec.ResetCodec();
+        return quill::Fail(kName, Describe(inPath) +
+                                      ": the stream ends without its end mark (truncated or "
+                                      "not an LZHUF stream)");
+    }
+    if (const std::string failure = out.Commit(); !failure.empty()) {
+        return quill::Fail(kName, failure);
+    }
+    if (!encode && (trailing > 0 || (!ended && std::fgetc(in) != EOF))) {
+        std::fprintf(stderr, "quill lzhuf: %s: bytes after the end of the stream ignored\n",
+                     Describe(inPath).c_str());
+    }
+    return quill::kExitOk;
+}
+
+const quill::Registration kRegistration({
+    kName,
+    "  lzhuf encode|decode [IN [OUT]]   raw LZHUF stream without header; - or absent = standard\n"
+    "                                   input/output",
+    Run,
+});
+
+} // namespace
