@@ -1,0 +1,62 @@
+#include "editor/about_dialog.h"
+#include "editor/help.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace qs;
+
+class AboutDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsProductAndFacts() {
+        const AboutFacts facts{QStringLiteral("Intel 80486 CPU - Enhanced Mode"),
+                               QStringLiteral("4882 Kb Free"), QStringLiteral("37% Free")};
+        AboutDialog box(nullptr, QStringLiteral("About Quillset"),
+                        QStringLiteral("Quillset - v3.00"), facts);
+        QCOMPARE(box.windowTitle(), QStringLiteral("About Quillset"));
+        QCOMPARE(box.property("HelpID").toInt(), 900);
+        const struct {
+            int id;
+            QString text;
+        } statics[] = {{100, QStringLiteral("Quillset - v3.00")},
+                       {110, facts.modeLine},
+                       {120, facts.memoryText},
+                       {130, facts.resourcesText}};
+        for (const auto& s : statics) {
+            auto* label = EditorDialog::Control<QLabel>(&box, s.id);
+            QVERIFY2(label != nullptr, qPrintable(QString::number(s.id)));
+            QCOMPARE(label->text(), s.text);
+        }
+        auto* ok = EditorDialog::Control<QPushButton>(&box, 1);
+        QVERIFY(ok != nullptr);
+        QVERIFY(ok->isDefault());
+    }
+
+    void productLineIsCutAt128Characters() {
+        AboutDialog box(nullptr, QStringLiteral("About Quillset"), QString(200, QLatin1Char('x')),
+                        AboutFacts{});
+        QCOMPARE(EditorDialog::Control<QLabel>(&box, 100)->text().size(), 128);
+    }
+
+    void escapeAndOkCloseWithoutHelp() {
+        int helpCalls = 0;
+        SetHelpOpener([&](QWidget*, HelpCommand, int) { ++helpCalls; });
+        for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+            AboutDialog box(nullptr, QStringLiteral("About Quillset"),
+                            QStringLiteral("Quillset - v3.00"), AboutFacts{});
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QTest::keyClick(&box, Qt::Key_F1);
+            QTest::keyClick(&box, static_cast<Qt::Key>(key));
+            QVERIFY(!box.isVisible());
+            QCOMPARE(box.result(), static_cast<int>(QDialog::Accepted));
+        }
+        QCOMPARE(helpCalls, 0); // the About box has no help topic
+        SetHelpOpener({});
+    }
+};
+
+QTEST_MAIN(AboutDialogTest)
+#include "about_dialog_test.moc"
