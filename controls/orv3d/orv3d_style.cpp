@@ -37,6 +37,13 @@ void Orv3dStyle::polish(QPalette& palette) {
 void Orv3dStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
     switch (element) {
+    case PE_PanelLineEdit:
+        painter->fillRect(option->rect, option->palette.color(QPalette::Base));
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            frame != nullptr && frame->lineWidth > 0) {
+            DrawSunkenFrame(*painter, option->rect, option->palette);
+        }
+        return;
     case PE_FrameLineEdit:
     case PE_Frame:
         if (option->state & (State_Sunken | State_Raised) || element == PE_FrameLineEdit) {

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +134,16 @@ private slots:
         Look3dDialog(&dialog);
         QVERIFY(dialog.property("orv3dLook").toBool());
         QVERIFY(dialog.autoFillBackground());
+        // Fields get the two-pixel sunken frame in the look's grey, white and black.
+        QLineEdit field;
+        field.resize(60, 22);
+        Look3dControl(&field);
+        QImage image(field.size(), QImage::Format_RGB32);
+        field.render(&image);
+        QCOMPARE(image.pixelColor(0, 0), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(image.pixelColor(59, 21), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(58, 20), QColor(0xC0, 0xC0, 0xC0));
         Unload3dLook();
         QVERIFY(!Is3dLookActive());
         QVERIFY(QApplication::style()->objectName() != QStringLiteral("ORV3D"));
