@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace qs {
 
@@ -150,23 +151,20 @@ std::vector<std::uint8_t> EncodeArcvChunkHeader(const ArcvChunkHeader& chunk) {
     return out;
 }
 
-int ReadArcvHeader(FileHandle file, ArcvHeader& header) {
-    std::uint8_t lead[kHeaderLeadSize];
-    if (const int code = ReadExactly(file, lead, sizeof lead); code != 0) {
-        return code;
+int ParseArcvHeader(const std::uint8_t* data, std::size_t size, ArcvHeader& header) {
+    if (size < kHeaderLeadSize) {
+        return kArcvNotArchive;
     }
-    header.Magic = GetMagic(lead);
-    header.Version = Get16(lead + 4);
-    header.Reserved1 = Get16(lead + 6);
-    header.Flags = Get32(lead + 8);
-    const std::uint32_t nameLength = lead[12];
-
-    std::uint8_t rest[kArcvMaxNameLength + kHeaderTailSize];
-    if (const int code = ReadExactly(file, rest, nameLength + kHeaderTailSize); code != 0) {
-        return code;
+    header.Magic = GetMagic(data);
+    header.Version = Get16(data + 4);
+    header.Reserved1 = Get16(data + 6);
+    header.Flags = Get32(data + 8);
+    const std::size_t nameLength = data[12];
+    if (size < kArcvHeaderFixedSize + nameLength) {
+        return kArcvNotArchive;
     }
-    header.StoredName.assign(reinterpret_cast<const char*>(rest), nameLength);
-    const std::uint8_t* tail = rest + nameLength;
+    header.StoredName.assign(reinterpret_cast<const char*>(data + kHeaderLeadSize), nameLength);
+    const std::uint8_t* tail = data + kHeaderLeadSize + nameLength;
     header.UnpackedSize = Get32(tail);
     header.Reserved2 = Get32(tail + 4);
     header.Attributes = Get32(tail + 8);
@@ -189,25 +187,50 @@ int ReadArcvHeader(FileHandle file, ArcvHeader& header) {
     return kArcvOk;
 }
 
-int ReadArcvHeader(const char* path, ArcvHeader& header) {
+int ReadArcvHeader(FileHandle file, ArcvHeader& header) {
+    // Two reads, so the file is left exactly at the first chunk.
+    std::uint8_t raw[kArcvMaxHeaderSize];
+    if (const int code = ReadExactly(file, raw, kHeaderLeadSize); code != 0) {
+        return code;
+    }
+    const std::uint32_t rest = raw[12] + static_cast<std::uint32_t>(kHeaderTailSize);
+    if (const int code = ReadExactly(file, raw + kHeaderLeadSize, rest); code != 0) {
+        return code;
+    }
+    return ParseArcvHeader(raw, kHeaderLeadSize + rest, header);
+}
+
+ArcvProbe ProbeArcv(const char* path) {
+    ArcvProbe probe;
     const ScopedFile file(FileOpen(path, kOpenRead));
     if (!file.valid()) {
-        return FailureCode();
+        probe.headerResult = FailureCode();
+        return probe;
     }
-    return ReadArcvHeader(file.get(), header);
+    // One read serves both questions: the longest header is only 302 bytes.
+    std::uint8_t raw[kArcvMaxHeaderSize];
+    const std::int32_t got = FileRead(file.get(), raw, sizeof raw);
+    if (got < 0) {
+        probe.headerResult = FailureCode();
+        return probe;
+    }
+    const auto size = static_cast<std::size_t>(got);
+    if (size >= kArcvChunkHeaderSize) {
+        const ArcvChunkHeader chunk = ParseChunkHeader(raw);
+        probe.continuation = chunk.Magic == kChunkMagic && chunk.Version == kArcvVersion;
+    }
+    probe.headerResult = ParseArcvHeader(raw, size, probe.header);
+    return probe;
+}
+
+int ReadArcvHeader(const char* path, ArcvHeader& header) {
+    ArcvProbe probe = ProbeArcv(path);
+    header = std::move(probe.header);
+    return probe.headerResult;
 }
 
 bool IsArcvContinuation(const char* path) {
-    const ScopedFile file(FileOpen(path, kOpenRead));
-    if (!file.valid()) {
-        return false;
-    }
-    std::uint8_t raw[kArcvChunkHeaderSize];
-    if (ReadExactly(file.get(), raw, sizeof raw) != 0) {
-        return false;
-    }
-    const ArcvChunkHeader chunk = ParseChunkHeader(raw);
-    return chunk.Magic == kChunkMagic && chunk.Version == kArcvVersion;
+    return ProbeArcv(path).continuation;
 }
 
 std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uint32_t length,

@@ -41,8 +41,9 @@ inline constexpr std::size_t kArcvHeaderFixedSize = 47;
 inline constexpr std::size_t kArcvChunkHeaderSize = 16;
 // Offset of the checksum field behind the stored name.
 inline constexpr std::size_t kArcvChecksumOffset = 37;
-// Longest stored name.
+// Longest stored name, and so the longest header.
 inline constexpr std::size_t kArcvMaxNameLength = 255;
+inline constexpr std::size_t kArcvMaxHeaderSize = kArcvHeaderFixedSize + kArcvMaxNameLength;
 // Size of the path buffer handed to the volume callback. Host paths run far beyond the
 // 255 characters a DOS path had, so the buffer holds any path the host accepts.
 inline constexpr std::uint32_t kArcvVolumePathSize = 4096;
@@ -95,6 +96,19 @@ int ReadArcvHeader(FileHandle file, ArcvHeader& header);
 // True when the file begins with a complete chunk header of magic "CHNK" and version 0x0110:
 // a later volume of a split archive. False otherwise, also when it cannot be opened or read.
 bool IsArcvContinuation(const char* path);
+
+// Both questions about one file, from a single read: what ReadArcvHeader and
+// IsArcvContinuation would answer. Scan Disks asks them of every file on a disk.
+struct ArcvProbe {
+    bool continuation = false;
+    int headerResult = kArcvNotArchive;
+    ArcvHeader header; // valid when headerResult is 0
+};
+ArcvProbe ProbeArcv(const char* path);
+
+// Checks a header held in memory (`size` bytes from its start): 0, 900 (also when `size` is
+// too short for the header), 901 or 903, like ReadArcvHeader.
+int ParseArcvHeader(const std::uint8_t* data, std::size_t size, ArcvHeader& header);
 
 // Extracts the archive (following its volumes through the callback) into `outputPath`, which is
 // created or truncated. On success the output receives the stored date, time and attributes.

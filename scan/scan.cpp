@@ -136,9 +136,11 @@ FileEntry* FindScannedEntry(const std::vector<std::string>& oldDirectories,
 ScanContext::ScanContext(std::vector<std::string> oldDirectories, OwningList<FileEntry> oldFiles)
     : oldDirectories_(std::move(oldDirectories)) {
     oldFiles_.reserve(oldFiles.size());
+    // Taken from the back, so each release is cheap; then put back in list order.
     while (!oldFiles.empty()) {
-        oldFiles_.push_back(oldFiles.ReleaseAt(0));
+        oldFiles_.push_back(oldFiles.ReleaseAt(oldFiles.Count() - 1));
     }
+    std::reverse(oldFiles_.begin(), oldFiles_.end());
     // Old entries are looked up once per file found; an index keeps a large update scan
     // linear. Positions are in list order, so the first one still waiting is the answer.
     for (std::size_t i = 0; i < oldFiles_.size(); ++i) {
@@ -219,11 +221,11 @@ bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanCont
         if (FileEntry* found = context.FindOld(dir, name); found != nullptr) {
             found->Disk = context.diskNumber;
             found->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
-            if (!IsArcvContinuation(full.c_str())) {
-                ArcvHeader header;
-                if (ReadArcvHeader(full.c_str(), header) == kArcvOk) {
+            const ArcvProbe probe = ProbeArcv(full.c_str());
+            if (!probe.continuation) {
+                if (probe.headerResult == kArcvOk) {
                     found->Archive = true;
-                    found->Size = static_cast<std::int32_t>(header.UnpackedSize);
+                    found->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
                 } else {
                     found->Archive = false;
                     found->Size = static_cast<std::int32_t>(entry.size);
@@ -235,12 +237,12 @@ bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanCont
             added->SourceName = name;
             added->Disk = context.diskNumber;
             added->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
-            if (!IsArcvContinuation(full.c_str())) {
-                ArcvHeader header;
-                if (ReadArcvHeader(full.c_str(), header) == kArcvOk) {
-                    SetField(added->Name, header.StoredName);
+            const ArcvProbe probe = ProbeArcv(full.c_str());
+            if (!probe.continuation) {
+                if (probe.headerResult == kArcvOk) {
+                    SetField(added->Name, probe.header.StoredName);
                     added->Archive = true;
-                    added->Size = static_cast<std::int32_t>(header.UnpackedSize);
+                    added->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
                 } else {
                     added->Name = name;
                     added->Archive = false;

@@ -109,6 +109,16 @@ TEST(ReadArcvHeader, ResultCodes) {
         WriteBytes(path, c.contents);
         ArcvHeader header;
         EXPECT_EQ(ReadArcvHeader(path.c_str(), header), c.expected);
+        // The extractor reads the header from its open file in two steps: same answers.
+        const FileHandle file = FileOpen(path.c_str(), kOpenRead);
+        ASSERT_NE(file, kInvalidHandle);
+        ArcvHeader fromHandle;
+        EXPECT_EQ(ReadArcvHeader(file, fromHandle), c.expected);
+        if (c.expected == 0) {
+            EXPECT_EQ(FileSeek(file, 0, kSeekCur), static_cast<std::int32_t>(c.contents.size()));
+            EXPECT_EQ(fromHandle.StoredName, header.StoredName);
+        }
+        FileClose(file);
     }
     ArcvHeader header;
     EXPECT_EQ(ReadArcvHeader((dir / "missing").c_str(), header), DosError::kFileNotFound);
