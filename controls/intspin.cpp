@@ -178,6 +178,8 @@ IntSpin::IntSpin(QWidget* parent, int controlId, std::int32_t minimum, std::int3
                  std::int32_t step, std::int32_t initial)
     : CustomControl(parent, controlId, "ORV_INTSPIN"), step_(step) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button reach the control too, so a release that went elsewhere is seen.
+    setMouseTracking(true);
     edit_ = new IntSpinEdit(this, minimum, maximum, initial); // owned by this widget
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
@@ -361,6 +363,11 @@ void IntSpin::mouseMoveEvent(QMouseEvent* event) {
         CustomControl::mouseMoveEvent(event);
         return;
     }
+    if (!event->buttons().testFlag(PrimaryButton())) {
+        // The button went up where its release did not reach us.
+        EndTracking();
+        return;
+    }
     const bool inside = ArrowPartRect(tracked_).contains(event->position().toPoint());
     if (repeat_.ShownPressed() != inside) {
         repeat_.SetShownPressed(inside);
@@ -375,6 +382,23 @@ void IntSpin::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     EndTracking();
+}
+
+void IntSpin::hideEvent(QHideEvent* event) {
+    if (repeat_.Active()) {
+        EndTracking();
+    }
+    CustomControl::hideEvent(event);
+}
+
+void IntSpin::changeEvent(QEvent* event) {
+    // A window that loses activation or a disabled control no longer sees the button.
+    if (repeat_.Active() &&
+        (event->type() == QEvent::ActivationChange || event->type() == QEvent::EnabledChange) &&
+        (!isActiveWindow() || !isEnabled())) {
+        EndTracking();
+    }
+    CustomControl::changeEvent(event);
 }
 
 void IntSpin::EndTracking() {

@@ -352,6 +352,29 @@ private slots:
         QCOMPARE(f.spin->PressedPart(), IntSpin::kNone);
     }
 
+    // A move without the button held, or hiding the control, ends a tracking whose release
+    // never arrived.
+    void trackingEndsWithoutItsRelease() {
+        Fixture f(0, 9999, 1, 0);
+        const QPoint on = f.Centre(IntSpin::kUpper);
+        QTest::mousePress(f.spin, Qt::LeftButton, {}, on);
+        f.Move(on, Qt::NoButton);
+        QCOMPARE(f.spin->PressedPart(), IntSpin::kNone);
+        f.now += 1000;
+        f.spin->PollTracking();
+        QCOMPARE(f.Edit()->text(), QStringLiteral("1"));
+        QTest::mouseRelease(f.spin, Qt::LeftButton, {}, on);
+
+        QTest::mousePress(f.spin, Qt::LeftButton, {}, on);
+        QCOMPARE(f.Edit()->text(), QStringLiteral("2"));
+        f.spin->hide();
+        f.now += 1000;
+        f.spin->PollTracking();
+        QCOMPARE(f.Edit()->text(), QStringLiteral("2"));
+        QCOMPARE(f.spin->PressedPart(), IntSpin::kNone);
+        QTest::mouseRelease(f.spin, Qt::LeftButton, {}, on);
+    }
+
     void swappedButtonsFollowTheRightButton() {
         Fixture f(0, 9999, 1, 0);
         f.ui.swapped = true;
