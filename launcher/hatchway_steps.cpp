@@ -148,10 +148,12 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
         // A quit request: the installer may still be running from these files.
         return 0;
     }
+    // The installer ended, or could not start at all (a start code below 32): either way its
+    // files go. No message is shown for a start failure, so the launcher ends with 0.
     workspace.DeleteLibrary();
     workspace.DeleteInstaller();
     workspace.RemoveDirectory();
-    return run;
+    return 0;
 }
 
 } // namespace qs::hatchway
