@@ -4,7 +4,9 @@
 #include "fake_ui_helpers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QStyle>
@@ -122,6 +124,21 @@ private slots:
                                QStringLiteral("window 0 65535"), QStringLiteral("dialog 65535 0"),
                                QStringLiteral("control 0 0"),    QStringLiteral("unregister 0 0")};
         QCOMPARE(Calls(), want);
+    }
+
+    // Without a chosen file the library is looked for beside the program first.
+    void foundBesideTheProgram() {
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libORV3D.so"));
+        QFile::remove(beside);
+        QVERIFY(QFile::copy(FakeLook("accept"), beside));
+        const bool loaded = Load3dLook();
+        const QString file = Loaded3dLookLibrary();
+        Unload3dLook();
+        QFile::remove(beside);
+        QVERIFY(loaded);
+        QCOMPARE(QFileInfo(file).absoluteFilePath(), QFileInfo(beside).absoluteFilePath());
+        QCOMPARE(Calls().front(), QStringLiteral("register 0 0"));
     }
 
     // The project's own library gives the application its style and takes it back.
