@@ -249,6 +249,18 @@ private slots:
         QCOMPARE(codes.last().front().toInt(), int(DirChooser::kDoubleClick));
     }
 
+    void clickingARowInTheOpenListChoosesIt() {
+        Chooser c;
+        c.chooser->SetPath(c.Root() + QStringLiteral("/Alpha"));
+        c.chooser->showPopup();
+        QAbstractItemView* list = c.chooser->view();
+        const QRect row = list->visualRect(list->model()->index(c.Row(QStringLiteral("..")), 0));
+        QVERIFY(row.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QTRY_COMPARE(c.chooser->CurrentPath(), c.Root());
+        QCOMPARE(c.Edit()->text(), c.Root());
+    }
+
     void activatingARowChoosesIt() {
         Chooser c;
         c.chooser->SetPath(c.Root() + QStringLiteral("/Alpha"));
