@@ -78,14 +78,21 @@ struct LzhufCodec::State {
 
     // Match finder: one binary tree per first byte; roots at kWindow + 1 + byte.
     // Both children side by side, so that a descent picks one without a branch, and beside
-    // them the first four bytes of the node's key: a position's key stays the same while it is
-    // in a tree, and most steps of a descent are decided by these bytes alone.
+    // them the first four bytes of each child's key: a position's key stays the same while it
+    // is in a tree, and most steps of a descent are decided by these bytes alone, read in the
+    // same load as the link that leads there.
     struct TreeNode {
-        std::array<std::int16_t, 2> child; // 0 left (smaller), 1 right
-        std::uint32_t head;                // bytes p + 1 .. p + 4, big-endian
+        std::array<std::int16_t, 2> child;      // 0 left (smaller), 1 right
+        std::array<std::uint32_t, 2> childHead; // bytes c + 1 .. c + 4 of each child c
     };
     std::array<TreeNode, kTreeSlots> tree{};
     std::array<std::int16_t, kTreeSlots> dad{};
+    std::array<std::uint32_t, kTreeSlots> heads{}; // bytes p + 1 .. p + 4, big-endian
+
+    void Link(int owner, int side, int child) {
+        tree[owner].child[side] = static_cast<std::int16_t>(child);
+        tree[owner].childHead[side] = heads[child];
+    }
     int matchPosition = 0;
     int matchLength = 0;
 
@@ -233,13 +240,14 @@ void LzhufCodec::State::Insert(int r) {
     int p = kWindow + 1 + key[0];
     int direction = 1;
     tree[r].child[0] = tree[r].child[1] = kNil;
-    tree[r].head = head;
+    heads[r] = head;
     int bestLength = 0;
     int bestPosition = matchPosition;
     for (;;) {
         const int next = tree[p].child[direction];
+        const std::uint32_t otherHead = tree[p].childHead[direction];
         if (next == kNil) {
-            tree[p].child[direction] = static_cast<std::int16_t>(r);
+            Link(p, direction, r);
             dad[r] = static_cast<std::int16_t>(p);
             matchLength = bestLength;
             matchPosition = bestPosition;
@@ -250,7 +258,6 @@ void LzhufCodec::State::Insert(int r) {
         // right when the first differing byte of r is greater, or when all 31 agree. Big-endian
         // words compare like their first differing byte.
         int i;
-        const std::uint32_t otherHead = tree[p].head;
         if (head != otherHead) {
             i = 1 + std::countl_zero(head ^ otherHead) / 8;
             direction = head > otherHead ? 1 : 0;
@@ -296,13 +303,13 @@ void LzhufCodec::State::Insert(int r) {
     }
     matchLength = bestLength;
     matchPosition = bestPosition;
-    TreeNode& old = tree[p];
+    const TreeNode& old = tree[p];
     dad[r] = dad[p];
-    tree[r].child = old.child;
+    tree[r] = old;
     dad[old.child[0]] = static_cast<std::int16_t>(r);
     dad[old.child[1]] = static_cast<std::int16_t>(r);
-    TreeNode& up = tree[dad[p]];
-    up.child[up.child[1] == p ? 1 : 0] = static_cast<std::int16_t>(r);
+    const int up = dad[p];
+    Link(up, tree[up].child[1] == p ? 1 : 0, r);
     dad[p] = kNil;
 }
 
@@ -323,17 +330,17 @@ void LzhufCodec::State::Delete(int p) {
             do {
                 q = tree[q].child[1];
             } while (tree[q].child[1] != kNil);
-            tree[dad[q]].child[1] = tree[q].child[0];
+            Link(dad[q], 1, tree[q].child[0]);
             dad[tree[q].child[0]] = dad[q];
-            tree[q].child[0] = gone.child[0];
+            Link(q, 0, gone.child[0]);
             dad[gone.child[0]] = static_cast<std::int16_t>(q);
         }
-        tree[q].child[1] = gone.child[1];
+        Link(q, 1, gone.child[1]);
         dad[gone.child[1]] = static_cast<std::int16_t>(q);
     }
     dad[q] = dad[p];
-    TreeNode& up = tree[dad[p]];
-    up.child[up.child[1] == p ? 1 : 0] = static_cast<std::int16_t>(q);
+    const int up = dad[p];
+    Link(up, tree[up].child[1] == p ? 1 : 0, q);
     dad[p] = kNil;
 }
 
