@@ -1,12 +1,15 @@
 #include "editor/caption.h"
 
+#include "util/paths.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QWidget>
+#include <algorithm>
+
 namespace qs {
 
 namespace {
-
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
 
 std::string LowerAscii(std::string text) {
     for (char& c : text) {
@@ -20,37 +23,45 @@ std::string LowerAscii(std::string text) {
 } // namespace
 
 std::string ShortenPathText(std::string_view path, int maximum) {
-    std::string work(path.substr(0, 255));
-    // A trailing separator goes, except for a bare root ("\" or "/") or a drive root ("C:\").
-    if (work.size() > 1 && IsSeparator(work.back()) && !(work.size() == 3 && work[1] == ':')) {
-        work.pop_back();
+    // The path routines know DOS separators; a host path goes through them with its '/'
+    // standing in for '\\' and comes back with its own separators.
+    const bool hostPath =
+        path.find('/') != std::string_view::npos && path.find('\\') == std::string_view::npos;
+    if (!hostPath) {
+        return ShortenPath(path, maximum);
     }
-    if (maximum < 0) {
-        return {};
+    std::string dosForm(path);
+    std::replace(dosForm.begin(), dosForm.end(), '/', '\\');
+    std::string shortened = ShortenPath(dosForm, maximum);
+    std::replace(shortened.begin(), shortened.end(), '\\', '/');
+    return shortened;
+}
+
+QString ShortenPathForWindow(const QWidget* window, const std::string& path) {
+    const QString full = QFile::decodeName(QByteArray::fromStdString(path));
+    if (window == nullptr) {
+        return full;
     }
-    if (static_cast<std::size_t>(maximum) >= work.size()) {
-        return work;
+    const QFontMetrics metrics(window->font());
+    const int width = std::max(0, window->contentsRect().width());
+    const bool hostPath =
+        path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
+    std::string dosForm = path;
+    if (hostPath) {
+        std::replace(dosForm.begin(), dosForm.end(), '/', '\\');
     }
-    std::size_t first = 0;
-    while (first < work.size() && !IsSeparator(work[first])) {
-        ++first;
+    std::string shortened =
+        ShortenPathToWidth(dosForm, width, [&metrics, hostPath](std::string_view text) {
+            QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+            if (hostPath) {
+                shown.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            }
+            return metrics.horizontalAdvance(shown);
+        });
+    if (hostPath) {
+        std::replace(shortened.begin(), shortened.end(), '\\', '/');
     }
-    if (first == work.size()) {
-        return {};
-    }
-    const char separator = work[first];
-    std::string result = work.substr(0, first);
-    if (!result.empty()) {
-        result += separator;
-    }
-    result += "...";
-    for (std::size_t at = first + 1; at < work.size(); ++at) {
-        if (IsSeparator(work[at]) &&
-            result.size() + (work.size() - at) <= static_cast<std::size_t>(maximum)) {
-            return result + work.substr(at);
-        }
-    }
-    return {};
+    return QFile::decodeName(QByteArray::fromStdString(shortened));
 }
 
 std::string MainCaption(std::string_view fileName) {

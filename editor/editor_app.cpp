@@ -8,6 +8,7 @@
 #include "editor/message_pump.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
+#include "util/winver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,8 +24,6 @@ namespace qs {
 namespace {
 constexpr const char* kForwardMessage = "forward\n";
 constexpr int kConnectTimeoutMs = 1000;
-// The running system counts as the oldest version the editor supports.
-constexpr std::uint16_t kHostWindowsVersion = kMinimumWindowsVersion;
 } // namespace
 
 bool WindowsVersionSupported(std::uint16_t version) {
@@ -70,6 +69,7 @@ QString CommandLineScript(const QStringList& arguments) {
 void RunStartupSteps() {
     ClearErrorTexts();
     RegisterArcvErrorTexts();
+    RecordWindowsVersion();
     ProgramCodec().ResetCodec();
     InstallEditorMessagePump();
 }
@@ -163,7 +163,7 @@ int RunEditor(int argc, char** argv) {
     RunStartupSteps();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kAppName));
-    if (!WindowsVersionSupported(kHostWindowsVersion)) {
+    if (!WindowsVersionSupported(WindowsVersion)) {
         MessageRequest request;
         request.text = QString::fromLatin1(kVersionTooOld);
         request.icon = MsgIcon::Information;

@@ -21,6 +21,10 @@ EditorDialog::EditorDialog(QWidget* parent, int resourceId, const QString& capti
     if (!caption_.isEmpty()) {
         setWindowTitle(caption_);
     }
+    MakeLightFont();
+}
+
+void EditorDialog::MakeLightFont() {
     lightFont_ = font();
     lightFont_.setWeight(QFont::Normal);
 }
@@ -52,6 +56,8 @@ void EditorDialog::showEvent(QShowEvent* event) {
     if (!centred_) {
         // Centre once, when the size is final; later shows keep where the user moved it.
         centred_ = true;
+        // Set-up: the font is final now, so the light copy follows whatever the dialog chose.
+        MakeLightFont();
         adjustSize();
         CentreWindow(parentWidget(), this);
     }

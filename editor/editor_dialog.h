@@ -36,6 +36,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void MakeLightFont();
+
     int resourceId_;
     QString caption_;
     QFont lightFont_;

@@ -4,11 +4,11 @@
 
 namespace qs {
 
-QString ToQt(const std::string& text) {
+QString TextToQt(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string FromQt(const QString& text) {
+std::string TextFromQt(const QString& text) {
     const QByteArray bytes = text.left(kFieldMaxChars).toLatin1();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
@@ -23,17 +23,21 @@ QString LowerAscii(const QString& text) {
     return lowered;
 }
 
-QValidator::State LowerCaseValidator::validate(QString& input, int& /*pos*/) const {
-    input = LowerAscii(input);
-    return Acceptable;
-}
-
 QLineEdit* MakeFieldEdit(QWidget* parent, int controlId, bool lowerCase) {
     auto* edit = new QLineEdit(parent); // parent-owned
     edit->setProperty("controlId", controlId);
     edit->setMaxLength(kFieldMaxChars);
     if (lowerCase) {
-        edit->setValidator(new LowerCaseValidator(edit)); // owned by the edit
+        // Only what the user types or pastes is lowered; a text the program sets (a loaded
+        // script) keeps its case.
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+            const QString lowered = LowerAscii(text);
+            if (lowered != text) {
+                const int cursor = edit->cursorPosition();
+                edit->setText(lowered);
+                edit->setCursorPosition(cursor);
+            }
+        });
     }
     return edit;
 }

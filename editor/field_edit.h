@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <QValidator>
 #include <string>
 
 class QLineEdit;
@@ -13,21 +12,13 @@ namespace qs {
 
 inline constexpr int kFieldMaxChars = 255;
 
-// Lowers the letters A to Z as they are typed or pasted; text set by the program keeps its case.
-class LowerCaseValidator : public QValidator {
-    Q_OBJECT
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
-
 // Lowers only the ASCII letters A to Z, as the script format does.
 QString LowerAscii(const QString& text);
 
 // Script texts are 8-bit ANSI; Latin-1 carries every byte through unchanged.
-QString ToQt(const std::string& text);
+QString TextToQt(const std::string& text);
 // Characters that have no 8-bit form become '?'; the result is cut at 255 characters.
-std::string FromQt(const QString& text);
+std::string TextFromQt(const QString& text);
 
 // A field edit with its control identifier, 255 characters at most, lowering typed letters
 // when `lowerCase` is set. Owned by `parent`.

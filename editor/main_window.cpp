@@ -445,10 +445,10 @@ void MainWindow::ClearProjectData() {
 
 void MainWindow::TransferToControls() {
     const GeneralSettings& general = project_.Settings.General;
-    name_->setText(ToQt(general.Name));
-    title_->setText(ToQt(general.Title));
-    directory_->setText(ToQt(general.Directory));
-    pmGroup_->setText(ToQt(general.PmGroup));
+    name_->setText(TextToQt(general.Name));
+    title_->setText(TextToQt(general.Title));
+    directory_->setText(TextToQt(general.Directory));
+    pmGroup_->setText(TextToQt(general.PmGroup));
     runPm_->setChecked(general.RunPm);
     // Filling the fields counts as a change; callers that load clear the flag afterwards.
     modified_ = true;
@@ -456,10 +456,10 @@ void MainWindow::TransferToControls() {
 
 void MainWindow::TransferFromControls() {
     GeneralSettings& general = project_.Settings.General;
-    SetField(general.Name, FromQt(name_->text()));
-    SetField(general.Title, FromQt(title_->text()));
-    SetField(general.Directory, FromQt(directory_->text()));
-    SetField(general.PmGroup, FromQt(pmGroup_->text()));
+    SetField(general.Name, TextFromQt(name_->text()));
+    SetField(general.Title, TextFromQt(title_->text()));
+    SetField(general.Directory, TextFromQt(directory_->text()));
+    SetField(general.PmGroup, TextFromQt(pmGroup_->text()));
     general.RunPm = runPm_->isChecked();
 }
 
@@ -486,7 +486,7 @@ void MainWindow::EndBusy() {
 }
 
 void MainWindow::SetCaption(std::string_view text) {
-    setWindowTitle(ToQt(std::string(text)));
+    setWindowTitle(TextToQt(std::string(text)));
 }
 
 void MainWindow::RestoreCaption() {
@@ -495,7 +495,7 @@ void MainWindow::RestoreCaption() {
 
 void MainWindow::ShowMessage(std::string_view text, MessageIcon icon) {
     MessageRequest request;
-    request.text = ToQt(std::string(text));
+    request.text = TextToQt(std::string(text));
     request.icon = ToMsgIcon(icon);
     request.buttons = MsgButtons::Ok;
     Ui().ShowMessage(this, request);

@@ -1,7 +1,8 @@
 #include "editor/message_pump.h"
 
+#include "util/pump.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace qs {
 
@@ -20,20 +21,11 @@ bool EditorPumpMessages() {
 }
 
 bool EditorDelayWithMessages(std::uint32_t milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        if (!EditorPumpMessages()) {
-            return false;
-        }
-        if (static_cast<std::uint32_t>(timer.elapsed()) >= milliseconds) {
-            return true;
-        }
-    }
+    return DelayWithMessages(milliseconds);
 }
 
 void InstallEditorMessagePump() {
-    // The utility library's hook interface is connected here once it is available.
+    SetMessagePump(&EditorPumpMessages);
 }
 
 } // namespace qs

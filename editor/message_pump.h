@@ -7,8 +7,7 @@ namespace qs {
 
 // Handles every pending event; false when the application is quitting.
 bool EditorPumpMessages();
-// Keeps handling events for `milliseconds` (unsigned, so a wrapped clock does no harm); false
-// when the application started quitting first.
+// The utility library's DelayWithMessages, pumping through the editor's event loop.
 bool EditorDelayWithMessages(std::uint32_t milliseconds);
 // Connects the utility library's pump hooks to the two functions above.
 void InstallEditorMessagePump();

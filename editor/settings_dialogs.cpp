@@ -39,7 +39,7 @@ QCheckBox* MakeCheck(QWidget* parent, int id, const char* text, bool checked) {
 
 QLineEdit* MakeEdit(QWidget* parent, int id, const std::string& text, bool lowerCase) {
     QLineEdit* edit = MakeFieldEdit(parent, id, lowerCase);
-    edit->setText(ToQt(text));
+    edit->setText(TextToQt(text));
     edit->setMinimumWidth(kFieldWidth);
     return edit;
 }
@@ -105,7 +105,7 @@ void BackgroundDialog::StoreRecord() {
     record_.BackgroundBitmap = bitmap_->isChecked();
     record_.BackgroundDithered = dithered_->isChecked();
     record_.BackgroundTiled = tiled_->isChecked();
-    SetField(record_.BitmapFile, FromQt(file_->text()));
+    SetField(record_.BitmapFile, TextFromQt(file_->text()));
 }
 
 ReadMeDialog::ReadMeDialog(QWidget* parent, ReadMeSettings& record)
@@ -129,7 +129,7 @@ ReadMeDialog::ReadMeDialog(QWidget* parent, ReadMeSettings& record)
 }
 
 void ReadMeDialog::StoreRecord() {
-    SetField(record_.ReadMeFile, FromQt(file_->text()));
+    SetField(record_.ReadMeFile, TextFromQt(file_->text()));
     record_.FontDefault = fontDefault_->isChecked();
     record_.FontSystem = fontSystem_->isChecked();
     record_.FontAnsi = fontAnsi_->isChecked();
@@ -158,8 +158,8 @@ BrandingDialog::BrandingDialog(QWidget* parent, BrandingSettings& record)
 void BrandingDialog::StoreRecord() {
     record_.BrandSourceDisk = sourceDisk_->isChecked();
     record_.BrandDestinationIni = destinationIni_->isChecked();
-    SetField(record_.BrandIniFile, FromQt(iniFile_->text()));
-    SetField(record_.BrandSection, FromQt(section_->text()));
+    SetField(record_.BrandIniFile, TextFromQt(iniFile_->text()));
+    SetField(record_.BrandSection, TextFromQt(section_->text()));
 }
 
 CustomProcessingDialog::CustomProcessingDialog(QWidget* parent, CustomSettings& record)
@@ -177,9 +177,9 @@ CustomProcessingDialog::CustomProcessingDialog(QWidget* parent, CustomSettings& 
 }
 
 void CustomProcessingDialog::StoreRecord() {
-    SetField(record_.InstallDll, FromQt(dll_->text()));
+    SetField(record_.InstallDll, TextFromQt(dll_->text()));
     record_.InstallDllCompressed = compressed_->isChecked();
-    SetField(record_.EndProgram, FromQt(endProgram_->text()));
+    SetField(record_.EndProgram, TextFromQt(endProgram_->text()));
 }
 
 std::unique_ptr<SettingsDialog> MakeSettingsDialog(int commandId, QWidget* parent,

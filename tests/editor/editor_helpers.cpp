@@ -1,0 +1,134 @@
+#include "editor_helpers.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace qs::test {
+
+FakeUi::FakeUi() {
+    SetUiServices(this);
+}
+
+FakeUi::~FakeUi() {
+    SetUiServices(nullptr);
+}
+
+MsgAnswer FakeUi::ShowMessage(QWidget* /*parent*/, const MessageRequest& request) {
+    messages.append(
+        {request.text, request.caption, request.icon, request.buttons, request.defaultButton});
+    return answers.isEmpty() ? MsgAnswer::Ok : answers.takeFirst();
+}
+
+QString FakeUi::GetOpenFileName(QWidget* /*parent*/, const FileDialogRequest& request) {
+    return NextPath(request, true);
+}
+
+QString FakeUi::GetSaveFileName(QWidget* /*parent*/, const FileDialogRequest& request) {
+    return NextPath(request, false);
+}
+
+QString FakeUi::NextPath(const FileDialogRequest& request, bool open) {
+    fileDialogs.append({request, open});
+    return paths.isEmpty() ? QString() : paths.takeFirst();
+}
+
+QStringList FakeUi::MessageTexts() const {
+    QStringList texts;
+    for (const ShownMessage& message : messages) {
+        texts.append(message.text);
+    }
+    return texts;
+}
+
+HelpRecorder::HelpRecorder() {
+    SetHelpOpener([this](QWidget*, HelpCommand command, int context) {
+        requests.append({command, context});
+    });
+}
+
+HelpRecorder::~HelpRecorder() {
+    SetHelpOpener({});
+}
+
+namespace {
+
+QDialog* OpenModalDialog() {
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog != nullptr && dialog->isVisible() && dialog->isModal()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+int g_generation = 0;
+
+void Poll(bool accept, std::function<void(QDialog*)> act, int triesLeft, int generation) {
+    if (generation != g_generation) {
+        return; // a later request took over
+    }
+    if (QDialog* dialog = OpenModalDialog()) {
+        if (act) {
+            act(dialog);
+        }
+        if (accept) {
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+        return;
+    }
+    if (triesLeft > 0) {
+        QTimer::singleShot(10, [accept, act = std::move(act), triesLeft, generation]() mutable {
+            Poll(accept, std::move(act), triesLeft - 1, generation);
+        });
+    }
+}
+
+} // namespace
+
+void AnswerNextDialog(bool accept, std::function<void(QDialog*)> act) {
+    const int generation = ++g_generation;
+    QTimer::singleShot(0, [accept, act = std::move(act), generation]() mutable {
+        Poll(accept, std::move(act), 500, generation);
+    });
+}
+
+void StopAnsweringDialogs() {
+    ++g_generation;
+}
+
+bool WriteTextFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    return file.write(text) == text.size();
+}
+
+QByteArray SampleScript(const QByteArray& name, const QByteArray& version) {
+    return "[APPLICATION]\r\n"
+           "VERSION=" +
+           version +
+           "\r\n"
+           "NAME=" +
+           name +
+           "\r\n"
+           "TITLE=Sample Setup\r\n"
+           "DIRECTORY=c:\\sample\r\n"
+           "PM GROUP=Sample\r\n"
+           "RUN PM=YES\r\n"
+           "\r\n"
+           "[DISKS]\r\n"
+           "0=Disk 1\r\n"
+           "\r\n"
+           "[FILES]\r\n"
+           "setup.exe=setup.exe       1000        0 A  0  0   0 N  A\r\n";
+}
+
+} // namespace qs::test

@@ -1,0 +1,85 @@
+// Shared pieces of the editor tests: answers for message boxes and file dialogs, a recorder for
+// help requests, and a way to answer a modal dialog that a command opens.
+#pragma once
+
+#include "controls/ui_services.h"
+#include "editor/help.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qs::test {
+
+struct ShownMessage {
+    QString text;
+    QString caption;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgAnswer defaultButton = MsgAnswer::Ok;
+};
+
+struct ShownFileDialog {
+    FileDialogRequest request;
+    bool open = false;
+};
+
+// Installed for its lifetime. Message boxes take the queued answers in order (Ok when none is
+// left); file dialogs take the queued paths in order (an empty path, or none left, cancels).
+class FakeUi : public UiServices {
+public:
+    FakeUi();
+    ~FakeUi() override;
+    FakeUi(const FakeUi&) = delete;
+    FakeUi& operator=(const FakeUi&) = delete;
+
+    MsgAnswer ShowMessage(QWidget* parent, const MessageRequest& request) override;
+    QString GetOpenFileName(QWidget* parent, const FileDialogRequest& request) override;
+    QString GetSaveFileName(QWidget* parent, const FileDialogRequest& request) override;
+    void Beep() override { ++beeps; }
+
+    QStringList MessageTexts() const;
+
+    QList<MsgAnswer> answers;
+    QStringList paths;
+    QList<ShownMessage> messages;
+    QList<ShownFileDialog> fileDialogs;
+    int beeps = 0;
+
+private:
+    QString NextPath(const FileDialogRequest& request, bool open);
+};
+
+struct HelpRequest {
+    HelpCommand command = HelpCommand::Context;
+    int context = 0;
+};
+
+// Records help requests instead of opening the help window, for its lifetime.
+class HelpRecorder {
+public:
+    HelpRecorder();
+    ~HelpRecorder();
+    HelpRecorder(const HelpRecorder&) = delete;
+    HelpRecorder& operator=(const HelpRecorder&) = delete;
+
+    QList<HelpRequest> requests;
+};
+
+// Once the next modal dialog is up, calls `act` on it and then accepts or rejects it. Call
+// before running the command that opens the dialog. Gives up after a few seconds, or when a
+// later request is made.
+void AnswerNextDialog(bool accept, std::function<void(QDialog*)> act = {});
+
+// Withdraws a pending AnswerNextDialog that has not found its dialog.
+void StopAnsweringDialogs();
+
+// Writes `text` to `path`; true on success.
+bool WriteTextFile(const QString& path, const QByteArray& text);
+
+// A plain-text script with the given general settings and one disk and one file.
+QByteArray SampleScript(const QByteArray& name = "Sample App", const QByteArray& version = "2.8");
+
+} // namespace qs::test

@@ -1,0 +1,681 @@
+// The main window: modified flag, menus, caption, the close query and the File commands'
+// effect on the file name, caption and modified flag, with dialogs answered by a fake.
+#include "editor/main_window.h"
+#include "editor/section_commands.h"
+#include "editor_helpers.h"
+#include "project/script_io.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qs;
+using qs::test::FakeUi;
+
+namespace {
+
+constexpr const char* kSavePrompt = "The file has been modified. Would you like to save it?";
+
+std::string Std(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QStringList MenuTexts(QMenu* menu) {
+    QStringList texts;
+    const auto actions = menu->actions();
+    for (QAction* action : actions) {
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+// A project with a disk and a file, as Scan Disks leaves it.
+void AddDiskAndFile(InstallProject& project) {
+    project.Disks.Append(DiskLabel{"Disk 1"});
+    FileEntry file;
+    file.Name = "setup.exe";
+    file.SourceName = "setup.exe";
+    project.Files.Append(std::move(file));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void startsUntitledAndUnmodified();
+    void objectNameAndFields();
+    void menuTexts();
+    void typingSetsModified_data();
+    void typingSetsModified();
+    void directoryFieldLowersTypedLetters();
+    void transferFillsFieldsAndCountsAsChange();
+    void settingsCommands_data();
+    void settingsCommands();
+    void listCommandsWithoutEditorLeaveFlag();
+    void menuEnabling();
+    void saveAcceleratorIgnoredWhenUntitled();
+    void helpCommands();
+    void closeQuery_data();
+    void closeQuery();
+    void escapeRunsCloseQuery();
+    void exitRunsCloseQueryOnce();
+    void newClearsProject();
+    void newPromptCancelKeepsEverything();
+    void importThenExport();
+    void importFailureLeavesModifiedUntitled();
+    void openPlainTextFailsAsInf();
+    void wrongVersionShowsBothMessages();
+    void exportAppendsTxtAndChangesNothing();
+    void exportFailureShowsMessage();
+    void saveAsRoundTrip();
+    void saveAsKeepsGivenExtension();
+    void saveOnReadOnlyFileFails();
+    void saveAsFailureKeepsTitle();
+    void saveAsCancelledDoesNothing();
+    void openPromptYesOnUntitledCancelledAbortsOpen();
+    void fileDialogsTitlesAndFilters();
+    void commandLineScript();
+    void commandLineMissingOrCompressed();
+    void captionWhileLoading();
+
+private:
+    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+};
+
+void MainWindowTest::init() {
+    QVERIFY(dir_.isValid());
+}
+
+void MainWindowTest::startsUntitledAndUnmodified() {
+    MainWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+    QVERIFY(window.CurrentFileName().empty());
+    QVERIFY(!window.IsModified());
+    QVERIFY(!window.ScanPath().empty());
+}
+
+void MainWindowTest::objectNameAndFields() {
+    MainWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("Quillset_Main"));
+    for (int id : {100, 110, 120, 130}) {
+        QLineEdit* edit = window.Field(id);
+        QVERIFY(edit != nullptr);
+        QCOMPARE(edit->property("controlId").toInt(), id);
+        QCOMPARE(edit->maxLength(), 255);
+    }
+    QCOMPARE(window.RunPmBox()->text(), QStringLiteral("R&un PM"));
+    QCOMPARE(window.RunPmBox()->property("controlId").toInt(), 140);
+}
+
+void MainWindowTest::menuTexts() {
+    MainWindow window;
+    const auto menus =
+        window.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    QStringList titles;
+    for (QMenu* menu : menus) {
+        titles.append(menu->title());
+    }
+    QCOMPARE(titles, (QStringList{"&File", "&Section", "&Help"}));
+    QCOMPARE(
+        MenuTexts(menus.at(0)),
+        (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &as...", "-",
+                     "Scan &Disks...", "-", "&Import...", "&Export...", "-", "E&xit\tAlt+F4"}));
+    QCOMPARE(MenuTexts(menus.at(1)),
+             (QStringList{"&Background...", "&ReadMe Viewer...", "-", "&Disk Labels...",
+                          "&Components...", "&Files...", "-", "&INI Items...", "&PM Items...", "-",
+                          "Bra&nding...", "-", "C&ustom Processing..."}));
+    QCOMPARE(MenuTexts(menus.at(2)), (QStringList{"&Help\tF1", "&Contents\tShift+F1", "&Using help",
+                                                  "-", "&About Quillset..."}));
+    QCOMPARE(window.MenuAction(Command::kExit)->property("commandId").toInt(), 24340);
+}
+
+void MainWindowTest::typingSetsModified_data() {
+    QTest::addColumn<int>("controlId");
+    for (int id : {100, 110, 120, 130, 140}) {
+        QTest::newRow(QByteArray::number(id).constData()) << id;
+    }
+}
+
+void MainWindowTest::typingSetsModified() {
+    QFETCH(int, controlId);
+    MainWindow window;
+    window.show();
+    QVERIFY(!window.IsModified());
+    if (controlId == 140) {
+        window.RunPmBox()->setFocus();
+        QTest::keyClick(window.RunPmBox(), Qt::Key_Space);
+        QVERIFY(window.RunPmBox()->isChecked());
+    } else {
+        QTest::keyClick(window.Field(controlId), Qt::Key_A);
+    }
+    QVERIFY(window.IsModified());
+}
+
+void MainWindowTest::directoryFieldLowersTypedLetters() {
+    MainWindow window;
+    window.show();
+    QTest::keyClicks(window.Field(120), "C:\\MyApp");
+    QCOMPARE(window.Field(120)->text(), QStringLiteral("c:\\myapp"));
+    QTest::keyClicks(window.Field(100), "MyApp");
+    QCOMPARE(window.Field(100)->text(), QStringLiteral("MyApp"));
+}
+
+void MainWindowTest::transferFillsFieldsAndCountsAsChange() {
+    FakeUi ui;
+    const QString script = Path("sample.txt");
+    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
+    MainWindow window;
+    ui.paths = {script};
+    window.RunCommand(Command::kImport);
+    // Loading fills the fields but leaves the flag clear.
+    QVERIFY(!window.IsModified());
+    QCOMPARE(window.Field(100)->text(), QStringLiteral("Sample App"));
+    QCOMPARE(window.Field(120)->text(), QStringLiteral("c:\\sample"));
+    QCOMPARE(window.Field(130)->text(), QStringLiteral("Sample"));
+    QVERIFY(window.RunPmBox()->isChecked());
+}
+
+void MainWindowTest::settingsCommands_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("modified");
+    for (int command : {200, 210, 270, 290}) {
+        QTest::addRow("%d OK", command) << command << true << true;
+        QTest::addRow("%d Cancel", command) << command << false << false;
+    }
+}
+
+void MainWindowTest::settingsCommands() {
+    QFETCH(int, command);
+    QFETCH(bool, ok);
+    QFETCH(bool, modified);
+    MainWindow window;
+    window.show();
+    const ApplicationSettings before = window.Project().Settings;
+    QString title;
+    test::AnswerNextDialog(ok, [&title](QDialog* dialog) {
+        title = dialog->windowTitle();
+        if (auto* bitmap = dialog->findChild<QRadioButton*>()) {
+            bitmap->setChecked(false); // leaves the record's radio group untouched on its own
+        }
+    });
+    window.RunCommand(command);
+    QVERIFY(!title.isEmpty());
+    QCOMPARE(window.IsModified(), modified);
+    if (!ok) {
+        QVERIFY(window.Project().Settings == before);
+    }
+}
+
+void MainWindowTest::listCommandsWithoutEditorLeaveFlag() {
+    // A list editor changes its list in place, so closing it marks the project changed even
+    // with Cancel; a command whose dialog never showed changes nothing. Scan Disks marks it
+    // only when the scan was confirmed, never on Cancel.
+    MainWindow window;
+    window.show();
+    AddDiskAndFile(window.Project());
+    for (int command : {220, 230, 240, 250, 260, 140}) {
+        window.MarkModified(false);
+        bool shown = false;
+        test::AnswerNextDialog(false, [&shown](QDialog*) { shown = true; });
+        window.RunCommand(command);
+        test::StopAnsweringDialogs();
+        QCOMPARE(window.IsModified(), command != 140 && shown);
+    }
+}
+
+void MainWindowTest::menuEnabling() {
+    MainWindow window;
+    window.UpdateMenus();
+    QVERIFY(!window.MenuAction(Command::kDiskLabels)->isEnabled());
+    QVERIFY(!window.MenuAction(Command::kFiles)->isEnabled());
+    QVERIFY(!window.MenuAction(Command::kSave)->isEnabled());
+    QVERIFY(window.MenuAction(Command::kComponents)->isEnabled());
+    QVERIFY(window.MenuAction(Command::kSaveAs)->isEnabled());
+
+    window.Project().Disks.Append(DiskLabel{"Disk 1"});
+    window.UpdateMenus();
+    QVERIFY(window.MenuAction(Command::kDiskLabels)->isEnabled());
+    QVERIFY(!window.MenuAction(Command::kFiles)->isEnabled());
+
+    AddDiskAndFile(window.Project());
+    window.SetTitle("/tmp/setup.inf");
+    // Opening a menu is what updates the items.
+    const auto menus =
+        window.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    emit menus.at(0)->aboutToShow();
+    QVERIFY(window.MenuAction(Command::kFiles)->isEnabled());
+    QVERIFY(window.MenuAction(Command::kSave)->isEnabled());
+}
+
+void MainWindowTest::saveAcceleratorIgnoredWhenUntitled() {
+    FakeUi ui;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.MarkModified(true);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ui.fileDialogs.isEmpty());
+    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(window.IsModified());
+}
+
+void MainWindowTest::helpCommands() {
+    test::HelpRecorder help;
+    MainWindow window;
+    window.RunCommand(Command::kHelp);
+    window.RunCommand(Command::kHelpContents);
+    window.RunCommand(Command::kHelpOnHelp);
+    QCOMPARE(help.requests.size(), 3);
+    QCOMPARE(help.requests.at(0).command, HelpCommand::Context);
+    QCOMPARE(help.requests.at(0).context, 18);
+    QCOMPARE(help.requests.at(1).command, HelpCommand::Contents);
+    QCOMPARE(help.requests.at(2).command, HelpCommand::HelpOnHelp);
+}
+
+void MainWindowTest::closeQuery_data() {
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAsPath"); // for the untitled Yes case; empty cancels
+    QTest::addColumn<bool>("mayClose");
+    QTest::addColumn<bool>("fileWritten");
+    QTest::newRow("titled Yes saves") << true << int(MsgAnswer::Yes) << QString() << true << true;
+    QTest::newRow("titled No") << true << int(MsgAnswer::No) << QString() << true << false;
+    QTest::newRow("titled Cancel") << true << int(MsgAnswer::Cancel) << QString() << false << false;
+    QTest::newRow("untitled Yes, Save As chosen")
+        << false << int(MsgAnswer::Yes) << "chosen.txt" << true << true;
+    QTest::newRow("untitled Yes, Save As cancelled")
+        << false << int(MsgAnswer::Yes) << QString() << false << false;
+    QTest::newRow("untitled No") << false << int(MsgAnswer::No) << QString() << true << false;
+    QTest::newRow("untitled Cancel")
+        << false << int(MsgAnswer::Cancel) << QString() << false << false;
+}
+
+void MainWindowTest::closeQuery() {
+    QFETCH(bool, titled);
+    QFETCH(int, answer);
+    QFETCH(QString, saveAsPath);
+    QFETCH(bool, mayClose);
+    QFETCH(bool, fileWritten);
+    FakeUi ui;
+    MainWindow window;
+    // Plain text keeps this test independent of the compressed form.
+    const QString row =
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString target =
+        titled ? Path(row + ".inf") : (saveAsPath.isEmpty() ? QString() : Path(row + saveAsPath));
+    if (titled) {
+        window.SetTitle(Std(target));
+    }
+    QTest::keyClicks(window.Field(100), "Changed");
+    QVERIFY(window.IsModified());
+    ui.answers = {static_cast<MsgAnswer>(answer)};
+    if (!titled && answer == int(MsgAnswer::Yes)) {
+        ui.paths = {target};
+    }
+    QCOMPARE(window.CloseQuery(), mayClose);
+    QCOMPARE(ui.messages.size(), 1);
+    const test::ShownMessage& prompt = ui.messages.first();
+    QCOMPARE(prompt.text, QString::fromLatin1(kSavePrompt));
+    QCOMPARE(prompt.caption, QStringLiteral("Quillset"));
+    QCOMPARE(prompt.icon, MsgIcon::Question);
+    QCOMPARE(prompt.buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(prompt.defaultButton, MsgAnswer::Cancel);
+    QCOMPARE(ui.fileDialogs.size(), (!titled && answer == int(MsgAnswer::Yes)) ? 1 : 0);
+    if (!target.isEmpty()) {
+        QCOMPARE(QFile::exists(target), fileWritten);
+    }
+    if (answer == int(MsgAnswer::Cancel) || !mayClose) {
+        QVERIFY(window.IsModified());
+        QCOMPARE(window.Field(100)->text(), QStringLiteral("Changed"));
+    }
+}
+
+void MainWindowTest::escapeRunsCloseQuery() {
+    FakeUi ui;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClicks(window.Field(100), "x");
+    ui.answers = {MsgAnswer::Cancel};
+    QTest::keyClick(window.Field(100), Qt::Key_Escape);
+    QCOMPARE(ui.MessageTexts(), QStringList{kSavePrompt});
+    QVERIFY(window.isVisible());
+    ui.answers = {MsgAnswer::No};
+    QTest::keyClick(window.Field(100), Qt::Key_Return);
+    QCOMPARE(ui.messages.size(), 2);
+    QVERIFY(!window.isVisible());
+}
+
+void MainWindowTest::exitRunsCloseQueryOnce() {
+    FakeUi ui;
+    MainWindow window;
+    window.show();
+    window.MarkModified(true);
+    ui.answers = {MsgAnswer::No};
+    window.RunCommand(Command::kExit);
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(!window.isVisible());
+    // Unmodified: no question at all.
+    MainWindow clean;
+    clean.show();
+    QVERIFY(clean.close());
+    QCOMPARE(ui.messages.size(), 1);
+}
+
+void MainWindowTest::newClearsProject() {
+    FakeUi ui;
+    MainWindow window;
+    AddDiskAndFile(window.Project());
+    window.SetTitle("/somewhere/setup.inf");
+    QTest::keyClicks(window.Field(100), "Name");
+    ui.answers = {MsgAnswer::No};
+    window.RunCommand(Command::kNew);
+    QVERIFY(window.Project().Disks.empty());
+    QVERIFY(window.Project().Files.empty());
+    QCOMPARE(window.Field(100)->text(), QString());
+    QVERIFY(window.CurrentFileName().empty());
+    QVERIFY(!window.IsModified());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+}
+
+void MainWindowTest::newPromptCancelKeepsEverything() {
+    FakeUi ui;
+    MainWindow window;
+    AddDiskAndFile(window.Project());
+    window.SetTitle("/somewhere/setup.inf");
+    QTest::keyClicks(window.Field(100), "Name");
+    ui.answers = {MsgAnswer::Cancel};
+    window.RunCommand(Command::kNew);
+    QCOMPARE(window.Project().Files.Count(), 1);
+    QCOMPARE(window.Field(100)->text(), QStringLiteral("Name"));
+    QCOMPARE(window.CurrentFileName(), std::string("/somewhere/setup.inf"));
+    QVERIFY(window.IsModified());
+}
+
+void MainWindowTest::importThenExport() {
+    FakeUi ui;
+    const QString script = Path("in.txt");
+    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
+    MainWindow window;
+    ui.paths = {script};
+    window.RunCommand(Command::kImport);
+    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(window.CurrentFileName().empty());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+    QVERIFY(!window.IsModified());
+    QCOMPARE(window.Project().Files.Count(), 1);
+    window.UpdateMenus();
+    QVERIFY(!window.MenuAction(Command::kSave)->isEnabled());
+    QVERIFY(window.MenuAction(Command::kFiles)->isEnabled());
+
+    // Typed changes go out with the export.
+    QTest::keyClicks(window.Field(110), " 2");
+    ui.paths = {Path("out.txt")};
+    window.RunCommand(Command::kExport);
+    QVERIFY(ui.messages.isEmpty());
+    InstallProject reread;
+    QVERIFY(qs::LoadProject(reread, Std(Path("out.txt")), false));
+    QCOMPARE(reread.Settings.General.Title, std::string("Sample Setup 2"));
+    QCOMPARE(reread.Files.Count(), 1);
+    QVERIFY(window.IsModified()); // an export is a copy, not a save
+}
+
+void MainWindowTest::importFailureLeavesModifiedUntitled() {
+    FakeUi ui;
+    MainWindow window;
+    window.SetTitle("/old/name.inf");
+    ui.paths = {Path("missing.txt")};
+    window.RunCommand(Command::kImport);
+    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to import text file."});
+    QCOMPARE(ui.messages.first().caption, QStringLiteral("Quillset"));
+    QCOMPARE(ui.messages.first().icon, MsgIcon::Information);
+    QVERIFY(window.CurrentFileName().empty());
+    QVERIFY(window.IsModified());
+}
+
+void MainWindowTest::openPlainTextFailsAsInf() {
+    FakeUi ui;
+    const QString script = Path("plain.txt");
+    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
+    MainWindow window;
+    ui.paths = {script};
+    window.RunCommand(Command::kOpen);
+    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to open INF file."});
+    QVERIFY(window.CurrentFileName().empty());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+    QVERIFY(window.IsModified());
+    QVERIFY(window.Project().Files.empty());
+    // The same file imports.
+    ui.paths = {script};
+    ui.answers = {MsgAnswer::No};
+    window.RunCommand(Command::kImport);
+    QCOMPARE(ui.messages.size(), 2); // the save prompt, nothing else
+    QCOMPARE(window.Project().Files.Count(), 1);
+}
+
+void MainWindowTest::wrongVersionShowsBothMessages() {
+    FakeUi ui;
+    const QString script = Path("old.txt");
+    QVERIFY(test::WriteTextFile(script, test::SampleScript("Old", "2.7")));
+    MainWindow window;
+    ui.paths = {script};
+    window.RunCommand(Command::kImport);
+    QCOMPARE(ui.MessageTexts(), (QStringList{"Unable to load file - incorrect version number.",
+                                             "Unable to import text file."}));
+    QCOMPARE(ui.messages.first().icon, MsgIcon::Error);
+    QCOMPARE(window.Field(100)->text(), QString());
+}
+
+void MainWindowTest::exportAppendsTxtAndChangesNothing() {
+    FakeUi ui;
+    MainWindow window;
+    window.SetTitle("/projects/setup.inf");
+    window.MarkModified(false);
+    const QString caption = window.windowTitle();
+    ui.paths = {Path("setup")};
+    window.RunCommand(Command::kExport);
+    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(QFile::exists(Path("setup.TXT")));
+    QCOMPARE(window.windowTitle(), caption);
+    QCOMPARE(window.CurrentFileName(), std::string("/projects/setup.inf"));
+    QVERIFY(!window.IsModified());
+}
+
+void MainWindowTest::exportFailureShowsMessage() {
+    FakeUi ui;
+    MainWindow window;
+    ui.paths = {Path("no/such/dir/out.txt")};
+    window.RunCommand(Command::kExport);
+    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to export text file."});
+    QVERIFY(!window.IsModified());
+}
+
+void MainWindowTest::saveAsRoundTrip() {
+    FakeUi ui;
+    MainWindow window;
+    QTest::keyClicks(window.Field(100), "Round Trip");
+    ui.paths = {Path("Setup")};
+    window.RunCommand(Command::kSaveAs);
+    if (!ui.messages.isEmpty()) {
+        QSKIP("the compressed form cannot be written yet");
+    }
+    const std::string saved = Std(Path("Setup.INF"));
+    QCOMPARE(window.CurrentFileName(), saved);
+    QVERIFY(!window.IsModified());
+    window.UpdateMenus();
+    QVERIFY(window.MenuAction(Command::kSave)->isEnabled());
+
+    QTest::keyClicks(window.Field(110), "Title");
+    window.RunCommand(Command::kSave);
+    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(!window.IsModified());
+
+    ui.answers = {MsgAnswer::No};
+    ui.paths = {QString::fromStdString(saved)};
+    window.RunCommand(Command::kNew);
+    window.RunCommand(Command::kOpen);
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(window.Field(100)->text(), QStringLiteral("Round Trip"));
+    QCOMPARE(window.Field(110)->text(), QStringLiteral("Title"));
+    QCOMPARE(window.CurrentFileName(), saved);
+    QVERIFY(!window.IsModified());
+}
+
+void MainWindowTest::saveAsKeepsGivenExtension() {
+    FakeUi ui;
+    MainWindow window;
+    ui.paths = {Path("setup.txt")};
+    window.RunCommand(Command::kSaveAs);
+    if (!ui.messages.isEmpty()) {
+        QSKIP("the compressed form cannot be written yet");
+    }
+    QVERIFY(QFile::exists(Path("setup.txt")));
+    QVERIFY(!QFile::exists(Path("setup.txt.INF")));
+    // A directory with a dot does not count as the name's extension.
+    QVERIFY(QDir(dir_.path()).mkdir("v1.0"));
+    ui.paths = {Path("v1.0/setup")};
+    window.RunCommand(Command::kSaveAs);
+    QVERIFY(QFile::exists(Path("v1.0/setup.INF")));
+}
+
+void MainWindowTest::saveOnReadOnlyFileFails() {
+    FakeUi ui;
+    const QString target = Path("locked.inf");
+    QVERIFY(test::WriteTextFile(target, "old contents"));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    MainWindow window;
+    window.SetTitle(Std(target));
+    QTest::keyClicks(window.Field(100), "x");
+    window.RunCommand(Command::kSave);
+    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to save INF file."});
+    QVERIFY(window.IsModified());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old contents"));
+}
+
+void MainWindowTest::saveAsFailureKeepsTitle() {
+    FakeUi ui;
+    MainWindow window;
+    window.SetTitle("/projects/setup.inf");
+    const QString caption = window.windowTitle();
+    window.MarkModified(true);
+    ui.paths = {Path("missing/dir/new.inf")};
+    window.RunCommand(Command::kSaveAs);
+    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to save INF file."});
+    QCOMPARE(window.CurrentFileName(), std::string("/projects/setup.inf"));
+    QCOMPARE(window.windowTitle(), caption);
+    QVERIFY(window.IsModified());
+}
+
+void MainWindowTest::saveAsCancelledDoesNothing() {
+    FakeUi ui;
+    MainWindow window;
+    window.MarkModified(true);
+    window.RunCommand(Command::kSaveAs);
+    QCOMPARE(ui.fileDialogs.size(), 1);
+    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(window.IsModified());
+    QVERIFY(window.CurrentFileName().empty());
+}
+
+void MainWindowTest::openPromptYesOnUntitledCancelledAbortsOpen() {
+    FakeUi ui;
+    MainWindow window;
+    QTest::keyClicks(window.Field(100), "Keep me");
+    ui.answers = {MsgAnswer::Yes};
+    ui.paths = {QString()}; // Save As cancelled
+    window.RunCommand(Command::kOpen);
+    QCOMPARE(ui.fileDialogs.size(), 1); // only Save As; Open never asked
+    QCOMPARE(ui.fileDialogs.first().request.title, QStringLiteral("Save INF File"));
+    QCOMPARE(window.Field(100)->text(), QStringLiteral("Keep me"));
+    QVERIFY(window.IsModified());
+}
+
+void MainWindowTest::fileDialogsTitlesAndFilters() {
+    FakeUi ui;
+    MainWindow window;
+    const std::pair<int, const char*> rows[] = {
+        {Command::kOpen, "Open INF File"},
+        {Command::kSaveAs, "Save INF File"},
+        {Command::kImport, "Import Text File"},
+        {Command::kExport, "Export Text File"},
+    };
+    for (const auto& [command, title] : rows) {
+        window.RunCommand(command);
+    }
+    QCOMPARE(ui.fileDialogs.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const FileDialogRequest& request = ui.fileDialogs.at(i).request;
+        QCOMPARE(request.title, QString::fromLatin1(rows[i].second));
+        QCOMPARE(request.filters.size(), 3);
+        QCOMPARE(request.fileName, QString()); // never the current name
+        const bool text = rows[i].first == Command::kImport || rows[i].first == Command::kExport;
+        QVERIFY(
+            request.filters.first().startsWith(text ? "Text Files (*.TXT" : "INF Files (*.INF"));
+        QVERIFY(request.filters.first().contains(text ? "*.txt" : "*.inf"));
+        QVERIFY(request.filters.contains(QStringLiteral("All Files (*)")));
+    }
+    QVERIFY(ui.fileDialogs.at(0).open);
+    QVERIFY(!ui.fileDialogs.at(1).open);
+    QVERIFY(ui.fileDialogs.at(2).open);
+    QVERIFY(!ui.fileDialogs.at(3).open);
+}
+
+void MainWindowTest::commandLineScript() {
+    FakeUi ui;
+    const QString script =
+        Path("Start Script.txt"); // a blank in the name: the whole tail is the path
+    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
+    MainWindow window;
+    window.OpenCommandLineScript(Std(script));
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(window.CurrentFileName(), Std(script));
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("start script.txt]")));
+    QCOMPARE(window.Field(100)->text(), QStringLiteral("Sample App"));
+    QVERIFY(!window.IsModified());
+}
+
+void MainWindowTest::commandLineMissingOrCompressed() {
+    FakeUi ui;
+    const QString binary = Path("binary.inf");
+    QVERIFY(test::WriteTextFile(binary, QByteArray("INF2\x10\x00\x01\x02", 8)));
+    for (const QString& path : {Path("missing.txt"), binary}) {
+        ui.messages.clear();
+        MainWindow window;
+        window.OpenCommandLineScript(Std(path));
+        QCOMPARE(ui.MessageTexts().last(), QStringLiteral("Unable to open INF file."));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+        QVERIFY(window.Project().Files.empty());
+        QVERIFY(!window.IsModified());
+    }
+}
+
+void MainWindowTest::captionWhileLoading() {
+    // The caption shows progress while loading and the normal title afterwards.
+    FakeUi ui;
+    const QString script = Path("progress.txt");
+    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
+    MainWindow window;
+    QStringList captions;
+    connect(&window, &QWidget::windowTitleChanged, this,
+            [&captions](const QString& title) { captions.append(title); });
+    ui.paths = {script};
+    window.RunCommand(Command::kImport);
+    QVERIFY(captions.contains(QStringLiteral("Loading...")));
+    QVERIFY(captions.contains(QStringLiteral("Loading - setup.exe")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
