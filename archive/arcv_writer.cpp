@@ -108,7 +108,11 @@ int WriteAll(FileHandle file, const std::uint8_t* data, std::size_t length) {
 void RemoveVolumes(const std::vector<std::string>& names) {
     const std::uint16_t kept = LastFileError;
     for (const std::string& name : names) {
-        FileDelete(name.c_str());
+        // Only the files written here; a device given as the archive stays.
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            FileDelete(name.c_str());
+        }
     }
     LastFileError = kept;
 }

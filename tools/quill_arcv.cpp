@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ int Extract(const Args& args) {
     }
     const std::string& archive = positional[0];
     const std::string& output = positional[1];
+    std::error_code ignored;
+    if (std::filesystem::equivalent(archive, output, ignored)) {
+        return Usage("the output would overwrite the archive " + archive);
+    }
 
     std::string missing;
     const qs::ArcvCallback callback = [&](char* buffer, std::uint32_t size, const qs::ArcvHeader&,

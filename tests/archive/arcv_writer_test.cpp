@@ -194,6 +194,39 @@ TEST(ArcvWriter, RefusesWhatCannotBeStored) {
     EXPECT_FALSE(std::filesystem::exists(dir / "a.arv"));
 }
 
+TEST(ArcvWriter, AFailedVolumeLeavesNoVolumeBehind) {
+    TempDir dir;
+    const std::string archive = dir / "data.arv";
+    std::filesystem::create_directory(archive + ".2"); // the second volume cannot be made
+    ArcvWriteOptions options;
+    options.volumeSize = 1000;
+    const ArcvWriteResult written =
+        WriteArcvFromMemory(SampleData(3000), NamedHeader("DATA.BIN"), archive, options);
+    EXPECT_EQ(written.code, DosError::kAccessDenied);
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    EXPECT_TRUE(std::filesystem::is_directory(archive + ".2"));
+}
+
+TEST(ArcvWriter, AFullDiskIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const ArcvWriteResult written =
+        WriteArcvFromMemory(SampleData(3000), NamedHeader("DATA.BIN"), "/dev/full", {});
+    EXPECT_EQ(written.code, DosError::kDiskFull);
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    // Extraction onto a full disk fails too, instead of reporting a file it could not write.
+    for (const bool compress : {false, true}) {
+        TempDir dir;
+        ArcvWriteOptions options;
+        options.compress = compress;
+        ASSERT_EQ(
+            WriteArcvFromMemory(SampleData(3000), NamedHeader("X"), dir / "x.arv", options).code,
+            0);
+        EXPECT_EQ(ExtractArcv((dir / "x.arv").c_str(), "/dev/full", {}), -1);
+    }
+}
+
 TEST(CompressedExtraction, PayloadCutAnywhereExtractsLikeOneChunk) {
     TempDir dir;
     const Bytes data = SampleData(50000, 7);
