@@ -203,6 +203,22 @@ TEST(ContainerRead, KnownFileAndDocumentRoundTrip) {
     EXPECT_EQ(text, out.Serialise() + "\r\n");
 }
 
+// Stored scripts pin the coder's exact output: decoding them and storing the text again must
+// give the same bytes (a longer one runs the window round more than once).
+TEST(ContainerRead, StoredScriptsWriteBackByteForByte) {
+    TempDir dir;
+    for (const char* name : {"single_header.inf", "example.inf", "many_files.inf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(QUILLSET_TEST_DATA) + "/script/" + name;
+        std::string text;
+        ASSERT_GT(ReadCompressedScript(path, text), 2);
+        ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+        const std::string copy = dir / name;
+        EXPECT_EQ(WritePieces(copy, {std::string_view(text).substr(0, text.size() - 2)}), 0);
+        EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
+    }
+}
+
 // Bytes after the end mark (padding added by a copying tool) do not spoil a script.
 TEST(ContainerRead, BytesAfterTheStreamAreIgnored) {
     TempDir dir;
