@@ -1,0 +1,146 @@
+// Start-up of the editor program: version check, fatal-error texts, the command-line script,
+// default extensions and the single running copy.
+#include "editor/editor_app.h"
+#include "editor/file_commands.h"
+#include "editor/main_window.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qs;
+
+class AppTest : public QObject {
+    Q_OBJECT
+private slots:
+    void versionCheck_data();
+    void versionCheck();
+    void fatalErrorTexts_data();
+    void fatalErrorTexts();
+    void commandLineTail_data();
+    void commandLineTail();
+    void defaultExtension_data();
+    void defaultExtension();
+    void secondCopyBringsFirstForward();
+    void staleChannelIsTakenOver();
+};
+
+void AppTest::versionCheck_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("3.0") << 0x0300 << false;
+    QTest::newRow("3.0 with minor 9") << 0x0309 << false;
+    QTest::newRow("3.10") << 0x030A << true;
+    QTest::newRow("3.11") << 0x030B << true;
+    QTest::newRow("4.0") << 0x0400 << true;
+}
+
+void AppTest::versionCheck() {
+    QFETCH(int, version);
+    QFETCH(bool, supported);
+    QCOMPARE(WindowsVersionSupported(static_cast<std::uint16_t>(version)), supported);
+}
+
+void AppTest::fatalErrorTexts_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text"); // empty: no message
+    const QString tail = QStringLiteral("\n\nTerminating application.");
+    QTest::newRow("-1") << -1 << "Unable to create window or access resource." + tail;
+    QTest::newRow("-2") << -2 << "Insufficient memory." + tail;
+    QTest::newRow("-3") << -3 << "Unable to create window or access resource." + tail;
+    QTest::newRow("-4") << -4 << "Internal data corruption." + tail;
+    QTest::newRow("-5") << -5 << QString();
+    QTest::newRow("0") << 0 << QString();
+}
+
+void AppTest::fatalErrorTexts() {
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    const std::optional<QString> message = FatalErrorText(code);
+    QCOMPARE(message.has_value(), !text.isEmpty());
+    if (message) {
+        QCOMPARE(*message, text);
+    }
+}
+
+void AppTest::commandLineTail_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("none") << QStringList{"quillset"} << "";
+    QTest::newRow("one") << QStringList{"quillset", "setup.txt"} << "setup.txt";
+    QTest::newRow("blanks kept") << QStringList{"quillset", "my", "setup.txt"} << "my setup.txt";
+}
+
+void AppTest::commandLineTail() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, script);
+    QCOMPARE(CommandLineScript(arguments), script);
+}
+
+void AppTest::defaultExtension_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no extension") << "setup"
+                                  << ".INF"
+                                  << "setup.INF";
+    QTest::newRow("has extension") << "setup.txt"
+                                   << ".INF"
+                                   << "setup.txt";
+    QTest::newRow("bare dot counts") << "setup."
+                                     << ".TXT"
+                                     << "setup.";
+    QTest::newRow("dot in directory only") << "/home/v1.0/setup"
+                                           << ".TXT"
+                                           << "/home/v1.0/setup.TXT";
+    QTest::newRow("hidden-style name") << "/home/.setup"
+                                       << ".INF"
+                                       << "/home/.setup";
+    QTest::newRow("directory only") << "/home/"
+                                    << ".INF"
+                                    << "/home/";
+}
+
+void AppTest::defaultExtension() {
+    QFETCH(QString, path);
+    QFETCH(QString, extension);
+    QFETCH(QString, expected);
+    const QByteArray ext = extension.toLatin1();
+    QCOMPARE(QString::fromStdString(DefaultHostExtension(path.toStdString(), ext.constData())),
+             expected);
+}
+
+void AppTest::secondCopyBringsFirstForward() {
+    QTemporaryDir dir;
+    const QString channel = dir.filePath(QStringLiteral("instance"));
+    EditorApp first;
+    QVERIFY(first.ClaimSingleInstance(channel));
+    MainWindow& window = first.CreateMainWindow(QString());
+    window.showMinimized();
+    QSignalSpy forward(&first, &EditorApp::ForwardRequested);
+
+    EditorApp second;
+    QVERIFY(!second.ClaimSingleInstance(channel));
+    QVERIFY(second.Window() == nullptr); // its command line is never opened
+    QVERIFY(forward.wait(2000));
+    QVERIFY(!window.isMinimized());
+    first.DestroyMainWindow();
+}
+
+void AppTest::staleChannelIsTakenOver() {
+    QTemporaryDir dir;
+    const QString channel = dir.filePath(QStringLiteral("instance"));
+    {
+        EditorApp crashed;
+        QVERIFY(crashed.ClaimSingleInstance(channel));
+    }
+    // A leftover socket file where nobody listens.
+    QFile leftover(channel);
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    EditorApp next;
+    QVERIFY(next.ClaimSingleInstance(channel));
+}
+
+QTEST_MAIN(AppTest)
+#include "app_test.moc"
