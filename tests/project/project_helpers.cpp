@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -37,15 +38,15 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 
 std::string ReadFile(const std::string& path) {
     std::string bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+    if (!in) {
         return bytes;
     }
     char buffer[4096];
-    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) {
         bytes.append(buffer, got);
     }
-    std::fclose(in);
     return bytes;
 }
 
