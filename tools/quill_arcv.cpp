@@ -95,6 +95,7 @@ int Extract(const Args& args) {
     }
 
     std::string missing;
+    std::string lastVolume;
     const qs::ArcvCallback callback = [&](char* buffer, std::uint32_t size, const qs::ArcvHeader&,
                                           std::uint32_t volume, std::uintptr_t) {
         if (volume == 0) {
@@ -108,6 +109,7 @@ int Extract(const Args& args) {
             return 0;
         }
         std::memcpy(buffer, next.c_str(), next.size() + 1);
+        lastVolume = next;
         return 1;
     };
     const int result = qs::ExtractArcv(archive.c_str(), output.c_str(), callback);
@@ -115,6 +117,9 @@ int Extract(const Args& args) {
         std::string message = archive + ": " + qs::DescribeArcvResult(result);
         if (!missing.empty()) {
             message = archive + ": " + missing;
+        } else if (result > 0 && result < qs::kArcvNotArchive && !lastVolume.empty() &&
+                   !std::filesystem::exists(lastVolume)) {
+            message = lastVolume + ": " + qs::DescribeArcvResult(result);
         }
         return Fail(kName, message);
     }
