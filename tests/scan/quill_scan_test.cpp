@@ -1,0 +1,131 @@
+// `quill scan` end to end: disks from the command line, a script in and out, failures.
+#include "archive/archive_helpers.h"
+#include "archive/arcv_writer.h"
+#include "project/project.h"
+#include "project/script_io.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace qs {
+namespace {
+
+using testutil::Bytes;
+using testutil::TempDir;
+using testutil::Text;
+using testutil::WriteBytes;
+
+const std::string kQuill = QUILLSET_BINARY_DIR "/tools/quill";
+
+std::string Quote(const std::string& path) {
+    return "'" + path + "'";
+}
+
+// Exit status of quill with the arguments; standard error goes to `err`.
+int Quill(const std::string& arguments, const std::string& err) {
+    const std::string command = "'" + kQuill + "' " + arguments + " 2>'" + err + "' </dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const std::string& path) {
+    const Bytes bytes = testutil::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class QuillScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kQuill)) {
+            GTEST_SKIP() << "quill is not built";
+        }
+        WriteBytes(dir_ / "d1/INSTALL.EXE", Text("own"));
+        WriteBytes(dir_ / "d1/readme.txt", Text("hello"));
+        WriteBytes(dir_ / "d1/Fonts/a.ttf", Text("font"));
+        ArcvHeader header = MakeArcvHeader();
+        header.StoredName = "SETUP.EXE";
+        std::filesystem::create_directories(dir_ / "d2");
+        ASSERT_EQ(
+            WriteArcvFromMemory(testutil::SampleData(700), header, dir_ / "d2/setup.ex_", {}).code,
+            0);
+    }
+    TempDir dir_;
+};
+
+TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
+    const std::string disks =
+        " --disk " + Quote("Disk 1=" + dir_ / "d1") + " --disk " + Quote("Disk 2=" + dir_ / "d2");
+    ASSERT_EQ(Quill("scan" + disks + " -o " + Quote(dir_ / "out.inf"), dir_ / "err"), 0)
+        << ReadText(dir_ / "err");
+    EXPECT_EQ(ReadText(dir_ / "err"), ""); // quiet when not on a terminal
+    EXPECT_EQ(ReadText(dir_ / "out.inf").substr(0, 4), "INF2");
+
+    InstallProject project;
+    ASSERT_TRUE(LoadProject(project, dir_ / "out.inf", true));
+    ASSERT_EQ(project.Disks.Count(), 2);
+    EXPECT_EQ(project.Disks.At(1).Label, "Disk 2");
+    EXPECT_EQ(project.Directories, (std::vector<std::string>{"fonts"}));
+    ASSERT_EQ(project.Files.Count(), 3);
+    EXPECT_EQ(project.Files.At(0).SourceName, "a.ttf");
+    EXPECT_EQ(project.Files.At(0).Directory, 1);
+    EXPECT_EQ(project.Files.At(1).SourceName, "readme.txt");
+    EXPECT_EQ(project.Files.At(2).Name, "SETUP.EXE");
+    EXPECT_TRUE(project.Files.At(2).Archive);
+    EXPECT_EQ(project.Files.At(2).Size, 700);
+    EXPECT_EQ(project.Files.At(2).Disk, 1);
+
+    // Update only from that script, written as text, with the own files included.
+    project.Files.At(1).Overhead = 99;
+    ASSERT_TRUE(SaveProject(project, dir_ / "edited.txt", false));
+    WriteBytes(dir_ / "d1/new.txt", Text("new"));
+    ASSERT_EQ(Quill("scan" + disks + " --from " + Quote(dir_ / "edited.txt") +
+                        " --update-only --include-own-files --text -o " +
+                        Quote(dir_ / "updated.txt"),
+                    dir_ / "err"),
+              0)
+        << ReadText(dir_ / "err");
+    InstallProject updated;
+    ASSERT_TRUE(LoadProject(updated, dir_ / "updated.txt", false));
+    ASSERT_EQ(updated.Files.Count(), 3);
+    EXPECT_EQ(updated.Files.At(1).SourceName, "readme.txt");
+    EXPECT_EQ(updated.Files.At(1).Overhead, 99);
+}
+
+TEST_F(QuillScan, FailuresAndWrongCalls) {
+    const struct Case {
+        const char* name;
+        std::string arguments;
+        int status;
+        std::string errContains;
+    } cases[] = {
+        {"missing disk",
+         "scan --disk " + Quote("X=" + dir_ / "nowhere") + " -o " + Quote(dir_ / "o.inf"), 1,
+         "Error scanning files. (error 3: path not found)"},
+        {"no disk", "scan -o " + Quote(dir_ / "o.inf"), 2, "--disk"},
+        {"no output", "scan --disk " + Quote("X=" + dir_ / "d1"), 2, "-o"},
+        {"label without path", "scan --disk X -o " + Quote(dir_ / "o.inf"), 2, "LABEL=PATH"},
+        {"two methods",
+         "scan --disk " + Quote("X=" + dir_ / "d1") + " --rebuild --update-only -o " +
+             Quote(dir_ / "o.inf"),
+         2, "exclude each other"},
+        {"unreadable script",
+         "scan --disk " + Quote("X=" + dir_ / "d1") + " --from " + Quote(dir_ / "none.inf") +
+             " -o " + Quote(dir_ / "o.inf"),
+         1, "cannot load"},
+        {"unwritable output",
+         "scan --disk " + Quote("X=" + dir_ / "d1") + " -o " + Quote(dir_ / "no/dir/o.inf"), 1,
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Quill(c.arguments, dir_ / "err"), c.status);
+        EXPECT_NE(ReadText(dir_ / "err").find(c.errContains), std::string::npos)
+            << ReadText(dir_ / "err");
+    }
+}
+
+} // namespace
+} // namespace qs
