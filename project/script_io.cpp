@@ -199,8 +199,8 @@ private:
 
     void ReadDirectories() {
         for (const std::string& line : document_.SectionBody(kDirectories)) {
-            // Every trailing separator goes, not just one: a directory text never ends in one,
-            // so a script saved from this project reads back the same.
+            // Every trailing separator goes, not just one, and blanks it uncovers: a saved line
+            // loses final blanks, so anything else would not read back the same.
             const std::string directory = sv::StripTrailingSeparators(SplitEntry(line).value);
             project_.Directories.push_back(sv::ToLowerAscii(directory));
         }

@@ -105,6 +105,9 @@ std::string StripTrailingSeparators(std::string_view path) {
     std::string text(path);
     for (std::size_t before = text.size() + 1; text.size() < before;) {
         before = text.size();
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
         StripTrailingBackslash(text);
     }
     return text;

@@ -27,8 +27,8 @@ std::string ArgText(std::string_view text);
 // Folds only A to Z.
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
-// Drops every final separator, keeping a lone one and a drive root like "C:\": a directory
-// text never ends in one.
+// Drops every final separator and blank, keeping a lone separator and a drive root like "C:\":
+// a directory text never ends in either, so it is written and read back the same.
 std::string StripTrailingSeparators(std::string_view path);
 
 // Whether `name` is a DOS 8.3 file name: one to eight name characters, optionally a dot and one

@@ -184,11 +184,11 @@ TEST(LoadApplication, ReadsEveryKeyWithItsRule) {
 
 TEST(LoadLists, ReadEveryBodyLineByPosition) {
     InstallProject project;
-    ASSERT_TRUE(
-        LoadText(project, Script({"VERSION=2.8"},
-                                 {"[disks]", "0=Disk 1", "no equals", "=starts with =", "7=Disk 4",
-                                  "[COMPONENTS]", "5=Main", "x", "9=Extra", "[DIRECTORIES]",
-                                  "1=System\\", "2=Sub\\Dir\\\\", "3=c:\\", "9=help"})));
+    ASSERT_TRUE(LoadText(
+        project, Script({"VERSION=2.8"},
+                        {"[disks]", "0=Disk 1", "no equals", "=starts with =", "7=Disk 4",
+                         "[COMPONENTS]", "5=Main", "x", "9=Extra", "[DIRECTORIES]", "1=System\\",
+                         "2=Sub\\Dir\\\\", "3=c:\\", "9=help", "5=Tools \\ \\"})));
     std::vector<std::string> labels;
     for (const DiskLabel& disk : project.Disks) {
         labels.push_back(disk.Label);
@@ -200,9 +200,10 @@ TEST(LoadLists, ReadEveryBodyLineByPosition) {
     EXPECT_EQ(project.Components.At(2).Name, "Extra");
     EXPECT_EQ(project.Components.At(2).TotalSize, 0);
     EXPECT_FALSE(project.Components.At(2).InUse);
-    // Lower case, without trailing backslashes; a drive root keeps its own.
+    // Lower case, without trailing backslashes or the blanks they hid; a drive root keeps its
+    // own.
     EXPECT_EQ(project.Directories,
-              (std::vector<std::string>{"system", "sub\\dir", "c:\\", "help"}));
+              (std::vector<std::string>{"system", "sub\\dir", "c:\\", "help", "tools"}));
 }
 
 TEST(LoadFiles, SplitsNineValuesWithTheirRules) {

@@ -58,7 +58,7 @@ TEST(ArgText, QuotesExactlyTheValuesThatWouldNotReadBack) {
     EXPECT_EQ(Quoted("a\"b"), "\"a\"\"b\"");
 }
 
-TEST(StripTrailingSeparators, KeepsRootsAndDropsEveryFinalBackslash) {
+TEST(StripTrailingSeparators, KeepsRootsAndDropsEveryFinalBackslashAndBlank) {
     EXPECT_EQ(StripTrailingSeparators("c:\\a\\"), "c:\\a");
     EXPECT_EQ(StripTrailingSeparators("c:\\"), "c:\\");
     EXPECT_EQ(StripTrailingSeparators("c:\\\\"), "c:\\");
@@ -66,6 +66,8 @@ TEST(StripTrailingSeparators, KeepsRootsAndDropsEveryFinalBackslash) {
     EXPECT_EQ(StripTrailingSeparators("ab\\"), "ab");
     EXPECT_EQ(StripTrailingSeparators("a\\\\"), "a");
     EXPECT_EQ(StripTrailingSeparators(""), "");
+    EXPECT_EQ(StripTrailingSeparators("sub \\ \\"), "sub");
+    EXPECT_EQ(StripTrailingSeparators("c:\\ \\"), "c:\\");
 }
 
 TEST(IsDosName, AcceptsEightDotThreeOnly) {
