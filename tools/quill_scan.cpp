@@ -6,6 +6,7 @@
 #include "util/fileio.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,15 +22,9 @@ int Usage(const std::string& message) {
 
 // Scripts saved by the editor are INF2 containers; anything else is read as plain text.
 bool IsCompressedScript(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
+    std::ifstream in(path, std::ios::binary);
     char magic[4] = {};
-    const bool compressed = std::fread(magic, 1, sizeof magic, file) == sizeof magic &&
-                            std::string(magic, sizeof magic) == "INF2";
-    std::fclose(file);
-    return compressed;
+    return in.read(magic, sizeof magic) && std::string(magic, sizeof magic) == "INF2";
 }
 
 class StderrMessages : public qs::MessageSink {
