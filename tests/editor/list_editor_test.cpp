@@ -3,6 +3,7 @@
 #include "controls/intspin.h"
 #include "editor/list_dialogs.h"
 #include "editor/section_commands.h"
+#include "editor_helpers.h"
 #include "list_helpers.h"
 
 #include <QCheckBox>
@@ -16,8 +17,8 @@
 
 using namespace qs;
 using qs::test::ClickLine;
+using qs::test::FakeUi;
 using qs::test::LineTexts;
-using qs::test::RecordingUi;
 using qs::test::ShowDialog;
 using qs::test::TypeInto;
 
@@ -210,7 +211,7 @@ void ListEditorTest::ClearedNameKeepsTheEntry() {
 }
 
 void ListEditorTest::InsertAtBlankLineTwice() {
-    RecordingUi ui;
+    FakeUi ui;
     InstallProject project;
     AddComponents(project, {"One"});
     ComponentsDialog dialog(nullptr, project);
@@ -227,7 +228,7 @@ void ListEditorTest::InsertAtBlankLineTwice() {
     QVERIFY(!dialog.DeleteButton()->isEnabled());
     dialog.done(QDialog::Accepted);
     QCOMPARE(Names(project.Components), QStringList({"One", "Extra", "Extra"}));
-    QVERIFY(ui.texts.isEmpty());
+    QVERIFY(ui.messages.isEmpty());
 }
 
 void ListEditorTest::InsertAtThirdLine() {
@@ -265,7 +266,7 @@ void ListEditorTest::DeleteLastEntrySelectsBlankLine() {
 }
 
 void ListEditorTest::ComponentLimit() {
-    RecordingUi ui;
+    FakeUi ui;
     InstallProject project;
     for (int i = 0; i < 29; ++i) {
         AddComponents(project, {"C"});
@@ -277,17 +278,17 @@ void ListEditorTest::ComponentLimit() {
     QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
     QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
     QCOMPARE(project.Components.Count(), 31);
-    QVERIFY(ui.texts.isEmpty());
+    QVERIFY(ui.messages.isEmpty());
     QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
     QCOMPARE(project.Components.Count(), 31);
     QCOMPARE(dialog.List()->Count(), 32);
-    QCOMPARE(ui.texts, QStringList({"Maximum of 31 components allowed."}));
-    QCOMPARE(ui.icons.value(0), MsgIcon::Warning);
-    QCOMPARE(ui.captions.value(0), QString());
+    QCOMPARE(ui.MessageTexts(), QStringList({"Maximum of 31 components allowed."}));
+    QCOMPARE(ui.messages.value(0).icon, MsgIcon::Warning);
+    QCOMPARE(ui.messages.value(0).caption, QString());
 }
 
 void ListEditorTest::PmItemLimit() {
-    RecordingUi ui;
+    FakeUi ui;
     InstallProject project;
     AddPmItems(project, 49);
     PmItemsDialog dialog(nullptr, project);
@@ -298,12 +299,12 @@ void ListEditorTest::PmItemLimit() {
     QCOMPARE(project.PmItems.Count(), 50);
     QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
     QCOMPARE(project.PmItems.Count(), 50);
-    QCOMPARE(ui.texts, QStringList({"Maximum of 50 PM items allowed."}));
+    QCOMPARE(ui.MessageTexts(), QStringList({"Maximum of 50 PM items allowed."}));
     QCOMPARE(dialog.Counter()->text(), QStringLiteral("(50 Items)"));
 }
 
 void ListEditorTest::ComponentInUseCannotBeDeleted() {
-    RecordingUi ui;
+    FakeUi ui;
     InstallProject project;
     AddComponents(project, {"Files", "Icons"});
     FileEntry file = MakeFile("a.exe", "a.exe", 0);
@@ -324,7 +325,7 @@ void ListEditorTest::ComponentInUseCannotBeDeleted() {
     const QString refused =
         QStringLiteral("Unable to delete selected component.\n\n"
                        "Component is in use by a file or Program Manager item.");
-    QCOMPARE(ui.texts, QStringList({refused, refused}));
+    QCOMPARE(ui.MessageTexts(), QStringList({refused, refused}));
 }
 
 void ListEditorTest::ComponentOfIniItemsOnlyIsDeleted() {
@@ -483,7 +484,7 @@ void ListEditorTest::FilesKeepSizeTheSpinCannotShow() {
 }
 
 void ListEditorTest::FilesInvalidSpinKeepsDialogOpen() {
-    RecordingUi ui;
+    FakeUi ui;
     InstallProject project;
     project.Files.Append(MakeFile("a.exe", "a.exe", 0));
     FilesDialog dialog(nullptr, project);
@@ -492,7 +493,7 @@ void ListEditorTest::FilesInvalidSpinKeepsDialogOpen() {
     TypeInto(Find<IntSpin>(dialog, FilesDialog::kOverhead)->Edit(), QString());
     QTest::mouseClick(EditorDialog::Control<QPushButton>(&dialog, 1), Qt::LeftButton);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(ui.texts, QStringList({"Entry must be within the range of 0 to 99999999."}));
+    QCOMPARE(ui.MessageTexts(), QStringList({"Entry must be within the range of 0 to 99999999."}));
     // Escape closes without the question; the entry keeps its values.
     QTest::keyClick(dialog.List(), Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());

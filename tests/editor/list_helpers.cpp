@@ -5,13 +5,6 @@
 
 namespace qs::test {
 
-MsgAnswer RecordingUi::ShowMessage(QWidget* /*parent*/, const MessageRequest& request) {
-    texts << request.text;
-    icons << request.icon;
-    captions << request.caption;
-    return MsgAnswer::Ok;
-}
-
 void ShowDialog(QWidget& dialog) {
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) {

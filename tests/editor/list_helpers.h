@@ -1,34 +1,13 @@
-// Shared pieces of the list editor tests: a message-box recorder and small drivers for the
-// dialogs' controls.
+// Small drivers for the list editor tests: show a dialog, click a line, type into a field.
 #pragma once
 
-#include "controls/ui_services.h"
 #include "editor/list_editor_dialog.h"
 
-#include <QStringList>
+#include <QString>
 
 class QLineEdit;
 
 namespace qs::test {
-
-// Answers every message box with OK and remembers its text and icon.
-class RecordingUi final : public UiServices {
-public:
-    RecordingUi() { SetUiServices(this); }
-    ~RecordingUi() override { SetUiServices(nullptr); }
-    RecordingUi(const RecordingUi&) = delete;
-    RecordingUi& operator=(const RecordingUi&) = delete;
-
-    MsgAnswer ShowMessage(QWidget* parent, const MessageRequest& request) override;
-    QString GetOpenFileName(QWidget*, const FileDialogRequest&) override { return {}; }
-    QString GetSaveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
-    void Beep() override { ++beeps; }
-
-    QStringList texts;
-    QList<MsgIcon> icons;
-    QStringList captions;
-    int beeps = 0;
-};
 
 // Shows the dialog (not modally) and waits until it is on the screen.
 void ShowDialog(QWidget& dialog);
