@@ -5,11 +5,13 @@
 #include "script/lzhuf.h"
 #include "util/fileio.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -176,6 +178,24 @@ TEST(ContainerWrite, FullDiskIsAFailure) {
     EXPECT_FALSE(reason.empty());
     FileClose(full);
     EXPECT_TRUE(ProgramCodec().IsIdle());
+}
+
+// A disk that fills up in the middle of the compressed text is a failure, never a saved
+// script; the stream is still finished so that the codec ends idle.
+TEST(ContainerWrite, DiskFullInsideTheStreamIsAFailure) {
+    TempDir dir;
+    const std::string path = dir / "full.inf";
+    const Bytes text = ScriptText(40000);
+    const auto writeOverTheLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string reason;
+        const int code = WritePieces(path, {text}, &reason);
+        std::_Exit(code == DosError::kDiskFull && !reason.empty() && ProgramCodec().IsIdle() ? 0
+                                                                                             : 1);
+    };
+    EXPECT_EXIT(writeOverTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ContainerRead, KnownFileAndDocumentRoundTrip) {
