@@ -436,3 +436,89 @@ TEST(LoadDiagnostics, NameTheSectionAndEntryOfEachProblem) {
 
 } // namespace
 } // namespace qs
+
+namespace qs {
+namespace {
+
+// The one-pass reader gives what asking the document entry by entry gives.
+TEST(LoadLists, MatchTheByPositionAccessors) {
+    const std::string text = CrLf({"[APPLICATION]",
+                                   "VERSION=2.8",
+                                   "[DISKS]",
+                                   "0=A",
+                                   "plain",
+                                   "=x",
+                                   "k=v=w",
+                                   "[COMPONENTS]",
+                                   "1=C",
+                                   "=",
+                                   "2",
+                                   "[FILES]",
+                                   "a=a 1 0 A 1 0 0 N A",
+                                   "=b 1 0 A 0 0 0 N A",
+                                   "b",
+                                   "c=c 1 0 A 3 0 0 N A",
+                                   "[INI ITEMS]",
+                                   "i=1 f",
+                                   "=1 f",
+                                   "j=2 g \"s\"",
+                                   "[PM ITEMS]",
+                                   "p=1 \"c\"",
+                                   "no equals",
+                                   "q=0 \"d\" e f 1",
+                                   "[files]",
+                                   "late=x 1 0 A 0 0 0 N A"});
+    const test::TempDir dir;
+    test::WriteFile(dir.File("s.txt"), text);
+    ScriptDocument document;
+    ASSERT_EQ(document.Load(dir.File("s.txt"), false), 0);
+    InstallProject project;
+    ASSERT_TRUE(ReadProject(project, document));
+
+    const auto values = [&document](const char* section) {
+        std::vector<std::string> out;
+        for (int n = 0; n < document.CountEntries(section); ++n) {
+            out.push_back(document.GetNthValue(section, n, ""));
+        }
+        return out;
+    };
+    const auto keys = [&document](const char* section) {
+        std::vector<std::string> out;
+        for (int n = 0; n < document.CountEntries(section); ++n) {
+            out.push_back(document.GetNthKey(section, n));
+        }
+        return out;
+    };
+    std::vector<std::string> got;
+    for (const DiskLabel& disk : project.Disks) {
+        got.push_back(disk.Label);
+    }
+    EXPECT_EQ(got, values("DISKS"));
+    got.clear();
+    for (const ComponentEntry& component : project.Components) {
+        got.push_back(component.Name);
+    }
+    EXPECT_EQ(got, values("COMPONENTS"));
+    got.clear();
+    for (const FileEntry& file : project.Files) {
+        got.push_back(file.Name + "/" + std::to_string(ComponentNumber(project, file.Component)));
+    }
+    // A line that begins with "=" has no value when read by position, so it is skipped like
+    // one without "="; the second [files] section is never read.
+    EXPECT_EQ(keys("FILES"), (std::vector<std::string>{"a", "", "", "c"}));
+    EXPECT_EQ(document.GetNthValue("FILES", 1, ""), "");
+    EXPECT_EQ(got, (std::vector<std::string>{"a/1", "c/3"}));
+    got.clear();
+    for (const IniItem& item : project.IniItems) {
+        got.push_back(item.Name + "/" + item.IniFile);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"i/f", "j/g"}));
+    got.clear();
+    for (const PmItem& item : project.PmItems) {
+        got.push_back(item.Name + "/" + item.Command);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"p/c", "q/d"}));
+}
+
+} // namespace
+} // namespace qs
