@@ -2,11 +2,11 @@
 // One coder state serves both directions; only one stream may be in progress at a time.
 #pragma once
 
+#include "util/fileio.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-#include "util/fileio.h"
 
 namespace qs {
 
@@ -36,7 +36,7 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> state_; // tables, window and trees: about 40 KB, kept out of line
+    std::unique_ptr<State> state_; // window, Huffman tree and match trees: about 95 KB, out of line
 };
 
 // The program's single coder.
