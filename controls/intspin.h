@@ -4,13 +4,11 @@
 // not close while the text is not a number within the range (CanClose).
 #pragma once
 
-#include "controls/custom_control.h"
 #include "controls/spin_logic.h"
+#include "controls/spinbutton.h"
 
 #include <QLineEdit>
-#include <QTimer>
 #include <cstdint>
-#include <functional>
 
 namespace qs {
 
@@ -55,11 +53,10 @@ private:
     bool invalid_ = false;
 };
 
-class IntSpin : public CustomControl {
+class IntSpin : public SpinButton {
     Q_OBJECT
 public:
     static constexpr int kEditId = 100;
-    enum Part { kNone = 0, kUpper = 1, kLower = 2 };
 
     // The range's maximum is raised to the minimum when smaller; the initial value is clamped.
     IntSpin(QWidget* parent, int controlId, std::int32_t minimum, std::int32_t maximum,
@@ -78,20 +75,9 @@ public:
     // text, puts the focus back into the edit and answers false.
     bool CanClose();
 
-    // The arrow area: the client rectangle inset by one pixel, its left edge at
-    // right - bottom * 6 / 10 (made an even width). The two arrows are its halves.
-    QRect ArrowRect() const;
-    QRect ArrowPartRect(Part part) const;
-    Part PressedPart() const { return pressed_; }
-
     // One step up or down from GetValue (0 when invalid), clamped; the whole text selected.
-    void Increment();
-    void Decrement();
-
-    // The clock in milliseconds that drives auto-repeat (for tests); empty: the monotonic clock.
-    void SetClock(std::function<std::int64_t()> clock);
-    // Runs one pass of the arrow tracking (the repeat timer calls it).
-    void PollTracking();
+    void Increment() override;
+    void Decrement() override;
 
     QSize sizeHint() const override;
 
@@ -104,37 +90,16 @@ signals:
     void focusLeft();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void LayoutChildren() override;
+    void TakeFocusForTracking() override;
 
 private:
-    Qt::MouseButton PrimaryButton() const;
-    std::int64_t Now() const;
-    void PlaceEdit();
-    void EndTracking();
-    void ScheduleTracking();
-
     IntSpinEdit* edit_ = nullptr; // child, owned by this widget
     std::int32_t step_;
-    Part pressed_ = kNone;
-    Part tracked_ = kNone;
-    SpinRepeat repeat_;
-    QTimer repeatTimer_;
-    std::function<std::int64_t()> clock_;
 };
 
 // Runs CanClose on every spin control inside dialog, in creation order, and stops at the first
 // that refuses. The dialog's OK handler calls it before accepting.
 bool IntSpinsCanClose(QWidget* dialog);
-
-// The arrow button the spin control paints: a button face with a filled triangle in the button
-// text colour, pointing up or down, moved one pixel right and down when pressed.
-void DrawArrowButton(QPainter& painter, const QRect& rect, bool up, bool pressed,
-                     const QPalette& palette);
 
 } // namespace qs
