@@ -9,6 +9,9 @@ class QWidget;
 
 namespace qs {
 
+// Call once the QApplication exists (the library styles it) and before the first window is
+// made; Unload3dLook before or after the QApplication goes away, both are safe.
+//
 // Finds the library (beside the program first, then through the normal library search), looks
 // up its six entries and calls LookRegister and LookEnable with the application object. The look
 // is active when both answer non-zero; otherwise, or when an entry is missing, the library is
