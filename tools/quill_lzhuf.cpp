@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,14 @@ using quill::Args;
 constexpr const char* kName = "lzhuf";
 constexpr std::size_t kPiece = 1 << 16;
 
+// stdio handles are owned by unique_ptr; the checker cannot see that, hence the NOLINTs.
+struct FileCloser {
+    void operator()(std::FILE* file) const {
+        std::fclose(file); // NOLINT(cppcoreguidelines-owning-memory)
+    }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
 std::string Describe(const std::string& path) {
     return path == "-" ? "standard input" : path;
 }
@@ -29,9 +38,7 @@ class Output {
 public:
     explicit Output(const std::string& path) : path_(path), toStdout_(path == "-") {}
     ~Output() {
-        if (file_ != nullptr && file_ != stdout) {
-            std::fclose(file_);
-        }
+        owned_.reset();
         if (!temp_.empty()) {
             std::remove(temp_.c_str());
         }
@@ -49,7 +56,9 @@ public:
         // the device node or the link itself.
         struct stat info {};
         if (::lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            file_ = std::fopen(path_.c_str(), "wb");
+            // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+            owned_.reset(std::fopen(path_.c_str(), "wb"));
+            file_ = owned_.get();
             if (file_ == nullptr) {
                 return path_ + ": cannot be opened (" + std::strerror(errno) + ")";
             }
@@ -61,7 +70,8 @@ public:
             return path_ + ": cannot be created (" + std::strerror(errno) + ")";
         }
         temp_ = pattern;
-        file_ = ::fdopen(fd, "wb");
+        owned_.reset(::fdopen(fd, "wb"));
+        file_ = owned_.get();
         if (file_ == nullptr) {
             ::close(fd);
             return path_ + ": cannot be created (" + std::strerror(errno) + ")";
@@ -80,8 +90,9 @@ public:
         if (file_ == stdout) {
             return {};
         }
-        const int closed = std::fclose(file_);
         file_ = nullptr;
+        // Closing is where a full disk may show, so its result is wanted here.
+        const int closed = std::fclose(owned_.release()); // NOLINT(cppcoreguidelines-owning-memory)
         if (closed != 0) {
             return Name() + ": cannot be written (" + std::strerror(errno) + ")";
         }
@@ -101,7 +112,8 @@ private:
     std::string path_;
     bool toStdout_;
     std::string temp_;
-    std::FILE* file_ = nullptr;
+    FilePtr owned_;
+    std::FILE* file_ = nullptr; // stdout or owned_
 };
 
 int Run(const Args& args) {
@@ -112,18 +124,15 @@ int Run(const Args& args) {
     const std::string inPath = args.size() > 1 ? args[1] : "-";
     const std::string outPath = args.size() > 2 ? args[2] : "-";
 
-    std::FILE* in = inPath == "-" ? stdin : std::fopen(inPath.c_str(), "rb");
-    if (in == nullptr) {
-        return quill::Fail(kName, inPath + ": cannot be opened (" + std::strerror(errno) + ")");
-    }
-    struct Closer {
-        std::FILE* file;
-        ~Closer() {
-            if (file != stdin) {
-                std::fclose(file);
-            }
+    FilePtr opened;
+    if (inPath != "-") {
+        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+        opened.reset(std::fopen(inPath.c_str(), "rb"));
+        if (!opened) {
+            return quill::Fail(kName, inPath + ": cannot be opened (" + std::strerror(errno) + ")");
         }
-    } closer{in};
+    }
+    std::FILE* const in = opened ? opened.get() : stdin;
 
     Output out(outPath);
     if (const std::string failure = out.Open(); !failure.empty()) {
