@@ -6,6 +6,7 @@
 #include "editor/help.h"
 #include "editor_helpers.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ private slots:
     void escapeCancels();
     void captionShortening_data();
     void captionShortening();
+    void shortenPathForWindowFitsWidth();
 };
 
 void EditorDialogTest::centrePosition_data() {
@@ -208,6 +210,28 @@ void EditorDialogTest::captionShortening() {
     QFETCH(QString, fileName);
     QFETCH(QString, caption);
     QCOMPARE(QString::fromStdString(MainCaption(fileName.toStdString())), caption);
+}
+
+void EditorDialogTest::shortenPathForWindowFitsWidth() {
+    const std::string path = "c:\\projects\\product\\disk1\\setup.inf";
+    QLabel wide;
+    wide.resize(2000, 20);
+    QCOMPARE(ShortenPathForWindow(&wide, path), QString::fromStdString(path));
+
+    QLabel narrow;
+    const QFontMetrics metrics(narrow.font());
+    narrow.resize(metrics.horizontalAdvance(QStringLiteral("c:\\...\\disk1\\setup.inf")) + 2, 20);
+    const QString shortened = ShortenPathForWindow(&narrow, path);
+    QCOMPARE(shortened, QStringLiteral("c:\\...\\disk1\\setup.inf"));
+    QVERIFY(metrics.horizontalAdvance(shortened) <= narrow.contentsRect().width());
+
+    // Host paths keep their own separators.
+    QCOMPARE(ShortenPathForWindow(&narrow, "/projects/product/disk1/setup.inf"),
+             QStringLiteral(".../disk1/setup.inf"));
+
+    QLabel tiny;
+    tiny.resize(1, 20);
+    QCOMPARE(ShortenPathForWindow(&tiny, path), QString());
 }
 
 QTEST_MAIN(EditorDialogTest)

@@ -6,6 +6,7 @@
 #include "project/script_io.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -441,6 +442,7 @@ void MainWindowTest::importFailureLeavesModifiedUntitled() {
     QCOMPARE(ui.messages.first().icon, MsgIcon::Information);
     QVERIFY(window.CurrentFileName().empty());
     QVERIFY(window.IsModified());
+    QVERIFY(QApplication::overrideCursor() == nullptr); // the busy cursor is gone after a failure
 }
 
 void MainWindowTest::openPlainTextFailsAsInf() {
