@@ -204,6 +204,24 @@ TEST(LzhufVectors, KnownStreams) {
     }
 }
 
+// Window positions a short input does not reach keep what the coder's previous stream left
+// there (zero in a new coder), and the match finder sees them: the same text codes differently.
+TEST(LzhufVectors, ShortInputSeesWhatThePreviousStreamLeft) {
+    const Bytes text = ToBytes(" ba  b b bbb b");
+    const Bytes fresh = {0xF1, 0x12, 0x11, 0xE1, 0x80, 0xF1, 0x00, 0x3B, 0xFB, 0xA0, 0x5C, 0x20};
+    const Bytes afterRun = {0xF1, 0x12, 0x11, 0xE1, 0x80, 0xF1, 0x00, 0x3B, 0xFB, 0xA0, 0x3C, 0x20};
+    LzhufCodec codec;
+    EXPECT_EQ(Encode(codec, text, kFeeds[0]), fresh);
+    LzhufCodec used;
+    Encode(used, ToBytes(std::string(5000, 'a') + "abcab"), kFeeds[0]);
+    EXPECT_EQ(Encode(used, text, kFeeds[1]), afterRun);
+    for (const Bytes& stream : {fresh, afterRun}) {
+        const Decoded back = Decode(codec, stream, kFeeds[0]);
+        EXPECT_TRUE(back.complete);
+        EXPECT_EQ(back.data, text);
+    }
+}
+
 TEST(LzhufVectors, ProgramCodecIsOneSharedCoder) {
     EXPECT_EQ(&ProgramCodec(), &ProgramCodec());
     EXPECT_TRUE(ProgramCodec().IsIdle());
