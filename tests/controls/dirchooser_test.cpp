@@ -6,6 +6,7 @@
 #include "fake_ui_helpers.h"
 #include "util/drives.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -362,6 +363,21 @@ private slots:
             c.chooser->itemDelegate()->sizeHint(option, c.chooser->model()->index(0, 0));
         QVERIFY(hint.height() >= kIconCell);
         QVERIFY(hint.height() >= QFontMetrics(option.font).height());
+    }
+
+    void tabMovesToTheNextControl() {
+        Chooser c;
+        auto* next = new QLineEdit(c.dialog.get()); // owned by the dialog
+        next->move(0, 30);
+        next->show();
+        c.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.dialog.get()));
+        c.Edit()->setFocus();
+        QTest::keyClick(c.Edit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(next));
+        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.chooser));
+        QCOMPARE(c.ui.beeps, 0);
     }
 
     void transferText() {
