@@ -96,6 +96,8 @@ private slots:
     void FilesSourceText();
     void FilesKeepSizeTheSpinCannotShow();
     void FilesInvalidSpinKeepsDialogOpen();
+    void FilesDragThenClose();
+    void PmItemInvalidIndexInsertsNothing();
     void DiskLabelsEnterDoesNothingAndNoReorder();
     void IniItemTexts();
     void PmItemDirectory_data();
@@ -498,6 +500,57 @@ void ListEditorTest::FilesInvalidSpinKeepsDialogOpen() {
     QTest::keyClick(dialog.List(), Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(project.Files[0].Name, std::string("a.exe"));
+}
+
+// The Files list can be dragged although the dialog cannot insert: it ends in the blank line.
+void ListEditorTest::FilesDragThenClose() {
+    InstallProject project;
+    for (const char* name : {"a.exe", "b.exe", "c.exe"}) {
+        project.Files.Append(MakeFile(name, name, 0));
+    }
+    FilesDialog dialog(nullptr, project);
+    ShowDialog(dialog);
+    EntryListBox* list = dialog.List();
+    QWidget* viewport = list->viewport();
+    const auto centre = [list](int line) {
+        return list->visualItemRect(list->item(line)).center();
+    };
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre(2));
+    const QPoint target = centre(0);
+    QMouseEvent move(QEvent::MouseMove, target, viewport->mapToGlobal(target), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, target);
+    QCOMPARE(LineTexts(dialog), QStringLiteral("c.exe|a.exe|b.exe|_"));
+    QCOMPARE(dialog.NameEdit()->text(), QStringLiteral("c.exe"));
+    QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(project.Files[0].Name, std::string("c.exe"));
+    QCOMPARE(project.Files[2].Name, std::string("b.exe"));
+}
+
+void ListEditorTest::PmItemInvalidIndexInsertsNothing() {
+    FakeUi ui;
+    InstallProject project;
+    AddPmItems(project, 1);
+    project.PmItems[0].IconIndex = -1; // outside the field's range; kept while untouched
+    PmItemsDialog dialog(nullptr, project);
+    ShowDialog(dialog);
+    auto* index = Find<IntSpin>(dialog, PmItemsDialog::kIconIndex);
+    QCOMPARE(index->Edit()->text(), QStringLiteral("0"));
+    ClickLine(dialog, 1);
+    QCOMPARE(project.PmItems[0].IconIndex, -1);
+    TypeInto(dialog.NameEdit(), QStringLiteral("Second"));
+    TypeInto(index->Edit(), QStringLiteral("10000"));
+    QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
+    QCOMPARE(project.PmItems.Count(), 1);
+    QCOMPARE(ui.MessageTexts(), QStringList({"Entry must be within the range of 0 to 9999."}));
+    QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    TypeInto(index->Edit(), QStringLiteral("7"));
+    QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
+    QCOMPARE(project.PmItems.Count(), 2);
+    QCOMPARE(project.PmItems[1].IconIndex, 7);
 }
 
 void ListEditorTest::DiskLabelsEnterDoesNothingAndNoReorder() {
