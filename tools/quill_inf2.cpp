@@ -92,8 +92,8 @@ int Run(const Args& args) {
 
 const quill::Registration kRegistration({
     kName,
-    "  inf2 pack TEXT OUT.INF           store a plain script in the compressed INF2 form\n"
-    "  inf2 unpack IN.INF OUT.TXT       write a compressed script out as plain text",
+    "  inf2 pack TEXT OUT.INF         store a plain script in the compressed INF2 form\n"
+    "  inf2 unpack IN.INF OUT.TXT     write a compressed script out as plain text",
     Run,
 });
 

@@ -1,12 +1,14 @@
 // quill lzhuf encode|decode [IN [OUT]]: the raw codec stream, without any header. Input of any
 // size goes through the coder in pieces; a file output is written beside its target and
-// renamed over it only when the stream is complete, so a refused input destroys nothing.
+// renamed over it only when the stream is complete, so a refused input destroys nothing. A
+// replaced file keeps its mode, and a read-only one is not replaced.
 #include "script/lzhuf.h"
 #include "tools/command.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -28,12 +30,18 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 std::string Describe(const std::string& path) {
     return path == "-" ? "standard input" : path;
 }
 
-// Standard output, a device or link written in place, or a temporary file beside a regular
-// target that is renamed over it on Commit.
+// Standard output, a device or pipe written in place, or a temporary file beside a regular
+// target (the file a link names) that is renamed over it on Commit.
 class Output {
 public:
     explicit Output(const std::string& path) : path_(path), toStdout_(path == "-") {}
@@ -52,24 +60,51 @@ public:
             file_ = stdout;
             return {};
         }
-        // Devices, pipes and links are written in place: renaming over them would replace
-        // the device node or the link itself.
-        struct stat info {};
-        if (::lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
-            owned_.reset(std::fopen(path_.c_str(), "wb"));
-            file_ = owned_.get();
-            if (file_ == nullptr) {
-                return path_ + ": cannot be opened (" + std::strerror(errno) + ")";
+        // A link is followed, so that the file it names is replaced and the link stays.
+        std::string target = path_;
+        std::error_code ignored;
+        if (std::filesystem::is_symlink(path_, ignored)) {
+            const std::filesystem::path real = std::filesystem::canonical(path_, ignored);
+            if (!real.empty()) {
+                target = real.string();
             }
-            return {};
         }
-        std::string pattern = path_ + ".quill-XXXXXX";
+        mode_t mode = 0666 & ~CurrentUmask();
+        struct stat info {};
+        if (::stat(target.c_str(), &info) == 0) {
+            // Devices and pipes are written in place: renaming over them would replace the
+            // node itself.
+            if (!S_ISREG(info.st_mode)) {
+                // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+                owned_.reset(std::fopen(path_.c_str(), "wb"));
+                file_ = owned_.get();
+                if (file_ == nullptr) {
+                    return path_ + ": cannot be opened (" + std::strerror(errno) + ")";
+                }
+                return {};
+            }
+            // The rename would go through a read-only file; it must stay as it is, as the
+            // editor's save keeps it.
+            if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) {
+                return path_ + ": is read-only; it was left as it is";
+            }
+            mode = info.st_mode & 07777;
+        } else if (errno != ENOENT) {
+            return path_ + ": cannot be opened (" + std::strerror(errno) + ")";
+        }
+        std::string pattern = target + ".quill-XXXXXX";
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) {
             return path_ + ": cannot be created (" + std::strerror(errno) + ")";
         }
         temp_ = pattern;
+        target_ = target;
+        // mkstemp makes a private file; the result gets the mode a new or the old file has.
+        if (::fchmod(fd, mode) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return path_ + ": cannot be created (" + std::strerror(error) + ")";
+        }
         owned_.reset(::fdopen(fd, "wb"));
         file_ = owned_.get();
         if (file_ == nullptr) {
@@ -99,7 +134,7 @@ public:
         if (temp_.empty()) {
             return {};
         }
-        if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+        if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
             return path_ + ": cannot be replaced (" + std::strerror(errno) + ")";
         }
         temp_.clear();
@@ -112,6 +147,7 @@ private:
     std::string path_;
     bool toStdout_;
     std::string temp_;
+    std::string target_; // the file the temporary one replaces
     FilePtr owned_;
     std::FILE* file_ = nullptr; // stdout or owned_
 };
@@ -195,8 +231,9 @@ int Run(const Args& args) {
 
 const quill::Registration kRegistration({
     kName,
-    "  lzhuf encode|decode [IN [OUT]]   raw LZHUF stream without header; - or absent = standard\n"
-    "                                   input/output",
+    "  lzhuf encode|decode [IN [OUT]]\n"
+    "                                 raw LZHUF stream without header; - or absent = standard\n"
+    "                                 input/output",
     Run,
 });
 

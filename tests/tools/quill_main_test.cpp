@@ -1,0 +1,56 @@
+// quill itself: help, version and calls that name no command it knows.
+#include "tools/quill_runner.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quilltest {
+namespace {
+
+class QuillMain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Exists(kQuill)) {
+            GTEST_SKIP() << "quill is not built";
+        }
+        ASSERT_TRUE(dir_.Ok());
+    }
+    Scratch dir_;
+};
+
+TEST_F(QuillMain, HelpListsEveryCommandOnStandardOutput) {
+    const Outcome run = dir_.Quill({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char* usage :
+         {"lzhuf encode|decode [IN [OUT]]", "inf2 pack TEXT OUT.INF", "inf2 unpack IN.INF OUT.TXT",
+          "export IN.INF OUT.TXT", "import IN.TXT OUT.INF", "check SCRIPT [--text]",
+          "arcv info ARCHIVE", "arcv extract ARCHIVE OUT", "arcv pack [--compress]",
+          "scan --disk LABEL=PATH"}) {
+        EXPECT_NE(run.out.find(usage), std::string::npos) << usage;
+    }
+}
+
+TEST_F(QuillMain, VersionIsOneLine) {
+    const Outcome run = dir_.Quill({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "quill 3.0.0\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(QuillMain, CallsWithoutAKnownCommandExitWithTwo) {
+    const std::vector<std::vector<std::string>> calls = {{}, {"bogus"}, {"--bogus"}, {"LZHUF"}};
+    for (const auto& call : calls) {
+        const Outcome run = dir_.Quill(call);
+        EXPECT_EQ(run.status, 2) << (call.empty() ? "no words" : call[0]);
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(run.err.empty());
+    }
+    const Outcome run = dir_.Quill({"bogus"});
+    EXPECT_EQ(Lines(run.err),
+              std::vector<std::string>{"quill: unknown command 'bogus' (see quill --help)"});
+}
+
+} // namespace
+} // namespace quilltest

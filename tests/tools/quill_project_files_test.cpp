@@ -1,0 +1,116 @@
+// quill export, import and check over the sample script and over damaged or hostile files:
+// the companion must agree with itself (inf2 and import store the same bytes) and refuse
+// anything it cannot read with one line, leaving the target alone.
+#include "tools/quill_runner.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quilltest {
+namespace {
+
+const std::string kExample = kSourceDir + "/examples/example.txt";
+
+class QuillProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Exists(kQuill)) {
+            GTEST_SKIP() << "quill is not built";
+        }
+        ASSERT_TRUE(dir_.Ok());
+        ASSERT_FALSE(ReadBytes(kExample).empty()) << kExample;
+    }
+    Scratch dir_;
+};
+
+TEST_F(QuillProjectFiles, SampleScriptSurvivesImportAndExport) {
+    Outcome run = dir_.Quill({"import", kExample, dir_ / "ex.inf"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+
+    // The sample is written the way the saver writes, so the project and the document paths
+    // store identical containers.
+    run = dir_.Quill({"inf2", "pack", kExample, dir_ / "doc.inf"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Hex(ReadBytes(dir_ / "ex.inf")), Hex(ReadBytes(dir_ / "doc.inf")));
+
+    run = dir_.Quill({"export", dir_ / "ex.inf", dir_ / "ex.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir_ / "ex.txt"), ReadBytes(kExample));
+
+    const std::string summary =
+        ": 2 disks, 4 components, 3 directories, 8 files, 3 INI items, 4 PM items; no problems "
+        "found\n";
+    run = dir_.Quill({"check", dir_ / "ex.inf"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, dir_ / "ex.inf" + summary);
+    run = dir_.Quill({"check", "--text", kExample});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kExample + summary);
+}
+
+TEST_F(QuillProjectFiles, StoredFixturesExportLikeTheDocumentUnpacksThem) {
+    // A script the loader takes whole saves back as the document holds it.
+    const std::string inf = kTestData + "/script/example.inf";
+    Outcome run = dir_.Quill({"export", inf, dir_ / "a.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = dir_.Quill({"inf2", "unpack", inf, dir_ / "b.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir_ / "a.txt"), ReadBytes(dir_ / "b.txt"));
+    EXPECT_EQ(dir_.Quill({"check", inf}).status, 0);
+}
+
+TEST_F(QuillProjectFiles, DamagedAndHostileInputIsRefusedWithOneLine) {
+    ASSERT_EQ(dir_.Quill({"import", kExample, dir_ / "good.inf"}).status, 0);
+    const std::string good = ReadBytes(dir_ / "good.inf");
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5A);
+    std::string noise;
+    for (unsigned i = 0, x = 7; i < 3000; ++i) {
+        x = x * 1103515245U + 12345U;
+        noise += static_cast<char>(x >> 23);
+    }
+    const struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"header only", good.substr(0, 6)},
+        {"bit damage", flipped},
+        {"INF2 then noise", "INF2" + noise},
+        {"noise", noise},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir_ / "bad.inf";
+        WriteBytes(in, c.bytes);
+        WriteBytes(dir_ / "kept.txt", "kept");
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"export", in, dir_ / "new.txt"},
+              std::vector<std::string>{"export", in, dir_ / "kept.txt"},
+              std::vector<std::string>{"check", in}}) {
+            const Outcome run = dir_.Quill(args);
+            // A flipped bit may still decode to a loadable script; anything else must fail.
+            if (run.status == 0 && std::string(c.name) == "bit damage") {
+                continue;
+            }
+            EXPECT_EQ(run.status, 1) << args[0] << " " << args.back() << ": " << run.err;
+            EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
+            EXPECT_NE(run.err.find(in), std::string::npos) << run.err;
+        }
+        EXPECT_FALSE(Exists(dir_ / "new.txt"));
+        EXPECT_EQ(ReadBytes(dir_ / "kept.txt"), "kept");
+
+        // The same bytes as a plain script: import refuses them, nothing written.
+        const Outcome run = dir_.Quill({"import", in, dir_ / "new.inf"});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
+        EXPECT_FALSE(Exists(dir_ / "new.inf"));
+    }
+}
+
+} // namespace
+} // namespace quilltest

@@ -1,0 +1,166 @@
+// Runs the built quill in a private scratch directory and collects what it did: exit status,
+// standard output and standard error, with standard input taken from a file when asked.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ; // NOLINT(readability-redundant-declaration)
+
+namespace quilltest {
+
+inline const std::string kQuill = QUILLSET_BINARY_DIR "/tools/quill";
+inline const std::string kTestData = QUILLSET_TEST_DATA;
+inline const std::string kSourceDir = QUILLSET_TEST_DATA "/../..";
+
+// Plain stdio on purpose: the helpers must not depend on the code under test.
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::string bytes;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        return bytes;
+    }
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        bytes.append(chunk, got);
+    }
+    std::fclose(in);
+    return bytes;
+}
+
+inline bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+inline std::string Hex(const std::string& bytes) {
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0xF];
+    }
+    return text;
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct Outcome {
+    int status = -1; // exit status; -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// A scratch directory per test, removed with everything in it.
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillset-tools-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~Scratch() {
+        if (path_.empty()) {
+            return;
+        }
+        std::error_code ignored;
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    bool Ok() const { return !path_.empty(); }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+    // Runs quill with `args`; standard input is the file `stdinPath`, or an empty file.
+    Outcome Quill(const std::vector<std::string>& args,
+                  const std::optional<std::string>& stdinPath = std::nullopt) {
+        const std::string tag = std::to_string(++runs_);
+        const std::string in = stdinPath ? *stdinPath : *this / ("empty-in." + tag);
+        if (!stdinPath) {
+            WriteBytes(in, "");
+        }
+        const std::string outPath = *this / ("stdout." + tag);
+        const std::string errPath = *this / ("stderr." + tag);
+
+        std::vector<std::string> words{kQuill};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+
+        Outcome run;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, kQuill.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            return run;
+        }
+        int raw = 0;
+        if (::waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) {
+            run.status = WEXITSTATUS(raw);
+        }
+        run.out = ReadBytes(outPath);
+        run.err = ReadBytes(errPath);
+        return run;
+    }
+
+private:
+    std::string path_;
+    int runs_ = 0;
+};
+
+} // namespace quilltest
