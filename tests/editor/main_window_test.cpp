@@ -60,7 +60,8 @@ private slots:
     void transferFillsFieldsAndCountsAsChange();
     void settingsCommands_data();
     void settingsCommands();
-    void listCommandsWithoutEditorLeaveFlag();
+    void listCommands_data();
+    void listCommands();
     void menuEnabling();
     void saveAcceleratorIgnoredWhenUntitled();
     void helpCommands();
@@ -217,21 +218,32 @@ void MainWindowTest::settingsCommands() {
     }
 }
 
-void MainWindowTest::listCommandsWithoutEditorLeaveFlag() {
-    // A list editor changes its list in place, so closing it marks the project changed even
-    // with Cancel; a command whose dialog never showed changes nothing. Scan Disks marks it
-    // only when the scan was confirmed, never on Cancel.
+void MainWindowTest::listCommands_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("modified");
+    // A list editor changes its list in place, so closing it marks the project changed however
+    // it was closed. Scan Disks marks it only when a scan was confirmed.
+    for (int command : {220, 230, 240, 250, 260}) {
+        QTest::addRow("%d closed", command) << command << true << true;
+        QTest::addRow("%d cancelled", command) << command << false << true;
+    }
+    QTest::newRow("140 cancelled") << 140 << false << false;
+}
+
+void MainWindowTest::listCommands() {
+    QFETCH(int, command);
+    QFETCH(bool, ok);
+    QFETCH(bool, modified);
     MainWindow window;
     window.show();
     AddDiskAndFile(window.Project());
-    for (int command : {220, 230, 240, 250, 260, 140}) {
-        window.MarkModified(false);
-        bool shown = false;
-        test::AnswerNextDialog(false, [&shown](QDialog*) { shown = true; });
-        window.RunCommand(command);
-        test::StopAnsweringDialogs();
-        QCOMPARE(window.IsModified(), command != 140 && shown);
-    }
+    bool shown = false;
+    test::AnswerNextDialog(ok, [&shown](QDialog*) { shown = true; });
+    window.RunCommand(command);
+    test::StopAnsweringDialogs();
+    QVERIFY(shown);
+    QCOMPARE(window.IsModified(), modified);
 }
 
 void MainWindowTest::menuEnabling() {
