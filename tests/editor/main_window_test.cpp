@@ -65,6 +65,7 @@ private slots:
     void menuEnabling();
     void saveAcceleratorIgnoredWhenUntitled();
     void helpCommands();
+    void accelerators();
     void closeQuery_data();
     void closeQuery();
     void escapeRunsCloseQuery();
@@ -293,6 +294,38 @@ void MainWindowTest::helpCommands() {
     QCOMPARE(help.requests.at(0).context, 18);
     QCOMPARE(help.requests.at(1).command, HelpCommand::Contents);
     QCOMPARE(help.requests.at(2).command, HelpCommand::HelpOnHelp);
+}
+
+void MainWindowTest::accelerators() {
+    FakeUi ui;
+    test::HelpRecorder help;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit* field = window.Field(100);
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_F1);
+    QTest::keyClick(field, Qt::Key_F1, Qt::ShiftModifier);
+    QCOMPARE(help.requests.size(), 2);
+    QCOMPARE(help.requests.at(0).context, 18);
+    QCOMPARE(help.requests.at(1).command, HelpCommand::Contents);
+
+    QTest::keyClick(field, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(ui.fileDialogs.size(), 1);
+    QCOMPARE(ui.fileDialogs.first().request.title, QStringLiteral("Open INF File"));
+
+    QTest::keyClicks(field, "x");
+    ui.answers = {MsgAnswer::Cancel};
+    QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(ui.MessageTexts(), QStringList{kSavePrompt});
+    QCOMPARE(field->text(), QStringLiteral("x"));
+
+    const QString target = Path("accelerator.inf");
+    window.SetTitle(Std(target));
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(target));
+    QVERIFY(!window.IsModified());
 }
 
 void MainWindowTest::closeQuery_data() {
@@ -688,6 +721,13 @@ void MainWindowTest::captionWhileLoading() {
     window.RunCommand(Command::kImport);
     QVERIFY(captions.contains(QStringLiteral("Loading...")));
     QVERIFY(captions.contains(QStringLiteral("Loading - setup.exe")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+
+    captions.clear();
+    ui.paths = {Path("progress-out.txt")};
+    window.RunCommand(Command::kExport);
+    QVERIFY(captions.contains(QStringLiteral("Saving...")));
+    QVERIFY(captions.contains(QStringLiteral("Saving - setup.exe")));
     QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
 }
 
