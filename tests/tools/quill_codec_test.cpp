@@ -397,5 +397,39 @@ TEST_F(QuillCodec, Inf2FilesThatCannotBeUsed) {
     EXPECT_EQ(ReadBytes(dir_ / "locked"), "kept");
 }
 
+TEST_F(QuillCodec, Inf2EmptyScriptStillReplacesItsTargetSafely) {
+    // Only blanks and comments: nothing is kept, yet each command leaves a file standing for
+    // the empty script, and a read-only target stays as it is.
+    WriteBytes(dir_ / "empty.txt", "; nothing here\r\n   \r\n");
+    WriteBytes(dir_ / "old.inf", "old");
+    ::chmod((dir_ / "old.inf").c_str(), 0640);
+    Outcome run = dir_.Quill({"inf2", "pack", dir_ / "empty.txt", dir_ / "old.inf"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string packed = ReadBytes(dir_ / "old.inf");
+    EXPECT_EQ(packed.substr(0, 6), std::string("INF2\x02\x00", 6));
+    struct stat info {};
+    ASSERT_EQ(::stat((dir_ / "old.inf").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+
+    run = dir_.Quill({"inf2", "unpack", dir_ / "old.inf", dir_ / "empty.out"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Exists(dir_ / "empty.out"));
+    EXPECT_EQ(ReadBytes(dir_ / "empty.out"), "");
+
+    WriteBytes(dir_ / "locked.txt", "kept");
+    ::chmod((dir_ / "locked.txt").c_str(), 0444);
+    WriteBytes(dir_ / "locked.inf", "kept");
+    ::chmod((dir_ / "locked.inf").c_str(), 0444);
+    ExpectOneLineFailure(dir_.Quill({"inf2", "unpack", dir_ / "old.inf", dir_ / "locked.txt"}),
+                         dir_ / "locked.txt", "unpack");
+    ExpectOneLineFailure(dir_.Quill({"inf2", "pack", dir_ / "empty.txt", dir_ / "locked.inf"}),
+                         dir_ / "locked.inf", "pack");
+    EXPECT_EQ(ReadBytes(dir_ / "locked.txt"), "kept");
+    EXPECT_EQ(ReadBytes(dir_ / "locked.inf"), "kept");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "")) {
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
+    }
+}
+
 } // namespace
 } // namespace quilltest
