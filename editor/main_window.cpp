@@ -68,7 +68,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(*this) 
     // Window set-up: settings into the fields, untitled and unmodified.
     TransferToControls();
     SetTitle({});
-    modified_ = false;
+    MarkModified(false);
     scanPath_ = FromPath(QDir::currentPath());
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -104,13 +104,13 @@ void MainWindow::BuildFields() {
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
         // Typing (not the program filling the field) marks the project changed.
-        connect(edit, &QLineEdit::textEdited, this, [this] { modified_ = true; });
+        connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(true); });
         *spec.slot = edit;
         ++row;
     }
     runPm_ = new QCheckBox(QStringLiteral("R&un PM"), central); // parent-owned
     runPm_->setProperty("controlId", 140);
-    connect(runPm_, &QCheckBox::clicked, this, [this] { modified_ = true; });
+    connect(runPm_, &QCheckBox::clicked, this, [this] { MarkModified(true); });
     grid->addWidget(runPm_, row, 1);
     setCentralWidget(central);
 }
@@ -238,7 +238,7 @@ void MainWindow::RunCommand(int command) {
         break;
     case Command::kScanDisks:
         if (RunScanDisks(this, project_)) {
-            modified_ = true;
+            MarkModified(true);
         }
         break;
     case Command::kHelp:
@@ -267,7 +267,7 @@ void MainWindow::RunSectionCommand(int command) {
     case Command::kCustomProcessing:
         // The dialog writes the record only on OK, so only OK changes the project.
         if (RunSettingsDialog(command, this, project_.Settings)) {
-            modified_ = true;
+            MarkModified(true);
         }
         break;
     case Command::kComponents:
@@ -280,7 +280,7 @@ void MainWindow::RunSectionCommand(int command) {
         // The list editors change the lists in place, so the project counts as changed
         // however the dialog was closed.
         if (RunListEditor(command, this, project_)) {
-            modified_ = true;
+            MarkModified(true);
         }
         break;
     default:
@@ -319,13 +319,13 @@ void MainWindow::OpenCommandLineScript(const std::string& path) {
         FocusFirstField();
         TransferToControls();
         SetTitle(path);
-        modified_ = false;
+        MarkModified(false);
     } else {
         // The window stays open, untitled and empty.
         ClearProject();
         TransferToControls();
         SetTitle({});
-        modified_ = false;
+        MarkModified(false);
         ShowFileMessage(FileMessage::kOpenFailed);
     }
 }
@@ -335,8 +335,10 @@ bool MainWindow::CloseQuery() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (closeApproved_ || CloseQuery()) {
-        closeApproved_ = true;
+    // The session's question, when it was asked, counts as this close's query as long as
+    // nothing changed since; otherwise ask now.
+    const bool approved = closeApproved_ && approvedChange_ == changes_;
+    if (approved || CloseQuery()) {
         CloseHelpWindow();
         event->accept();
     } else {
@@ -375,21 +377,25 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
 }
 
-void MainWindow::OnCommitData(QSessionManager& manager) {
-    // The session asks before it ends: the same query as every other way of closing.
-    if (!modified_) {
-        closeApproved_ = true;
-        return;
+bool MainWindow::SessionMayEnd(bool interactionAllowed) {
+    // The session asks before it ends: the same query as every other way of closing. Without
+    // leave to ask, unsaved changes stop the shutdown rather than being lost.
+    bool mayEnd = !modified_;
+    if (!mayEnd && interactionAllowed) {
+        mayEnd = CloseQuery();
     }
-    if (manager.allowsInteraction()) {
-        const bool mayClose = CloseQuery();
+    closeApproved_ = mayEnd;
+    approvedChange_ = changes_;
+    return mayEnd;
+}
+
+void MainWindow::OnCommitData(QSessionManager& manager) {
+    const bool interaction = modified_ && manager.allowsInteraction();
+    const bool mayEnd = SessionMayEnd(interaction);
+    if (interaction) {
         manager.release();
-        if (mayClose) {
-            closeApproved_ = true;
-        } else {
-            manager.cancel();
-        }
-    } else {
+    }
+    if (!mayEnd) {
         manager.cancel();
     }
 }
@@ -451,7 +457,7 @@ void MainWindow::TransferToControls() {
     pmGroup_->setText(TextToQt(general.PmGroup));
     runPm_->setChecked(general.RunPm);
     // Filling the fields counts as a change; callers that load clear the flag afterwards.
-    modified_ = true;
+    MarkModified(true);
 }
 
 void MainWindow::TransferFromControls() {

@@ -56,7 +56,10 @@ public:
     InstallProject& Project() { return project_; }
     const std::string& CurrentFileName() const { return fileName_; }
     bool IsModified() const { return modified_; }
-    void MarkModified(bool modified) { modified_ = modified; }
+    void MarkModified(bool modified) {
+        modified_ = modified;
+        ++changes_;
+    }
     // The directory Scan Disks offers first.
     const std::string& ScanPath() const { return scanPath_; }
     void SetScanPath(const std::string& path) { scanPath_ = path; }
@@ -83,6 +86,11 @@ public:
 
     // Whether the window may close: asks to save pending changes. Every way of closing runs it.
     bool CloseQuery();
+
+    // The session is ending: the close query when the session lets the program ask, else
+    // a refusal while there are unsaved changes. True when the session may end; the window
+    // then closes without asking again unless something changes first.
+    bool SessionMayEnd(bool interactionAllowed);
 
     // The fields, by control identifier (100, 110, 120, 130), and the check box 140.
     QLineEdit* Field(int controlId) const;
@@ -112,7 +120,7 @@ private:
     bool SaveFile(const std::string& path, bool compressed) override;
     const std::string& FileName() const override { return fileName_; }
     bool Modified() const override { return modified_; }
-    void SetModified(bool modified) override { modified_ = modified; }
+    void SetModified(bool modified) override { MarkModified(modified); }
     void FocusFirstField() override;
     void BeginBusy() override;
     void EndBusy() override;
@@ -128,7 +136,11 @@ private:
     std::string fileName_;
     std::string scanPath_;
     bool modified_ = false;
+    // Set when the session's shutdown question was answered yes; good only while changes_
+    // still equals approvedChange_.
     bool closeApproved_ = false;
+    unsigned changes_ = 0;
+    unsigned approvedChange_ = 0;
     bool centred_ = false;
     FileCommands commands_;
 

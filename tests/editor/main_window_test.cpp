@@ -70,6 +70,7 @@ private slots:
     void closeQuery();
     void escapeRunsCloseQuery();
     void exitRunsCloseQueryOnce();
+    void sessionEnd();
     void newClearsProject();
     void newPromptCancelKeepsEverything();
     void importThenExport();
@@ -416,6 +417,49 @@ void MainWindowTest::exitRunsCloseQueryOnce() {
     clean.show();
     QVERIFY(clean.close());
     QCOMPARE(ui.messages.size(), 1);
+}
+
+void MainWindowTest::sessionEnd() {
+    FakeUi ui;
+    {
+        // Unsaved changes and no leave to ask: the shutdown is refused, nothing is lost.
+        MainWindow window;
+        window.MarkModified(true);
+        QVERIFY(!window.SessionMayEnd(false));
+        QVERIFY(ui.messages.isEmpty());
+    }
+    {
+        // Asked once; the close that follows does not ask again.
+        MainWindow window;
+        window.show();
+        window.MarkModified(true);
+        ui.answers = {MsgAnswer::No};
+        QVERIFY(window.SessionMayEnd(true));
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(window.close());
+        QCOMPARE(ui.messages.size(), 1);
+    }
+    {
+        // Cancel keeps the session going and the window open.
+        MainWindow window;
+        window.show();
+        window.MarkModified(true);
+        ui.messages.clear();
+        ui.answers = {MsgAnswer::Cancel};
+        QVERIFY(!window.SessionMayEnd(true));
+        QVERIFY(window.IsModified());
+    }
+    {
+        // A shutdown that was approved and then called off: later changes are asked about.
+        MainWindow window;
+        window.show();
+        QVERIFY(window.SessionMayEnd(true));
+        QTest::keyClicks(window.Field(100), "late change");
+        ui.messages.clear();
+        ui.answers = {MsgAnswer::Cancel};
+        QVERIFY(!window.close());
+        QCOMPARE(ui.MessageTexts(), QStringList{kSavePrompt});
+    }
 }
 
 void MainWindowTest::newClearsProject() {
