@@ -2,6 +2,7 @@
 
 #include "controls/intspin.h"
 #include "controls/ui_services.h"
+#include "editor/field_edit.h"
 #include "editor/list_editor_rules.h"
 #include "util/paths.h"
 
@@ -78,7 +79,7 @@ QComboBox* MakeComponentList(QWidget* parent, int controlId, const QString& none
     EditorDialog::SetControlId(list, controlId);
     list->addItem(noneText);
     for (const ComponentEntry& component : project.Components) {
-        list->addItem(ToQt(component.Name));
+        list->addItem(TextToQt(component.Name));
     }
     list->setCurrentIndex(0);
     return list;
@@ -135,19 +136,19 @@ DiskLabelsDialog::DiskLabelsDialog(QWidget* parent, InstallProject& project)
 }
 
 QString DiskLabelsDialog::EntryText(const void* entry) const {
-    return ToQt(As<DiskLabel>(entry)->Label);
+    return TextToQt(As<DiskLabel>(entry)->Label);
 }
 
 void* DiskLabelsDialog::StoreFields(void* entry) {
     if (entry == nullptr) {
         return nullptr; // disks come from Scan Disks only
     }
-    As<DiskLabel>(entry)->Label = FromQt(NameEdit()->text());
+    As<DiskLabel>(entry)->Label = TextFromQt(NameEdit()->text());
     return entry;
 }
 
 void DiskLabelsDialog::LoadFields(const void* entry) {
-    NameEdit()->setText(ToQt(As<DiskLabel>(entry)->Label));
+    NameEdit()->setText(TextToQt(As<DiskLabel>(entry)->Label));
 }
 
 void DiskLabelsDialog::DeleteEntry(void* entry) {
@@ -182,7 +183,7 @@ ComponentsDialog::ComponentsDialog(QWidget* parent, InstallProject& project)
 }
 
 QString ComponentsDialog::EntryText(const void* entry) const {
-    return ToQt(As<ComponentEntry>(entry)->Name);
+    return TextToQt(As<ComponentEntry>(entry)->Name);
 }
 
 void* ComponentsDialog::StoreFields(void* entry) {
@@ -190,14 +191,14 @@ void* ComponentsDialog::StoreFields(void* entry) {
     if (component == nullptr) {
         component = &project_.Components.Append(ComponentEntry{});
     }
-    component->Name = FromQt(NameEdit()->text());
+    component->Name = TextFromQt(NameEdit()->text());
     return component;
 }
 
 void ComponentsDialog::LoadFields(const void* entry) {
     const auto* component = As<ComponentEntry>(entry);
-    NameEdit()->setText(ToQt(component->Name));
-    size_->setText(ToQt(ComponentSizeText(*component)));
+    NameEdit()->setText(TextToQt(component->Name));
+    size_->setText(TextToQt(ComponentSizeText(*component)));
 }
 
 bool ComponentsDialog::MayInsert() {
@@ -293,7 +294,7 @@ FilesDialog::FilesDialog(QWidget* parent, InstallProject& project)
 }
 
 QString FilesDialog::EntryText(const void* entry) const {
-    return ToQt(As<FileEntry>(entry)->Name);
+    return TextToQt(As<FileEntry>(entry)->Name);
 }
 
 void* FilesDialog::StoreFields(void* entry) {
@@ -304,7 +305,7 @@ void* FilesDialog::StoreFields(void* entry) {
     if (!size_.spin->CanClose() || !overhead_.spin->CanClose()) {
         return nullptr;
     }
-    file->Name = FromQt(NameEdit()->text());
+    file->Name = TextFromQt(NameEdit()->text());
     file->Size = size_.Take(file->Size);
     file->Overhead = overhead_.Take(file->Overhead);
     file->Archive = archive_->isChecked();
@@ -320,15 +321,14 @@ void* FilesDialog::StoreFields(void* entry) {
 
 void FilesDialog::LoadFields(const void* entry) {
     const auto* file = As<FileEntry>(entry);
-    NameEdit()->setText(ToQt(file->Name));
+    NameEdit()->setText(TextToQt(file->Name));
     const QFontMetrics metrics(source_->font());
     const std::string shown =
         ShortenPathToWidth(FileSourcePath(project_, *file), source_->contentsRect().width(),
                            [&metrics](std::string_view text) {
-                               return metrics.horizontalAdvance(
-                                   QString::fromUtf8(text.data(), qsizetype(text.size())));
+                               return metrics.horizontalAdvance(TextToQt(std::string(text)));
                            });
-    source_->setText(ToQt(shown));
+    source_->setText(TextToQt(shown));
     disk_->setText(QString::number(file->Disk + 1));
     size_.Show(file->Size);
     overhead_.Show(file->Overhead);
@@ -376,7 +376,7 @@ IniItemsDialog::IniItemsDialog(QWidget* parent, InstallProject& project)
 }
 
 QString IniItemsDialog::EntryText(const void* entry) const {
-    return ToQt(As<IniItem>(entry)->Name);
+    return TextToQt(As<IniItem>(entry)->Name);
 }
 
 void* IniItemsDialog::StoreFields(void* entry) {
@@ -385,23 +385,23 @@ void* IniItemsDialog::StoreFields(void* entry) {
         item = &project_.IniItems.Append(IniItem{});
     }
     *item = IniItem{};
-    item->Name = FromQt(NameEdit()->text());
+    item->Name = TextFromQt(NameEdit()->text());
     item->Component = ChosenComponent(component_, project_);
-    item->IniFile = FromQt(iniFile_->text());
-    item->Section = TrimSpaces(FromQt(section_->text()));
-    item->Keyword = TrimSpaces(FromQt(keyword_->text()));
-    item->Value = TrimSpaces(FromQt(value_->text()));
+    item->IniFile = TextFromQt(iniFile_->text());
+    item->Section = TrimSpaces(TextFromQt(section_->text()));
+    item->Keyword = TrimSpaces(TextFromQt(keyword_->text()));
+    item->Value = TrimSpaces(TextFromQt(value_->text()));
     return item;
 }
 
 void IniItemsDialog::LoadFields(const void* entry) {
     const auto* item = As<IniItem>(entry);
-    NameEdit()->setText(ToQt(item->Name));
+    NameEdit()->setText(TextToQt(item->Name));
     ShowComponent(component_, project_, item->Component);
-    iniFile_->setText(ToQt(item->IniFile));
-    section_->setText(ToQt(item->Section));
-    keyword_->setText(ToQt(item->Keyword));
-    value_->setText(ToQt(item->Value));
+    iniFile_->setText(TextToQt(item->IniFile));
+    section_->setText(TextToQt(item->Section));
+    keyword_->setText(TextToQt(item->Keyword));
+    value_->setText(TextToQt(item->Value));
 }
 
 void IniItemsDialog::DeleteEntry(void* entry) {
@@ -437,7 +437,7 @@ PmItemsDialog::PmItemsDialog(QWidget* parent, InstallProject& project)
 }
 
 QString PmItemsDialog::EntryText(const void* entry) const {
-    return ToQt(As<PmItem>(entry)->Name);
+    return TextToQt(As<PmItem>(entry)->Name);
 }
 
 void* PmItemsDialog::StoreFields(void* entry) {
@@ -451,22 +451,22 @@ void* PmItemsDialog::StoreFields(void* entry) {
         item = &project_.PmItems.Append(PmItem{});
     }
     *item = PmItem{};
-    item->Name = FromQt(NameEdit()->text());
+    item->Name = TextFromQt(NameEdit()->text());
     item->Component = ChosenComponent(component_, project_);
-    item->Command = TrimSpaces(FromQt(command_->text()));
-    item->Directory = PmItemDirectory(FromQt(directory_->text()), item->Command);
-    item->IconFile = TrimSpaces(FromQt(iconFile_->text()));
+    item->Command = TrimSpaces(TextFromQt(command_->text()));
+    item->Directory = PmItemDirectory(TextFromQt(directory_->text()), item->Command);
+    item->IconFile = TrimSpaces(TextFromQt(iconFile_->text()));
     item->IconIndex = static_cast<std::int16_t>(index);
     return item;
 }
 
 void PmItemsDialog::LoadFields(const void* entry) {
     const auto* item = As<PmItem>(entry);
-    NameEdit()->setText(ToQt(item->Name));
+    NameEdit()->setText(TextToQt(item->Name));
     ShowComponent(component_, project_, item->Component);
-    command_->setText(ToQt(item->Command));
-    directory_->setText(ToQt(item->Directory));
-    iconFile_->setText(ToQt(item->IconFile));
+    command_->setText(TextToQt(item->Command));
+    directory_->setText(TextToQt(item->Directory));
+    iconFile_->setText(TextToQt(item->IconFile));
     iconIndex_.Show(item->IconIndex);
 }
 

@@ -1,29 +1,19 @@
 #include "editor/list_editor_dialog.h"
 
 #include "controls/intspin.h"
+#include "editor/field_edit.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace qs {
 
 namespace {
 
 constexpr int kTextLimit = 254;
-
-// Turns letters into lower case as they are typed, like the file-name edits of the dialogs.
-class LowerCaseValidator final : public QValidator {
-public:
-    explicit LowerCaseValidator(QObject* parent) : QValidator(parent) {}
-    State validate(QString& input, int& /*pos*/) const override {
-        input = input.toLower();
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -113,12 +103,8 @@ ListEditorDialog::ListEditorDialog(QWidget* parent, const Frame& frame)
 ListEditorDialog::~ListEditorDialog() = default;
 
 QLineEdit* ListEditorDialog::MakeEdit(int controlId, bool lowerCase) {
-    auto* edit = new QLineEdit(this);
-    SetControlId(edit, controlId);
+    QLineEdit* edit = MakeFieldEdit(this, controlId, lowerCase);
     edit->setMaxLength(kTextLimit);
-    if (lowerCase) {
-        edit->setValidator(new LowerCaseValidator(edit));
-    }
     return edit;
 }
 

@@ -31,10 +31,6 @@ inline constexpr int kCounter = 920;
 inline constexpr int kDummyDefault = -1;
 } // namespace ListControl
 
-// Project texts are kept as UTF-8.
-QString ToQt(const std::string& text);
-std::string FromQt(const QString& text);
-
 class ListEditorDialog : public EditorDialog, protected ListEditorFields {
     Q_OBJECT
 
@@ -69,7 +65,8 @@ protected:
     void SetFieldArea(QWidget* area);
     // Fills the list from `entries` (with the blank line when `blankLine`) and shows line 0.
     void Start(const std::vector<void*>& entries, bool blankLine);
-    // A new edit for a text field: at most 254 characters, scrolling; lower case on request.
+    // A new edit for a text field: at most 254 characters, scrolling; typed letters lowered on
+    // request.
     QLineEdit* MakeEdit(int controlId, bool lowerCase = false);
 
     // ListEditorFields: the parts every dialog shares.

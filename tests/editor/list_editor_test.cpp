@@ -81,6 +81,7 @@ private slots:
     void FramesCarryTheirCaptionsAndNumbers();
     void RenameShowsInPlace();
     void EscapeKeepsTheChange();
+    void AnsiTextsPassThrough();
     void ClearedNameKeepsTheEntry();
     void InsertAtBlankLineTwice();
     void InsertAtThirdLine();
@@ -193,6 +194,22 @@ void ListEditorTest::EscapeKeepsTheChange() {
     QTest::keyClick(dialog.NameEdit(), Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(Names(project.Components), QStringList({"First", "Two"}));
+}
+
+// Script texts are 8-bit ANSI: a name with accented letters shows as such and is stored back
+// byte for byte.
+void ListEditorTest::AnsiTextsPassThrough() {
+    InstallProject project;
+    AddComponents(project, {"Gr\xFC\xDF"
+                            "e",
+                            "Other"});
+    ComponentsDialog dialog(nullptr, project);
+    ShowDialog(dialog);
+    QCOMPARE(dialog.List()->Text(0), QString::fromUtf8("Grüße"));
+    QCOMPARE(dialog.NameEdit()->text(), QString::fromUtf8("Grüße"));
+    ClickLine(dialog, 1);
+    QCOMPARE(project.Components[0].Name, std::string("Gr\xFC\xDF"
+                                                     "e"));
 }
 
 void ListEditorTest::ClearedNameKeepsTheEntry() {
