@@ -54,12 +54,13 @@ QString HelpWindow::AnchorForContext(int context) {
 
 void HelpWindow::ShowTopic(const QString& anchor) {
     anchor_ = anchor;
-    if (loaded_) {
-        browser_->scrollToAnchor(anchor);
-    }
     show();
     raise();
     activateWindow();
+    // Scroll once the window is laid out, so the topic lands at the top.
+    if (loaded_) {
+        browser_->scrollToAnchor(anchor);
+    }
 }
 
 } // namespace qs
