@@ -1,6 +1,11 @@
 // Codec throughput on text, binary and random data, with input handed over in one call or in
 // 16 KB pieces; output always drains through a 16 KB buffer, as the container and the
 // archive extractor use it. Bytes processed count the uncompressed side.
+//
+// BM_ReferenceEncode and BM_ReferenceDecode run a plain textbook coder of the same algorithm
+// on the same samples, so the resumable coder can be stated as a ratio to it, which a loaded
+// machine disturbs far less than MB/s. Their setup checks that both coders agree byte for byte.
+#include "bench/lzhuf_reference.h"
 #include "script/lzhuf.h"
 
 #include <algorithm>
@@ -179,6 +184,49 @@ void BM_Decode(benchmark::State& state) {
                    (piece == 0 ? ", one call" : ", 16 KB pieces"));
 }
 
+// The reference stream of a sample, checked against the resumable coder's; empty if they differ.
+Bytes CheckedReferenceStream(lzhuf_reference::Coder& reference, const Bytes& data) {
+    qs::LzhufCodec codec;
+    Bytes ours;
+    Encode(codec, data, 0, &ours);
+    Bytes theirs = reference.Encode(data.data(), data.size());
+    if (theirs != ours || reference.Decode(theirs.data(), theirs.size()) != data) {
+        return {};
+    }
+    return theirs;
+}
+
+void BM_ReferenceEncode(benchmark::State& state) {
+    const Bytes& data = Sample(static_cast<int>(state.range(0)));
+    lzhuf_reference::Coder reference;
+    if (CheckedReferenceStream(reference, data).empty()) {
+        state.SkipWithError("the reference coder's stream differs");
+        return;
+    }
+    for (auto _ : state) {
+        const Bytes stream = reference.Encode(data.data(), data.size());
+        benchmark::DoNotOptimize(stream.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    state.SetLabel(std::string(SampleName(static_cast<int>(state.range(0)))) + ", reference");
+}
+
+void BM_ReferenceDecode(benchmark::State& state) {
+    const Bytes& data = Sample(static_cast<int>(state.range(0)));
+    lzhuf_reference::Coder reference;
+    const Bytes stream = CheckedReferenceStream(reference, data);
+    if (stream.empty()) {
+        state.SkipWithError("the reference coder's stream differs");
+        return;
+    }
+    for (auto _ : state) {
+        const Bytes decoded = reference.Decode(stream.data(), stream.size());
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    state.SetLabel(std::string(SampleName(static_cast<int>(state.range(0)))) + ", reference");
+}
+
 void Arguments(benchmark::internal::Benchmark* bench) {
     for (int sample = 0; sample < 3; ++sample) {
         for (int piece : {0, static_cast<int>(kArea)}) {
@@ -189,5 +237,7 @@ void Arguments(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_Encode)->Apply(Arguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Apply(Arguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
