@@ -115,6 +115,7 @@ struct LzhufCodec::State {
     void Rebuild();
     void Update(int symbol);
     void InitMatchTrees();
+    template <bool kFindMatch>
     void Insert(int r);
     void Delete(int p);
 
@@ -232,8 +233,11 @@ void LzhufCodec::State::InitMatchTrees() {
     std::fill(dad.begin(), dad.begin() + kWindow, static_cast<std::int16_t>(kNil));
 }
 
-// Hangs position r into its tree and leaves the longest (then nearest) match of three or more
-// bytes in matchLength/matchPosition. A full 32-byte match takes the old node's place.
+// Hangs position r into its tree. With kFindMatch it leaves the longest (then nearest) match of
+// three or more bytes in matchLength/matchPosition; without, only the tree changes, which is
+// all that the positions inside a coded match need (their matches are never looked at). A
+// full 32-byte match takes the old node's place either way.
+template <bool kFindMatch>
 void LzhufCodec::State::Insert(int r) {
     const std::uint8_t* key = &window[r];
     const std::uint32_t head = LoadBigEndian32(key + 1);
@@ -241,17 +245,17 @@ void LzhufCodec::State::Insert(int r) {
     int direction = 1;
     tree[r].child[0] = tree[r].child[1] = kNil;
     heads[r] = head;
-    int bestLength = 0;
-    int bestPosition = matchPosition;
+    // The best candidate as one number, length above distance: (length << 12) | (4096 - distance)
+    // where distance = (r - p) mod 4096 is 1..4095, so the larger number is the longer match or,
+    // at equal length, the nearer one (the smaller position code). A maximum, no branches.
+    unsigned best = 0;
     for (;;) {
         const int next = tree[p].child[direction];
         const std::uint32_t otherHead = tree[p].childHead[direction];
         if (next == kNil) {
             Link(p, direction, r);
             dad[r] = static_cast<std::int16_t>(p);
-            matchLength = bestLength;
-            matchPosition = bestPosition;
-            return;
+            break;
         }
         p = next;
         // Length of agreement (the equal first byte included) and the direction to go on:
@@ -290,27 +294,32 @@ void LzhufCodec::State::Insert(int r) {
                 direction = 1;
             }
         }
-        // A candidate of three or more bytes wins when longer, or as long and nearer. Written
-        // without branches: which way it goes is as unpredictable as the data.
-        const int position = ((r - p) & kWindowMask) - 1;
-        const bool better =
-            (i > kThreshold) & ((i > bestLength) | ((i == bestLength) & (position < bestPosition)));
-        bestPosition = better ? position : bestPosition;
-        bestLength = better ? i : bestLength;
+        if constexpr (kFindMatch) {
+            const unsigned candidate =
+                (static_cast<unsigned>(i) << 12) | (static_cast<unsigned>(p - r) & kWindowMask);
+            best = std::max(best, candidate);
+        }
         if (i >= kLongest) {
+            // A full match: r takes p's place and p leaves the tree.
+            const TreeNode& old = tree[p];
+            dad[r] = dad[p];
+            tree[r] = old;
+            dad[old.child[0]] = static_cast<std::int16_t>(r);
+            dad[old.child[1]] = static_cast<std::int16_t>(r);
+            const int up = dad[p];
+            Link(up, tree[up].child[1] == p ? 1 : 0, r);
+            dad[p] = kNil;
             break;
         }
     }
-    matchLength = bestLength;
-    matchPosition = bestPosition;
-    const TreeNode& old = tree[p];
-    dad[r] = dad[p];
-    tree[r] = old;
-    dad[old.child[0]] = static_cast<std::int16_t>(r);
-    dad[old.child[1]] = static_cast<std::int16_t>(r);
-    const int up = dad[p];
-    Link(up, tree[up].child[1] == p ? 1 : 0, r);
-    dad[p] = kNil;
+    if constexpr (kFindMatch) {
+        // Shorter candidates do not count; their position is never used.
+        const int found = static_cast<int>(best >> 12);
+        matchLength = found > kThreshold ? found : 0;
+        if (found > kThreshold) {
+            matchPosition = static_cast<int>(kWindowMask - (best & kWindowMask));
+        }
+    }
 }
 
 void LzhufCodec::State::Delete(int p) {
@@ -414,9 +423,9 @@ fill:
         }
     }
     for (int i = 1; i <= kLongest; ++i) {
-        Insert(kStart - i);
+        Insert<false>(kStart - i);
     }
-    Insert(kStart);
+    Insert<true>(kStart);
 
     while (len > 0) {
         if (matchLength > len) {
@@ -463,8 +472,13 @@ fill:
             }
             cs = (cs + 1) & kWindowMask;
             cr = (cr + 1) & kWindowMask;
-            Insert(cr);
             ++replaced;
+            // Only the position after the coded bytes is coded next; it alone needs its match.
+            if (replaced == last) {
+                Insert<true>(cr);
+            } else {
+                Insert<false>(cr);
+            }
         }
         // The input has ended: slide over the rest of the coded bytes.
         while (replaced < last) {
@@ -473,7 +487,11 @@ fill:
             cs = (cs + 1) & kWindowMask;
             cr = (cr + 1) & kWindowMask;
             if (--len != 0) {
-                Insert(cr);
+                if (replaced == last) {
+                    Insert<true>(cr);
+                } else {
+                    Insert<false>(cr);
+                }
             }
         }
     }
