@@ -179,8 +179,12 @@ void ScanDisksTest::closingFirstPromptEmptiesListsAndMarksModified() {
     window.SetScanPath(QFile::encodeName(DiskPath("nowhere")).toStdString());
     ScanScript script;
     script.answers = {DiskAnswer::Close()};
+    // Modified as soon as the options are confirmed, before any disk.
+    bool modifiedAtPrompt = false;
+    script.onPrompt = [&](QDialog*) { modifiedAtPrompt = window.IsModified(); };
     RunScan(window);
 
+    QVERIFY(modifiedAtPrompt);
     QCOMPARE(script.seen.size(), 1);
     const SeenPrompt& prompt = script.seen.at(0);
     QCOMPARE(prompt.label, QStringLiteral("Old Disk"));
