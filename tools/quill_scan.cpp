@@ -32,7 +32,9 @@ public:
     explicit StderrMessages(std::string path) : path_(std::move(path)) {}
     void ShowMessage(std::string_view text, qs::MessageIcon) override {
         Fail(kName, path_ + ": " + std::string(text));
+        shown = true;
     }
+    bool shown = false; // the failure has had its one line
 
 private:
     std::string path_;
@@ -104,7 +106,7 @@ int Run(const Args& args) {
         qs::ProjectIoHooks hooks;
         hooks.messages = &messages;
         if (!qs::LoadProject(project, from, IsCompressedScript(from), hooks)) {
-            return Fail(kName, from + ": cannot load the script");
+            return messages.shown ? kExitFailed : Fail(kName, from + ": cannot load the script");
         }
     }
 

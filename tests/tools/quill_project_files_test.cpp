@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace quilltest {
@@ -109,6 +110,22 @@ TEST_F(QuillProjectFiles, DamagedAndHostileInputIsRefusedWithOneLine) {
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
         EXPECT_FALSE(Exists(dir_ / "new.inf"));
+    }
+}
+
+TEST_F(QuillProjectFiles, ScanFromAScriptItCannotLoadSaysSoOnce) {
+    ::mkdir((dir_ / "disk").c_str(), 0700);
+    WriteBytes(dir_ / "disk/readme.txt", "hello");
+    WriteBytes(dir_ / "cut.inf", "INF2\x30\x00\x1D");
+    for (const std::string& from :
+         {kTestData + "/project/old_version.txt", dir_ / "cut.inf", dir_ / "missing.inf"}) {
+        SCOPED_TRACE(from);
+        const Outcome run = dir_.Quill(
+            {"scan", "--disk", "DISK1=" + (dir_ / "disk"), "--from", from, "-o", dir_ / "o.inf"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
+        EXPECT_NE(run.err.find(from), std::string::npos) << run.err;
+        EXPECT_FALSE(Exists(dir_ / "o.inf"));
     }
 }
 
