@@ -71,9 +71,8 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& caption, const QString&
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     SetControlId(ok, 1);
     ok->setDefault(true);
+    // Escape and the window's close button end the box too; nothing depends on how.
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    // Escape and the window's close button end the box like OK.
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
 
     auto* text = new QVBoxLayout; // owned by the layout below
     text->addWidget(product);

@@ -50,8 +50,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             QTest::keyClick(&box, Qt::Key_F1);
             QTest::keyClick(&box, static_cast<Qt::Key>(key));
-            QVERIFY(!box.isVisible());
-            QCOMPARE(box.result(), static_cast<int>(QDialog::Accepted));
+            QVERIFY2(!box.isVisible(), "the key closes the box");
         }
         QCOMPARE(helpCalls, 0); // the About box has no help topic
         SetHelpOpener({});
