@@ -120,6 +120,13 @@ int Extract(const Args& args) {
         } else if (result > 0 && result < qs::kArcvNotArchive && !lastVolume.empty() &&
                    !std::filesystem::exists(lastVolume)) {
             message = lastVolume + ": " + qs::DescribeArcvResult(result);
+        } else if (result > 0 && result < qs::kArcvSizeMismatch && lastVolume.empty()) {
+            // A DOS code while the first volume's header reads fine comes from the output
+            // file (it cannot be created or written), so that is the file to name.
+            qs::ArcvHeader probe;
+            if (qs::ReadArcvHeader(archive.c_str(), probe) == qs::kArcvOk) {
+                message = output + ": " + qs::DescribeArcvResult(result);
+            }
         }
         return Fail(kName, message);
     }

@@ -129,5 +129,27 @@ TEST_F(QuillProjectFiles, ScanFromAScriptItCannotLoadSaysSoOnce) {
     }
 }
 
+TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
+    const std::string archive = kTestData + "/archive/abc.arv";
+    WriteBytes(dir_ / "locked", "kept");
+    ::chmod((dir_ / "locked").c_str(), 0444);
+    const struct Case {
+        std::string output;
+        std::string err;
+    } cases[] = {
+        {dir_ / "no/dir/out", "quill arcv: " + dir_ / "no/dir/out" + ": error 3: path not found\n"},
+        {dir_ / "locked", "quill arcv: " + dir_ / "locked" + ": error 5: access denied\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = dir_.Quill({"arcv", "extract", archive, c.output});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(ReadBytes(dir_ / "locked"), "kept");
+    // The archive is still the one named when it is the archive that is missing.
+    const Outcome run = dir_.Quill({"arcv", "extract", dir_ / "none.arv", dir_ / "out"});
+    EXPECT_EQ(run.err, "quill arcv: " + dir_ / "none.arv" + ": error 2: file not found\n");
+}
+
 } // namespace
 } // namespace quilltest
