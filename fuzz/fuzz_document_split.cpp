@@ -1,0 +1,143 @@
+// Loads arbitrary bytes as a plain script and walks the arguments of every line, as the
+// project loader does with list entries. Nothing may crash, every kept line must be one the
+// splitting rule can produce, and the lines must write and read back unchanged.
+#include "script/document.h"
+#include "util/args.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+struct Scratch {
+    std::string dir;
+    std::string input;
+    std::string again;
+    Scratch() {
+        char pattern[] = "/tmp/fuzz_document_split_XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            std::abort();
+        }
+        dir = pattern;
+        input = dir + "/in.txt";
+        again = dir + "/again.txt";
+    }
+    ~Scratch() {
+        unlink(input.c_str());
+        unlink(again.c_str());
+        rmdir(dir.c_str());
+    }
+};
+
+Scratch& Files() {
+    static Scratch scratch;
+    return scratch;
+}
+
+void WriteFile(const std::string& path, const void* data, std::size_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        std::abort();
+    }
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written <= 0) {
+            std::abort();
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    close(fd);
+}
+
+// Every argument lies inside the line, each starts after the one before, and the walk ends.
+void WalkArguments(std::string_view line) {
+    qs::ArgWalker walker(line);
+    const char* previous = nullptr;
+    int count = 0;
+    while (const auto arg = walker.Next()) {
+        if (arg->data() < line.data() || arg->data() + arg->size() > line.data() + line.size() ||
+            (previous != nullptr && arg->data() <= previous) ||
+            static_cast<std::size_t>(++count) > line.size()) {
+            std::abort();
+        }
+        previous = arg->data();
+    }
+    qs::ArgList list;
+    const bool any = qs::MakeArgList(line, list);
+    if (qs::CountArgs(line) != count || list.Count() != count || any != (count > 0)) {
+        std::abort();
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Text(i).size() > line.size()) {
+            std::abort();
+        }
+    }
+
+    // The fields of an entry value, split on blanks and commas.
+    qs::FieldWalker fields(line);
+    std::size_t total = 0;
+    int fieldCount = 0;
+    while (const auto field = fields.Next(fieldCount % 2 == 0 ? ',' : ' ')) {
+        total += field->size();
+        if (total > line.size() || static_cast<std::size_t>(++fieldCount) > line.size() + 1) {
+            std::abort();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Scratch& files = Files();
+    WriteFile(files.input, data, size);
+    qs::ScriptDocument document;
+    if (document.Load(files.input, false) != 0) {
+        std::abort(); // a readable file is never refused for what it holds
+    }
+    for (const std::string& line : document.Lines()) {
+        if (line.empty() || line.front() == ';' || line.front() == ' ' || line.back() == ' ' ||
+            line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos ||
+            line.size() > size) {
+            std::abort();
+        }
+        WalkArguments(line);
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) {
+            WalkArguments(std::string_view(line).substr(equals + 1));
+        }
+    }
+
+    // Section lookups over whatever came out.
+    for (const std::string& line : document.Lines()) {
+        if (line.size() < 2 || line.front() != '[' || line.back() != ']') {
+            continue;
+        }
+        const std::string_view name = std::string_view(line).substr(1, line.size() - 2);
+        if (document.FindSection(name) < 0) {
+            std::abort();
+        }
+        const int entries = document.CountEntries(name);
+        for (int n = 0; n < entries; ++n) {
+            const std::string key = document.GetNthKey(name, n);
+            const std::string value = document.GetNthValue(name, n, "");
+            (void)document.GetKeyValue(name, key, "");
+            WalkArguments(value);
+        }
+    }
+
+    // The kept lines write out and read back unchanged.
+    const std::string text = document.Serialise();
+    WriteFile(files.again, text.data(), text.size());
+    qs::ScriptDocument again;
+    if (again.Load(files.again, false) != 0 || again.Lines() != document.Lines()) {
+        std::abort();
+    }
+    return 0;
+}
