@@ -80,18 +80,32 @@ struct LzhufCodec::State {
     // Both children side by side, so that a descent picks one without a branch, and beside
     // them the first four bytes of each child's key: a position's key stays the same while it
     // is in a tree, and most steps of a descent are decided by these bytes alone, read in the
-    // same load as the link that leads there.
+    // same load as the link that leads there. A link holds the child's byte offset in the
+    // array rather than its position, so that the next load needs no multiplication on the
+    // chain of dependent loads a descent is.
     struct TreeNode {
-        std::array<std::int16_t, 2> child;      // 0 left (smaller), 1 right
+        std::array<std::uint16_t, 2> child;     // 0 left (smaller), 1 right; byte offsets
         std::array<std::uint32_t, 2> childHead; // bytes c + 1 .. c + 4 of each child c
     };
+    static constexpr unsigned Offset(int position) {
+        return static_cast<unsigned>(position) * sizeof(TreeNode);
+    }
+    static constexpr int PositionAt(unsigned offset) {
+        return static_cast<int>(offset / sizeof(TreeNode));
+    }
+    static constexpr unsigned kNilOffset = kNil * 12;
     std::array<TreeNode, kTreeSlots> tree{};
+    static_assert(sizeof(TreeNode) == 12 && kTreeSlots * 12 <= 0x10000, "16-bit byte offsets");
     std::array<std::int16_t, kTreeSlots> dad{};
     std::array<std::uint32_t, kTreeSlots> heads{}; // bytes p + 1 .. p + 4, big-endian
 
+    int Child(int owner, int side) const { return PositionAt(tree[owner].child[side]); }
     void Link(int owner, int side, int child) {
-        tree[owner].child[side] = static_cast<std::int16_t>(child);
+        tree[owner].child[side] = static_cast<std::uint16_t>(Offset(child));
         tree[owner].childHead[side] = heads[child];
+    }
+    void Unlink(int owner) {
+        tree[owner].child[0] = tree[owner].child[1] = static_cast<std::uint16_t>(kNilOffset);
     }
     int matchPosition = 0;
     int matchLength = 0;
@@ -228,7 +242,7 @@ inline void LzhufCodec::State::Update(int symbol) {
 
 void LzhufCodec::State::InitMatchTrees() {
     for (int i = kWindow + 1; i < kTreeSlots; ++i) {
-        tree[i].child[1] = kNil;
+        tree[i].child[1] = static_cast<std::uint16_t>(kNilOffset);
     }
     std::fill(dad.begin(), dad.begin() + kWindow, static_cast<std::int16_t>(kNil));
 }
@@ -241,23 +255,28 @@ template <bool kFindMatch>
 void LzhufCodec::State::Insert(int r) {
     const std::uint8_t* key = &window[r];
     const std::uint32_t head = LoadBigEndian32(key + 1);
-    int p = kWindow + 1 + key[0];
+    const auto* const nodes = reinterpret_cast<const std::uint8_t*>(tree.data());
+    unsigned at = Offset(kWindow + 1 + key[0]); // the node a descent stands on
+    int p;
     int direction = 1;
-    tree[r].child[0] = tree[r].child[1] = kNil;
+    Unlink(r);
     heads[r] = head;
     // The best candidate as one number, length above distance: (length << 12) | (4096 - distance)
     // where distance = (r - p) mod 4096 is 1..4095, so the larger number is the longer match or,
     // at equal length, the nearer one (the smaller position code). A maximum, no branches.
     unsigned best = 0;
     for (;;) {
-        const int next = tree[p].child[direction];
-        const std::uint32_t otherHead = tree[p].childHead[direction];
-        if (next == kNil) {
+        const TreeNode& here = *reinterpret_cast<const TreeNode*>(nodes + at);
+        const unsigned next = here.child[direction];
+        const std::uint32_t otherHead = here.childHead[direction];
+        if (next == kNilOffset) {
+            p = PositionAt(at);
             Link(p, direction, r);
             dad[r] = static_cast<std::int16_t>(p);
             break;
         }
-        p = next;
+        at = next;
+        p = PositionAt(at);
         // Length of agreement (the equal first byte included) and the direction to go on:
         // right when the first differing byte of r is greater, or when all 31 agree. Big-endian
         // words compare like their first differing byte.
@@ -304,10 +323,10 @@ void LzhufCodec::State::Insert(int r) {
             const TreeNode& old = tree[p];
             dad[r] = dad[p];
             tree[r] = old;
-            dad[old.child[0]] = static_cast<std::int16_t>(r);
-            dad[old.child[1]] = static_cast<std::int16_t>(r);
+            dad[PositionAt(old.child[0])] = static_cast<std::int16_t>(r);
+            dad[PositionAt(old.child[1])] = static_cast<std::int16_t>(r);
             const int up = dad[p];
-            Link(up, tree[up].child[1] == p ? 1 : 0, r);
+            Link(up, Child(up, 1) == p ? 1 : 0, r);
             dad[p] = kNil;
             break;
         }
@@ -326,30 +345,32 @@ void LzhufCodec::State::Delete(int p) {
     if (dad[p] == kNil) {
         return;
     }
-    TreeNode& gone = tree[p];
+    const int left = Child(p, 0);
+    const int right = Child(p, 1);
     int q;
-    if (gone.child[1] == kNil) {
-        q = gone.child[0];
-    } else if (gone.child[0] == kNil) {
-        q = gone.child[1];
+    if (right == kNil) {
+        q = left;
+    } else if (left == kNil) {
+        q = right;
     } else {
         // Two children: the rightmost node of the left subtree takes p's place.
-        q = gone.child[0];
-        if (tree[q].child[1] != kNil) {
+        q = left;
+        if (Child(q, 1) != kNil) {
             do {
-                q = tree[q].child[1];
-            } while (tree[q].child[1] != kNil);
-            Link(dad[q], 1, tree[q].child[0]);
-            dad[tree[q].child[0]] = dad[q];
-            Link(q, 0, gone.child[0]);
-            dad[gone.child[0]] = static_cast<std::int16_t>(q);
+                q = Child(q, 1);
+            } while (Child(q, 1) != kNil);
+            const int below = Child(q, 0);
+            Link(dad[q], 1, below);
+            dad[below] = dad[q];
+            Link(q, 0, left);
+            dad[left] = static_cast<std::int16_t>(q);
         }
-        Link(q, 1, gone.child[1]);
-        dad[gone.child[1]] = static_cast<std::int16_t>(q);
+        Link(q, 1, right);
+        dad[right] = static_cast<std::int16_t>(q);
     }
     dad[q] = dad[p];
     const int up = dad[p];
-    Link(up, tree[up].child[1] == p ? 1 : 0, q);
+    Link(up, Child(up, 1) == p ? 1 : 0, q);
     dad[p] = kNil;
 }
 
