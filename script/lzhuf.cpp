@@ -73,7 +73,10 @@ struct LzhufCodec::State {
     // Adaptive Huffman tree: counts (sorted ascending, sentinel at kNodes), parents of nodes
     // and of leaves (leaf of symbol c at c + kNodes), first child or kNodes + symbol.
     std::array<std::uint32_t, kNodes + 1> freq{};
-    std::array<std::int32_t, kNodes + kSymbols> parent{};
+    // One spare slot at the end takes the writes meant for a leaf's non-existent second child,
+    // so that relinking a moved subtree needs no branch on whether it is a leaf.
+    static constexpr int kSpareParent = kNodes + kSymbols;
+    std::array<std::int32_t, kNodes + kSymbols + 1> parent{};
     std::array<std::int32_t, kNodes> son{};
 
     // Match finder: one binary tree per first byte; roots at kWindow + 1 + byte.
@@ -224,15 +227,11 @@ inline void LzhufCodec::State::Update(int symbol) {
 
             const int i = son[c];
             parent[i] = l;
-            if (i < kNodes) {
-                parent[i + 1] = l;
-            }
+            parent[i < kNodes ? i + 1 : kSpareParent] = l;
             const int j = son[l];
             son[l] = i;
             parent[j] = c;
-            if (j < kNodes) {
-                parent[j + 1] = c;
-            }
+            parent[j < kNodes ? j + 1 : kSpareParent] = c;
             son[c] = j;
             c = l;
         }
