@@ -134,6 +134,7 @@ private slots:
     void missingPathReportsErrorAndPromptsAgain();
     void cancelAnsweredNoThenYes();
     void freshOptionsEveryRun();
+    void mainWindowFieldsTakenIntoSettings();
 
 private:
     QString DiskPath(const QString& name) const { return root_->filePath(name); }
@@ -545,6 +546,20 @@ void ScanDisksTest::freshOptionsEveryRun() {
     QVERIFY(!checked[1]);
     QVERIFY(!checked[2]);
     QVERIFY(checked[3]);
+}
+
+void ScanDisksTest::mainWindowFieldsTakenIntoSettings() {
+    MainWindow window;
+    window.Field(100)->setText("Typed Name");
+    window.Field(120)->setText("c:\\typed");
+    window.RunPmBox()->setChecked(true);
+    ScanScript script;
+    script.answers = {DiskAnswer::Close()};
+    RunScan(window);
+    const GeneralSettings& general = window.Project().Settings.General;
+    QCOMPARE(general.Name, std::string("Typed Name"));
+    QCOMPARE(general.Directory, std::string("c:\\typed"));
+    QVERIFY(general.RunPm);
 }
 
 QTEST_MAIN(ScanDisksTest)
