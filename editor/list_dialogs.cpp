@@ -109,13 +109,18 @@ const QString kAlwaysCreateItem = QStringLiteral("\u00AB\u00AB Always create ite
 
 // ---------------------------------------------------------------------------------------------
 
+void ShownSpin::Attach(IntSpin* control) {
+    spin = control;
+    QObject::connect(control, &IntSpin::textChanged, control, [this] { touched = true; });
+}
+
 void ShownSpin::Show(std::int32_t value) {
     spin->SetValue(value);
-    shown = spin->Edit()->text();
+    touched = false;
 }
 
 std::int32_t ShownSpin::Take(std::int32_t stored) const {
-    return spin->Edit()->text() == shown ? stored : spin->GetValue();
+    return touched ? spin->GetValue() : stored;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -244,8 +249,8 @@ FilesDialog::FilesDialog(QWidget* parent, InstallProject& project)
     source_->setFixedWidth(kSourceWidth);
     disk_ = MakeFramedText(info, kDisk, QStringLiteral("<D>"));
     disk_->setMinimumWidth(30);
-    size_.spin = new IntSpin(info, kSize, 0, kSizeMaximum, kSizeStep, 0);
-    overhead_.spin = new IntSpin(info, kOverhead, 0, kSizeMaximum, kSizeStep, 0);
+    size_.Attach(new IntSpin(info, kSize, 0, kSizeMaximum, kSizeStep, 0));
+    overhead_.Attach(new IntSpin(info, kOverhead, 0, kSizeMaximum, kSizeStep, 0));
     archive_ = new QCheckBox(QStringLiteral("&Archive file (stored, compressed, or split)"), info);
     SetControlId(archive_, kArchive);
     infoGrid->addWidget(source_, 0, 0, 1, 2);
@@ -426,7 +431,7 @@ PmItemsDialog::PmItemsDialog(QWidget* parent, InstallProject& project)
     command_ = MakeEdit(kCommand);
     directory_ = MakeEdit(kDirectory, true);
     iconFile_ = MakeEdit(kIconFile, true);
-    iconIndex_.spin = new IntSpin(group, kIconIndex, 0, kIconIndexMaximum, 1, 0);
+    iconIndex_.Attach(new IntSpin(group, kIconIndex, 0, kIconIndexMaximum, 1, 0));
     form->addRow(BuddyLabel(QStringLiteral("C&omponent:"), component_, group), component_);
     form->addRow(BuddyLabel(QStringLiteral("Comm&and:"), command_, group), command_);
     form->addRow(BuddyLabel(QStringLiteral("Di&rectory:"), directory_, group), directory_);

@@ -16,14 +16,15 @@ namespace qs {
 
 class IntSpin;
 
-// A spin field that remembers the text it was last given, so that a value it could not show
-// (out of its range) is kept when the user leaves the field untouched.
+// A spin field that knows whether the user changed it since it was last given a value, so
+// that a stored value it cannot show (outside its range) is kept while the user leaves it alone.
 struct ShownSpin {
     IntSpin* spin = nullptr;
-    QString shown;
+    bool touched = false;
 
+    void Attach(IntSpin* control);
     void Show(std::int32_t value);
-    // The spin's value, or `stored` when its text is still the one Show put there.
+    // The spin's value once the user changed it, otherwise `stored`.
     std::int32_t Take(std::int32_t stored) const;
 };
 

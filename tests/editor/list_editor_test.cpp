@@ -496,10 +496,13 @@ void ListEditorTest::FilesKeepSizeTheSpinCannotShow() {
     QCOMPARE(Find<IntSpin>(dialog, FilesDialog::kSize)->Edit()->text(), QStringLiteral("99999999"));
     ClickLine(dialog, 1);
     QCOMPARE(project.Files[0].Size, 150'000'000);
-    ClickLine(dialog, 0);
-    TypeInto(Find<IntSpin>(dialog, FilesDialog::kSize)->Edit(), QStringLiteral("5"));
-    ClickLine(dialog, 1);
-    QCOMPARE(project.Files[0].Size, 5);
+    // Typed, even as the text it showed, the field's value counts.
+    for (const char* typed : {"99999999", "5"}) {
+        ClickLine(dialog, 0);
+        TypeInto(Find<IntSpin>(dialog, FilesDialog::kSize)->Edit(), QString::fromLatin1(typed));
+        ClickLine(dialog, 1);
+        QCOMPARE(project.Files[0].Size, QByteArray(typed).toInt());
+    }
 }
 
 void ListEditorTest::FilesInvalidSpinKeepsDialogOpen() {
