@@ -135,6 +135,7 @@ private slots:
     void cancelAnsweredNoThenYes();
     void freshOptionsEveryRun();
     void mainWindowFieldsTakenIntoSettings();
+    void quitRequestStopsTheScan();
 
 private:
     QString DiskPath(const QString& name) const { return root_->filePath(name); }
@@ -560,6 +561,26 @@ void ScanDisksTest::mainWindowFieldsTakenIntoSettings() {
     QCOMPARE(general.Name, std::string("Typed Name"));
     QCOMPARE(general.Directory, std::string("c:\\typed"));
     QVERIFY(general.RunPm);
+}
+
+void ScanDisksTest::quitRequestStopsTheScan() {
+    const QString disk = DiskPath("disk1");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        QVERIFY(WriteDiskFile(disk + "/" + name, name));
+    }
+    int calls = 0;
+    // The pump meets a quit request after the second file.
+    SetMessagePump([&calls] { return ++calls < 2; });
+    MainWindow window;
+    ScanScript script;
+    script.answers = {DiskAnswer::Scan("Disk", disk), DiskAnswer::Scan("Never", disk)};
+    RunScan(window);
+    SetMessagePump({});
+
+    QCOMPARE(calls, 2);
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(SourceNames(window.Project()), (QStringList{"a.txt", "b.txt"}));
+    QCOMPARE(ui_->MessageTexts(), QStringList{"Error scanning files."});
 }
 
 QTEST_MAIN(ScanDisksTest)
