@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -19,8 +20,10 @@ struct Scratch {
     std::string input;
     std::string again;
     Scratch() {
-        char pattern[] = "/tmp/fuzz_document_split_XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
+        // TMPDIR lets a run put its two files on a RAM disk; file calls dominate each input.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "fuzz_document_split_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
         dir = pattern;
