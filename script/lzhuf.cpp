@@ -275,17 +275,19 @@ void LzhufCodec::State::Insert(int r) {
             break;
         }
         at = next;
-        p = PositionAt(at);
         // Length of agreement (the equal first byte included) and the direction to go on:
         // right when the first differing byte of r is greater, or when all 31 agree. Big-endian
         // words compare like their first differing byte.
         int i;
         if (head != otherHead) {
-            i = 1 + std::countl_zero(head ^ otherHead) / 8;
             direction = head > otherHead ? 1 : 0;
+            if constexpr (!kFindMatch) {
+                continue; // at most four bytes agree: no full match, and the length is not wanted
+            }
+            i = 1 + std::countl_zero(head ^ otherHead) / 8;
         } else {
             // Bytes 5..12, 13..20, 21..28, then 24..31 (of which 24..28 are known equal).
-            const std::uint8_t* other = &window[p];
+            const std::uint8_t* other = &window[PositionAt(at)];
             int offset = 5;
             std::uint64_t x = LoadBigEndian64(key + offset);
             std::uint64_t y = LoadBigEndian64(other + offset);
@@ -312,6 +314,7 @@ void LzhufCodec::State::Insert(int r) {
                 direction = 1;
             }
         }
+        p = PositionAt(at);
         if constexpr (kFindMatch) {
             const unsigned candidate =
                 (static_cast<unsigned>(i) << 12) | (static_cast<unsigned>(p - r) & kWindowMask);
@@ -344,32 +347,41 @@ void LzhufCodec::State::Delete(int p) {
     if (dad[p] == kNil) {
         return;
     }
-    const int left = Child(p, 0);
-    const int right = Child(p, 1);
+    const unsigned leftAt = tree[p].child[0];
+    const unsigned rightAt = tree[p].child[1];
     int q;
-    if (right == kNil) {
-        q = left;
-    } else if (left == kNil) {
-        q = right;
+    if (rightAt == kNilOffset) {
+        q = PositionAt(leftAt);
+    } else if (leftAt == kNilOffset) {
+        q = PositionAt(rightAt);
     } else {
         // Two children: the rightmost node of the left subtree takes p's place.
+        const int left = PositionAt(leftAt);
         q = left;
-        if (Child(q, 1) != kNil) {
-            do {
-                q = Child(q, 1);
-            } while (Child(q, 1) != kNil);
+        if (tree[q].child[1] != kNilOffset) {
+            const auto* const nodes = reinterpret_cast<const std::uint8_t*>(tree.data());
+            unsigned at = tree[q].child[1];
+            for (;;) {
+                const unsigned further = reinterpret_cast<const TreeNode*>(nodes + at)->child[1];
+                if (further == kNilOffset) {
+                    break;
+                }
+                at = further;
+            }
+            q = PositionAt(at);
             const int below = Child(q, 0);
             Link(dad[q], 1, below);
             dad[below] = dad[q];
             Link(q, 0, left);
             dad[left] = static_cast<std::int16_t>(q);
         }
+        const int right = PositionAt(rightAt);
         Link(q, 1, right);
         dad[right] = static_cast<std::int16_t>(q);
     }
     dad[q] = dad[p];
     const int up = dad[p];
-    Link(up, Child(up, 1) == p ? 1 : 0, q);
+    Link(up, tree[up].child[1] == Offset(p) ? 1 : 0, q);
     dad[p] = kNil;
 }
 
