@@ -63,6 +63,33 @@ TEST_F(QuillProjectFiles, StoredFixturesExportLikeTheDocumentUnpacksThem) {
     EXPECT_EQ(dir_.Quill({"check", inf}).status, 0);
 }
 
+TEST_F(QuillProjectFiles, LineEndsOfAnyEditorImportAlike) {
+    std::string crlf = ReadBytes(kExample);
+    std::string lf;
+    std::string cr;
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') {
+            lf += '\n';
+            cr += '\r';
+            ++i;
+        } else {
+            lf += crlf[i];
+            cr += crlf[i];
+        }
+    }
+    ASSERT_NE(lf, crlf);
+    WriteBytes(dir_ / "lf.txt", lf);
+    WriteBytes(dir_ / "cr.txt", cr);
+    ASSERT_EQ(dir_.Quill({"import", kExample, dir_ / "crlf.inf"}).status, 0);
+    for (const char* name : {"lf", "cr"}) {
+        SCOPED_TRACE(name);
+        const std::string inf = dir_ / (std::string(name) + ".inf");
+        const Outcome run = dir_.Quill({"import", dir_ / (std::string(name) + ".txt"), inf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Hex(ReadBytes(inf)), Hex(ReadBytes(dir_ / "crlf.inf")));
+    }
+}
+
 TEST_F(QuillProjectFiles, DamagedAndHostileInputIsRefusedWithOneLine) {
     ASSERT_EQ(dir_.Quill({"import", kExample, dir_ / "good.inf"}).status, 0);
     const std::string good = ReadBytes(dir_ / "good.inf");
