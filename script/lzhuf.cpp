@@ -100,12 +100,14 @@ struct LzhufCodec::State {
     std::array<TreeNode, kTreeSlots> tree{};
     static_assert(sizeof(TreeNode) == 12 && kTreeSlots * 12 <= 0x10000, "16-bit byte offsets");
     std::array<std::int16_t, kTreeSlots> dad{};
-    std::array<std::uint32_t, kTreeSlots> heads{}; // bytes p + 1 .. p + 4, big-endian
 
     int Child(int owner, int side) const { return PositionAt(tree[owner].child[side]); }
     void Link(int owner, int side, int child) {
         tree[owner].child[side] = static_cast<std::uint16_t>(Offset(child));
-        tree[owner].childHead[side] = heads[child];
+        // The window bytes after a position do not change while it is in a tree (they are
+        // replaced only after it has left), so its head is read from the window, which is
+        // always in cache, rather than kept in a table of its own.
+        tree[owner].childHead[side] = LoadBigEndian32(&window[static_cast<std::size_t>(child) + 1]);
     }
     void Unlink(int owner) {
         tree[owner].child[0] = tree[owner].child[1] = static_cast<std::uint16_t>(kNilOffset);
@@ -259,7 +261,6 @@ void LzhufCodec::State::Insert(int r) {
     int p;
     int direction = 1;
     Unlink(r);
-    heads[r] = head;
     // The best candidate as one number, length above distance: (length << 12) | (4096 - distance)
     // where distance = (r - p) mod 4096 is 1..4095, so the larger number is the longer match or,
     // at equal length, the nearer one (the smaller position code). A maximum, no branches.
