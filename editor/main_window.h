@@ -63,6 +63,8 @@ public:
     // The directory Scan Disks offers first.
     const std::string& ScanPath() const { return scanPath_; }
     void SetScanPath(const std::string& path) { scanPath_ = path; }
+    // Copies the four fields and the check box into the general settings, as a save does.
+    void TakeFieldsIntoSettings() { TransferFromControls(); }
 
     // Runs a menu or accelerator command by its number.
     void RunCommand(int command);

@@ -8,31 +8,13 @@
 #include "editor/section_commands.h"
 #include "util/pump.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 
 namespace qs {
 
 namespace {
-
-// The general settings as the main window's fields hold them now.
-void TakeMainWindowFields(MainWindow& window, GeneralSettings& general) {
-    const std::pair<int, std::string*> fields[] = {{100, &general.Name},
-                                                   {110, &general.Title},
-                                                   {120, &general.Directory},
-                                                   {130, &general.PmGroup}};
-    for (const auto& [id, target] : fields) {
-        if (const QLineEdit* edit = window.Field(id)) {
-            SetField(*target, TextFromQt(edit->text()));
-        }
-    }
-    if (const QCheckBox* runPm = window.RunPmBox()) {
-        general.RunPm = runPm->isChecked();
-    }
-}
 
 void ShowScanError(QWidget* owner) {
     MessageRequest request;
@@ -78,7 +60,7 @@ bool RunScanDisks(QWidget* parent, InstallProject& project) {
     if (mainWindow != nullptr) {
         // Modified from here on, whether or not any disk gets scanned.
         mainWindow->MarkModified(true);
-        TakeMainWindowFields(*mainWindow, project.Settings.General);
+        mainWindow->TakeFieldsIntoSettings();
         scanPath = mainWindow->ScanPath();
     } else {
         scanPath = QFile::encodeName(QDir::currentPath()).toStdString();
