@@ -10,5 +10,5 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" !
 fi
 bash scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release --target quillset
+cmake --build --preset release --target quillset example_disks
 exec build/release/editor/quillset examples/example.txt
