@@ -63,6 +63,39 @@ inline std::uint64_t LoadBigEndian64(const std::uint8_t* bytes) {
     return value;
 }
 
+// Copies n bytes (3..32) from source to both destinations, reading them all before writing
+// any, so a window destination may overlap a source that lies ahead of it.
+template <typename Word>
+inline void CopyWords(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* source,
+                      int n) {
+    Word head;
+    Word tail;
+    std::memcpy(&head, source, sizeof head);
+    std::memcpy(&tail, source + n - static_cast<int>(sizeof tail), sizeof tail);
+    std::memcpy(first, &head, sizeof head);
+    std::memcpy(first + n - static_cast<int>(sizeof tail), &tail, sizeof tail);
+    std::memcpy(second, &head, sizeof head);
+    std::memcpy(second + n - static_cast<int>(sizeof tail), &tail, sizeof tail);
+}
+
+struct Bytes16 {
+    std::uint64_t low;
+    std::uint64_t high;
+};
+
+inline void CopyShort(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* source,
+                      int n) {
+    if (n >= 16) {
+        CopyWords<Bytes16>(first, second, source, n);
+    } else if (n >= 8) {
+        CopyWords<std::uint64_t>(first, second, source, n);
+    } else if (n >= 4) {
+        CopyWords<std::uint32_t>(first, second, source, n);
+    } else {
+        CopyWords<std::uint16_t>(first, second, source, n);
+    }
+}
+
 } // namespace
 
 struct LzhufCodec::State {
@@ -684,6 +717,17 @@ bool LzhufCodec::State::Decode(const std::uint8_t* input, std::uint8_t* output, 
 
     copy:
         if (op <= outLength && outLength - op >= static_cast<std::size_t>(copyLeft)) {
+            // A whole match (a resumed one may have fewer than three bytes left) whose ends do
+            // not wrap and whose bytes written do not feed the copy itself (the source starts
+            // at least a length behind, or lies ahead): move the bytes in whole words.
+            if (copyLeft > kThreshold && ((cr - from) & kWindowMask) >= copyLeft &&
+                from <= kWindow - copyLeft && cr <= kWindow - copyLeft) {
+                CopyShort(win + cr, output + op, win + from, copyLeft);
+                from += copyLeft;
+                cr = (cr + copyLeft) & kWindowMask;
+                op += static_cast<std::size_t>(copyLeft);
+                copyLeft = 0;
+            }
             while (copyLeft > 0) {
                 const std::uint8_t b = win[from];
                 from = (from + 1) & kWindowMask;
