@@ -230,14 +230,16 @@ inline void LzhufCodec::State::Update(int symbol) {
     if (freq[kRoot] == kFrequencyLimit) {
         Rebuild();
     }
-    int c = parent[symbol + kNodes];
+    // Full-width node numbers: the walk up is a chain of loads, and widening each would
+    // lengthen it.
+    std::ptrdiff_t c = parent[symbol + kNodes];
     do {
         const unsigned k = ++freq[c];
         if (k > freq[c + 1]) {
             // Move the node behind the last one with a smaller count, keeping counts sorted.
             // Counts rise along the node order (the sentinel ends them), so the end of the run
             // below k is found by galloping and halving: uniform data makes runs of hundreds.
-            int l = c + 1;
+            int l = static_cast<int>(c) + 1;
             int step = 1;
             int high;
             for (;;) {
@@ -265,8 +267,8 @@ inline void LzhufCodec::State::Update(int symbol) {
             parent[i < kNodes ? i + 1 : kSpareParent] = l;
             const int j = son[l];
             son[l] = i;
-            parent[j] = c;
-            parent[j < kNodes ? j + 1 : kSpareParent] = c;
+            parent[j] = static_cast<std::int32_t>(c);
+            parent[j < kNodes ? j + 1 : kSpareParent] = static_cast<std::int32_t>(c);
             son[c] = j;
             c = l;
         }
@@ -443,7 +445,7 @@ bool LzhufCodec::State::Encode(const std::uint8_t* input, std::uint8_t* output, 
     const auto putSymbol = [this, &put](int symbol) {
         std::uint32_t code = 0;
         int n = 0;
-        int k = parent[symbol + kNodes];
+        std::ptrdiff_t k = parent[symbol + kNodes];
         do {
             code |= static_cast<std::uint32_t>(k & 1) << n;
             ++n;
@@ -650,20 +652,24 @@ bool LzhufCodec::State::Decode(const std::uint8_t* input, std::uint8_t* output, 
 
     for (;;) {
         c = sons[kRoot];
-    walk:
-        while (c < kNodes) {
+    walk : {
+        // A full-width index, so each step of this chain of loads needs no widening.
+        std::ptrdiff_t at = c;
+        while (at < kNodes) {
             if (accBits == 0) {
                 refill();
                 if (accBits == 0) {
+                    c = static_cast<int>(at);
                     phase = Phase::kDecodeWalk;
                     goto suspend;
                 }
             }
-            c = sons[c + static_cast<int>(acc >> 63)];
+            at = sons[at + static_cast<std::ptrdiff_t>(acc >> 63)];
             acc <<= 1;
             --accBits;
         }
-        c -= kNodes;
+        c = static_cast<int>(at) - kNodes;
+    }
         Update(c);
         if (c < 256) {
             win[cr] = static_cast<std::uint8_t>(c);
