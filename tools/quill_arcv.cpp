@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quill {
@@ -112,7 +114,45 @@ int Extract(const Args& args) {
         lastVolume = next;
         return 1;
     };
-    const int result = qs::ExtractArcv(archive.c_str(), output.c_str(), callback);
+    // A regular output file is written under a scratch name and renamed into place only when
+    // the whole file was extracted and its checksum matched, so a failed extraction leaves
+    // neither a damaged file nor a truncated old one. Devices, pipes and links are written
+    // directly.
+    std::string target = output;
+    std::string scratch;
+    std::error_code status;
+    // The path itself, not what a link names: a link (such as /dev/stdout) is written through.
+    const auto kind = std::filesystem::symlink_status(output, status).type();
+    // A read-only output is left to the extractor, which refuses it.
+    const bool writableFile = kind == std::filesystem::file_type::regular &&
+                              (std::filesystem::symlink_status(output, status).permissions() &
+                               std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+    if (kind == std::filesystem::file_type::not_found || writableFile) {
+        std::string pattern = output + ".part-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            // mkstemp makes the file private; give it the mode a new file normally gets.
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0666 & ~mask);
+            close(fd);
+            scratch = pattern;
+            target = scratch;
+        }
+    }
+    const int result = qs::ExtractArcv(archive.c_str(), target.c_str(), callback);
+    if (!scratch.empty()) {
+        std::error_code renameError;
+        if (result == qs::kArcvOk) {
+            std::filesystem::rename(scratch, output, renameError);
+        }
+        if (result != qs::kArcvOk || renameError) {
+            std::filesystem::remove(scratch, ignored);
+        }
+        if (result == qs::kArcvOk && renameError) {
+            return Fail(kName, output + ": " + renameError.message());
+        }
+    }
     if (result != qs::kArcvOk) {
         std::string message = archive + ": " + qs::DescribeArcvResult(result);
         if (!missing.empty()) {

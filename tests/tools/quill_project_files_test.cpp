@@ -178,5 +178,26 @@ TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
     EXPECT_EQ(run.err, "quill arcv: " + dir_ / "none.arv" + ": error 2: file not found\n");
 }
 
+TEST_F(QuillProjectFiles, FailedArchiveExtractKeepsTheOldOutputAndLeavesNoScratch) {
+    const std::string good = ReadBytes(kTestData + "/archive/abc.arv");
+    ASSERT_FALSE(good.empty());
+    std::string bad = good;
+    bad.back() = static_cast<char>(bad.back() ^ 0x55); // payload no longer matches its checksum
+    WriteBytes(dir_ / "bad.arv", bad);
+    WriteBytes(dir_ / "out", "previous contents");
+    const Outcome run = dir_.Quill({"arcv", "extract", dir_ / "bad.arv", dir_ / "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "quill arcv: " + dir_ / "bad.arv" + ": error 902: Incorrect file checksum\n");
+    EXPECT_EQ(ReadBytes(dir_ / "out"), "previous contents");
+    const Outcome fresh = dir_.Quill({"arcv", "extract", dir_ / "bad.arv", dir_ / "new"});
+    EXPECT_EQ(fresh.status, 1);
+    EXPECT_FALSE(Exists(dir_ / "new"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / ".")) {
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
+            << "scratch file left behind: " << entry.path();
+    }
+}
+
 } // namespace
 } // namespace quilltest
