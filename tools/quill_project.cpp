@@ -42,6 +42,30 @@ std::string DosReason(const char* what) {
     return reason;
 }
 
+// Why a file that should hold a compressed script could not be read: the container's own
+// reason, with a hint when the file is not a container at all.
+std::string CompressedReason(const std::string& path, bool hintText) {
+    std::string text;
+    std::string reason;
+    qs::LastFileError = 0;
+    if (qs::ReadCompressedScript(path, text, &reason) >= 0 || reason.empty()) {
+        return DosReason("cannot be read as a compressed script");
+    }
+    std::string message = "cannot be read as a compressed script: " + reason;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    char magic[4] = {};
+    const bool container = in != nullptr &&
+                           std::fread(magic, 1, sizeof magic, in) == sizeof magic &&
+                           std::string(magic, sizeof magic) == "INF2";
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    if (hintText && !container) {
+        message += " (use --text for a plain one)";
+    }
+    return message;
+}
+
 // Loads `in` and saves it to `out` in the other form.
 int Convert(const char* command, const quill::Args& args, bool fromCompressed) {
     if (args.size() != 2) {
@@ -56,10 +80,9 @@ int Convert(const char* command, const quill::Args& args, bool fromCompressed) {
         if (messages.shown) {
             return quill::kExitFailed;
         }
-        return quill::Fail(command,
-                           in + ": " +
-                               DosReason(fromCompressed ? "cannot be read as a compressed script"
-                                                        : "cannot be read"));
+        return quill::Fail(command, in + ": " +
+                                        (fromCompressed ? CompressedReason(in, false)
+                                                        : DosReason("cannot be read")));
     }
     const bool toCompressed = !fromCompressed;
     if (toCompressed) {
@@ -111,10 +134,9 @@ int RunCheck(const quill::Args& args) {
     qs::LastFileError = 0;
     const bool loaded = qs::LoadProject(project, path, !text, {nullptr, nullptr, &problems});
     if (!loaded && problems.problems.empty()) {
-        return quill::Fail("check", path + ": " +
-                                        DosReason(text ? "cannot be read"
-                                                       : "cannot be read as a compressed script "
-                                                         "(use --text for a plain one)"));
+        return quill::Fail("check",
+                           path + ": " +
+                               (text ? DosReason("cannot be read") : CompressedReason(path, true)));
     }
     for (const qs::LoadProblem& problem : problems.problems) {
         std::printf("%s: %s\n", path.c_str(), qs::DescribeProblem(problem).c_str());
