@@ -13,14 +13,14 @@ namespace {
 
 using test::Exists;
 using test::ListNames;
+using test::ReadFile;
 using test::ReadLines;
-using test::ReadText;
 using test::RunProcess;
-using test::ScratchDir;
+using test::TempDir;
 
 const std::string kHatchway = std::string(QUILLSET_BINARY_DIR) + "/launcher/hatchway";
 const std::string kInstaller =
-    test::ReadText(std::string(QUILLSET_TEST_DATA) + "/launcher/record_installer.sh");
+    test::ReadFile(std::string(QUILLSET_TEST_DATA) + "/launcher/record_installer.sh");
 
 TEST(HatchwayPaths, ScriptIsNamedLikeTheLauncher) {
     const struct {
@@ -73,7 +73,7 @@ protected:
                                  "HATCHWAY_TEST_MODE=" + mode});
     }
 
-    ScratchDir scratch_;
+    TempDir scratch_;
     std::string disk_ = scratch_ / "disk";
     std::string temp_ = scratch_ / "tmp";
     std::string record_ = scratch_ / "record";
@@ -89,7 +89,7 @@ TEST_F(HatchwayRun, RunsTheInstallerWithTheScriptAndItsOwnArgumentsThenCleansUp)
     EXPECT_EQ(result.errors, "");
 
     const auto lines = ReadLines(record_);
-    ASSERT_EQ(lines.size(), 7u) << ReadText(record_);
+    ASSERT_EQ(lines.size(), 7u) << ReadFile(record_);
     const std::string installer = lines[0];
     EXPECT_EQ(installer.rfind(temp_ + "/tarnwell-", 0), 0u) << installer;
     EXPECT_EQ(installer.substr(installer.rfind('/') + 1, 3), "INS");

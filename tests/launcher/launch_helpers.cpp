@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -22,30 +21,10 @@ extern char** environ;
 
 namespace qs::test {
 
-ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qs-launch-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
-    }
-}
-
-ScratchDir::~ScratchDir() {
-    if (path_.empty()) {
-        return;
-    }
-    std::error_code ignored;
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    }
-    std::filesystem::remove_all(path_, ignored);
-}
-
 ProcessResult RunProcess(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment) {
     ProcessResult result;
-    ScratchDir scratch;
+    TempDir scratch;
     const std::string errorsPath = scratch / "stderr";
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
@@ -84,22 +63,12 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments,
     while (waitpid(pid, &status, 0) < 0) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.errors = ReadText(errorsPath);
+    result.errors = ReadFile(errorsPath);
     return result;
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteText(const std::string& path, const std::string& text, unsigned mode) {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-    }
+    WriteFile(path, text);
     chmod(path.c_str(), mode);
 }
 
@@ -153,9 +122,7 @@ void WriteStoredArchive(const std::string& path, const std::string& contents,
         MakeArcvChunkHeader(options.continuation, static_cast<std::uint32_t>(data.size())));
     bytes.insert(bytes.end(), chunk.begin(), chunk.end());
     bytes.insert(bytes.end(), data.begin(), data.end());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 bool WaitForFile(const std::string& path) {

@@ -1,26 +1,13 @@
 // Helpers for tests that run the launchers as real processes.
 #pragma once
 
+#include "common/temp_dir.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace qs::test {
-
-// A private scratch directory, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 struct ProcessResult {
     int exitCode = -1;  // -1 when the program did not end normally
@@ -32,7 +19,7 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});
 
-std::string ReadText(const std::string& path);
+// Replaces the file with `text` and gives it `mode`.
 void WriteText(const std::string& path, const std::string& text, unsigned mode = 0644);
 void CopyFile(const std::string& from, const std::string& to);
 std::vector<std::string> ReadLines(const std::string& path);

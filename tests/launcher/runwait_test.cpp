@@ -35,7 +35,7 @@ TEST(SplitCommandLine, BlanksAndQuotes) {
 
 class ProgramStart : public ::testing::Test {
 protected:
-    test::ScratchDir scratch_;
+    test::TempDir scratch_;
 };
 
 TEST_F(ProgramStart, WaitsForTheEndAndReportsStartFailuresByCode) {

@@ -1,6 +1,6 @@
+#include "common/temp_dir.h"
 #include "platform/errno_map.h"
 #include "platform/file_posix.h"
-#include "util/temp_dir_helpers.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -30,7 +30,7 @@ TEST(ErrnoMap, EveryHostErrorHasItsDosCode) {
 TEST(ErrnoMap, MissingFileTellsAMissingDirectoryApart) {
     test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    test::WriteBytes(dir / "FILE", "x");
+    test::WriteFile(dir / "FILE", "x");
     EXPECT_EQ(DosErrorFromErrno(ENOENT, (dir / "NOPE").c_str()), 2);
     EXPECT_EQ(DosErrorFromErrno(ENOENT, (dir / "NOPE/").c_str()), 2);
     EXPECT_EQ(DosErrorFromErrno(ENOENT, (dir / "NODIR/NOPE").c_str()), 3);
@@ -52,8 +52,8 @@ TEST(FilePosix, OverlongPathsFailCleanly) {
 TEST(FilePosix, ListDirectorySortsAndSkipsDotEntries) {
     test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    test::WriteBytes(dir / "b", "");
-    test::WriteBytes(dir / "a", "");
+    test::WriteFile(dir / "b", "");
+    test::WriteFile(dir / "a", "");
     std::filesystem::create_directory(dir / "c");
     std::vector<std::string> names;
     ASSERT_TRUE(HostListDirectory(dir.path().c_str(), names).ok());
@@ -65,10 +65,10 @@ TEST(FilePosix, ListDirectorySortsAndSkipsDotEntries) {
 TEST(FilePosix, CreateNewRefusesAnExistingName) {
     test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    test::WriteBytes(dir / "x", "old");
+    test::WriteFile(dir / "x", "old");
     const auto result = HostCreateNew((dir / "x").c_str(), 0666);
     EXPECT_EQ(result.error, 80);
-    EXPECT_EQ(test::ReadBytes(dir / "x"), "old");
+    EXPECT_EQ(test::ReadFile(dir / "x"), "old");
 }
 
 } // namespace

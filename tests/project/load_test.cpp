@@ -68,11 +68,11 @@ TEST(LoadProject, UnreadableFileLeavesTheProjectAlone) {
     InstallProject project;
     project.Settings.General.Name = "kept";
     test::MessageRecorder messages;
-    EXPECT_FALSE(LoadProject(project, dir.File("missing.txt"), false, {nullptr, &messages}));
-    EXPECT_FALSE(LoadProject(project, dir.Path(), false, {nullptr, &messages}));
+    EXPECT_FALSE(LoadProject(project, dir / "missing.txt", false, {nullptr, &messages}));
+    EXPECT_FALSE(LoadProject(project, dir.path(), false, {nullptr, &messages}));
     // A plain text file is not a container.
-    test::WriteFile(dir.File("plain.inf"), Script({"VERSION=2.8"}));
-    EXPECT_FALSE(LoadProject(project, dir.File("plain.inf"), true, {nullptr, &messages}));
+    test::WriteFile(dir / "plain.inf", Script({"VERSION=2.8"}));
+    EXPECT_FALSE(LoadProject(project, dir / "plain.inf", true, {nullptr, &messages}));
     EXPECT_EQ(project.Settings.General.Name, "kept");
     EXPECT_TRUE(messages.texts.empty());
 }
@@ -469,9 +469,9 @@ TEST(LoadLists, MatchTheByPositionAccessors) {
                                    "[files]",
                                    "late=x 1 0 A 0 0 0 N A"});
     const test::TempDir dir;
-    test::WriteFile(dir.File("s.txt"), text);
+    test::WriteFile(dir / "s.txt", text);
     ScriptDocument document;
-    ASSERT_EQ(document.Load(dir.File("s.txt"), false), 0);
+    ASSERT_EQ(document.Load(dir / "s.txt", false), 0);
     InstallProject project;
     ASSERT_TRUE(ReadProject(project, document));
 

@@ -2,53 +2,9 @@
 
 #include "project/script_io.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <stdexcept>
-#include <unistd.h>
+#include <string>
 
 namespace qs::test {
-
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/qs-project-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    // Read-only files and directories made by tests must not stop the clean-up.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    }
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-    if (!in) {
-        return bytes;
-    }
-    char buffer[4096];
-    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) {
-        bytes.append(buffer, got);
-    }
-    return bytes;
-}
 
 std::string Fixture(std::string_view name) {
     return std::string(QUILLSET_TEST_DATA) + "/project/" + std::string(name);
@@ -65,7 +21,7 @@ std::string CrLf(const std::vector<std::string>& lines) {
 
 bool LoadText(InstallProject& project, std::string_view text, const ProjectIoHooks& hooks) {
     const TempDir dir;
-    const std::string path = dir.File("script.txt");
+    const std::string path = dir / "script.txt";
     WriteFile(path, text);
     return LoadProject(project, path, false, hooks);
 }

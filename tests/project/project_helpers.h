@@ -1,7 +1,8 @@
-// Shared pieces of the project tests: a private scratch directory, whole-file reads and writes,
-// and recorders for the loader's caption, messages and diagnostics.
+// Shared pieces of the project tests: a private scratch directory, whole-file reads and writes
+// (from common/temp_dir.h), and recorders for the loader's caption, messages and diagnostics.
 #pragma once
 
+#include "common/temp_dir.h"
 #include "project/observer.h"
 #include "project/project.h"
 
@@ -11,24 +12,7 @@
 
 namespace qs::test {
 
-// A directory made with mkdtemp and removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-private:
-    std::string path_;
-};
-
-void WriteFile(const std::string& path, std::string_view bytes);
-std::string ReadFile(const std::string& path); // empty when missing
-std::string Fixture(std::string_view name);    // path of tests/data/project/<name>
+std::string Fixture(std::string_view name); // path of tests/data/project/<name>
 
 // Lines joined with CR LF after each.
 std::string CrLf(const std::vector<std::string>& lines);

@@ -21,7 +21,7 @@ RunResult Quill(const std::vector<std::string>& args, const test::TempDir& dir) 
     for (const std::string& arg : args) {
         command += " '" + arg + "'";
     }
-    const std::string errPath = dir.File("stderr.txt");
+    const std::string errPath = dir / "stderr.txt";
     command += " 2>'" + errPath + "'";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -82,15 +82,15 @@ TEST(QuillCheck, ReportsTheLimitsAndTheVersion) {
     for (int i = 1; i <= 51; ++i) {
         text += "P" + std::to_string(i) + "=0 \"x.exe\"\r\n";
     }
-    test::WriteFile(dir.File("limits.txt"), text);
-    RunResult run = Quill({"check", "--text", dir.File("limits.txt")}, dir);
+    test::WriteFile(dir / "limits.txt", text);
+    RunResult run = Quill({"check", "--text", dir / "limits.txt"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
-                  dir.File("limits.txt") + ": [COMPONENTS] entry 32 (32): more than 31 "
-                                           "components; ignored",
-                  dir.File("limits.txt") + ": [PM ITEMS] entry 51 (P51): more than 50 Program "
-                                           "Manager items; ignored"}));
+                  (dir / "limits.txt") + ": [COMPONENTS] entry 32 (32): more than 31 "
+                                         "components; ignored",
+                  (dir / "limits.txt") + ": [PM ITEMS] entry 51 (P51): more than 50 Program "
+                                         "Manager items; ignored"}));
 
     run = Quill({"check", test::Fixture("old_version.txt"), "--text"}, dir);
     EXPECT_EQ(run.status, 1);
@@ -110,8 +110,8 @@ TEST(QuillCheck, SummarisesAScriptWithoutProblems) {
 
 TEST(QuillImportExport, RoundTripThroughTheContainerKeepsTheBytes) {
     const test::TempDir dir;
-    const std::string inf = dir.File("small.inf");
-    const std::string txt = dir.File("small.txt");
+    const std::string inf = dir / "small.inf";
+    const std::string txt = dir / "small.txt";
     ASSERT_EQ(Quill({"import", test::Fixture("small_script.txt"), inf}, dir).status, 0);
     EXPECT_EQ(test::ReadFile(inf).substr(0, 4), "INF2");
     EXPECT_EQ(Quill({"check", inf}, dir).status, 0);
@@ -126,22 +126,22 @@ TEST(QuillImportExport, FailuresAndWrongCalls) {
         int status;
         const char* message; // part of the standard error line
     };
-    const std::string missing = dir.File("missing.txt");
-    test::WriteFile(dir.File("readonly.inf"), "kept");
-    chmod(dir.File("readonly.inf").c_str(), 0444);
+    const std::string missing = dir / "missing.txt";
+    test::WriteFile(dir / "readonly.inf", "kept");
+    chmod((dir / "readonly.inf").c_str(), 0444);
     const std::vector<Case> cases = {
         {{"check"}, 2, "expects a script"},
         {{"check", "a", "b"}, 2, "unexpected argument"},
         {{"export", "only-one"}, 2, "expects two files"},
         {{"import", "a", "b", "c"}, 2, "expects two files"},
         {{"check", missing, "--text"}, 1, "cannot be read"},
-        {{"export", missing, dir.File("x.txt")}, 1, "cannot be read as a compressed script"},
+        {{"export", missing, dir / "x.txt"}, 1, "cannot be read as a compressed script"},
         // A plain script is not a container.
         {{"check", test::Fixture("small_script.txt")}, 1, "use --text"},
-        {{"import", test::Fixture("old_version.txt"), dir.File("x.inf")},
+        {{"import", test::Fixture("old_version.txt"), dir / "x.inf"},
          1,
          "Unable to load file - incorrect version number."},
-        {{"import", test::Fixture("small_script.txt"), dir.File("readonly.inf")},
+        {{"import", test::Fixture("small_script.txt"), dir / "readonly.inf"},
          1,
          "cannot be written (DOS error 5)"},
     };
@@ -151,7 +151,7 @@ TEST(QuillImportExport, FailuresAndWrongCalls) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
     }
-    EXPECT_EQ(test::ReadFile(dir.File("readonly.inf")), "kept");
+    EXPECT_EQ(test::ReadFile(dir / "readonly.inf"), "kept");
 }
 
 } // namespace

@@ -81,8 +81,8 @@ TEST(SaveProject, SmallScriptSavesByteForByte) {
     FillSmallScript(built);
     const test::TempDir dir;
     test::CaptionRecorder captions;
-    ASSERT_TRUE(SaveProject(built, dir.File("out.txt"), false, {&captions}));
-    EXPECT_EQ(test::ReadFile(dir.File("out.txt")), expected);
+    ASSERT_TRUE(SaveProject(built, dir / "out.txt", false, {&captions}));
+    EXPECT_EQ(test::ReadFile(dir / "out.txt"), expected);
     EXPECT_EQ(captions.captions,
               (std::vector<std::string>{"Saving...", "Saving - setup.exe", "Saving - a.dll",
                                         "Saving...", "<title>"}));
@@ -333,7 +333,7 @@ TEST(SaveProject, RoundTripsAwkwardValues) {
         fill(project);
         const test::TempDir dir;
         for (const bool compressed : {false, true}) {
-            const std::string path = dir.File(compressed ? "a.inf" : "a.txt");
+            const std::string path = dir / (compressed ? "a.inf" : "a.txt");
             ASSERT_TRUE(SaveProject(project, path, compressed));
             InstallProject loaded;
             ASSERT_TRUE(LoadProject(loaded, path, compressed));
@@ -354,7 +354,7 @@ TEST(SaveProject, KeysThatWouldNotReadBackAreRecognised) {
 
 TEST(SaveProject, FailedSaveLeavesThePreviousFile) {
     const test::TempDir dir;
-    const std::string path = dir.File("kept.inf");
+    const std::string path = dir / "kept.inf";
     const std::string previous = "previous contents\r\n";
     test::WriteFile(path, previous);
 
@@ -370,7 +370,7 @@ TEST(SaveProject, FailedSaveLeavesThePreviousFile) {
     // A missing directory.
     InstallProject small;
     test::FillSample(small);
-    EXPECT_FALSE(SaveProject(small, dir.File("no/such/dir.inf"), true));
+    EXPECT_FALSE(SaveProject(small, dir / "no/such/dir.inf", true));
     EXPECT_NE(LastFileError, 0);
 
     // A read-only target stays read-only and unchanged.
@@ -381,7 +381,7 @@ TEST(SaveProject, FailedSaveLeavesThePreviousFile) {
 
     // No stray temporary file is left beside it.
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);

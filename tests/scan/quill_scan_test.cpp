@@ -13,7 +13,7 @@
 namespace qs {
 namespace {
 
-using testutil::Bytes;
+using test::ReadFile;
 using testutil::TempDir;
 using testutil::Text;
 using testutil::WriteBytes;
@@ -29,11 +29,6 @@ int Quill(const std::string& arguments, const std::string& err) {
     const std::string command = "'" + kQuill + "' " + arguments + " 2>'" + err + "' </dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadText(const std::string& path) {
-    const Bytes bytes = testutil::ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 class QuillScan : public ::testing::Test {
@@ -59,9 +54,9 @@ TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
     const std::string disks =
         " --disk " + Quote("Disk 1=" + dir_ / "d1") + " --disk " + Quote("Disk 2=" + dir_ / "d2");
     ASSERT_EQ(Quill("scan" + disks + " -o " + Quote(dir_ / "out.inf"), dir_ / "err"), 0)
-        << ReadText(dir_ / "err");
-    EXPECT_EQ(ReadText(dir_ / "err"), ""); // quiet when not on a terminal
-    EXPECT_EQ(ReadText(dir_ / "out.inf").substr(0, 4), "INF2");
+        << ReadFile(dir_ / "err");
+    EXPECT_EQ(ReadFile(dir_ / "err"), ""); // quiet when not on a terminal
+    EXPECT_EQ(ReadFile(dir_ / "out.inf").substr(0, 4), "INF2");
 
     InstallProject project;
     ASSERT_TRUE(LoadProject(project, dir_ / "out.inf", true));
@@ -86,7 +81,7 @@ TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
                         Quote(dir_ / "updated.txt"),
                     dir_ / "err"),
               0)
-        << ReadText(dir_ / "err");
+        << ReadFile(dir_ / "err");
     InstallProject updated;
     ASSERT_TRUE(LoadProject(updated, dir_ / "updated.txt", false));
     ASSERT_EQ(updated.Files.Count(), 3);
@@ -122,8 +117,8 @@ TEST_F(QuillScan, FailuresAndWrongCalls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Quill(c.arguments, dir_ / "err"), c.status);
-        EXPECT_NE(ReadText(dir_ / "err").find(c.errContains), std::string::npos)
-            << ReadText(dir_ / "err");
+        EXPECT_NE(ReadFile(dir_ / "err").find(c.errContains), std::string::npos)
+            << ReadFile(dir_ / "err");
     }
 }
 

@@ -1,5 +1,6 @@
 // The INF2 container: exact bytes of a known script, round trips through the document, and
 // every way a file is refused, with the codec idle after each.
+#include "common/temp_dir.h"
 #include "script/container.h"
 #include "script/document.h"
 #include "script/lzhuf.h"
@@ -20,47 +21,11 @@ namespace {
 
 using Bytes = std::string;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillset-inf2-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using test::ReadFile;
+using test::TempDir;
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-}
-
-Bytes ReadBytes(const std::string& path) {
-    Bytes bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        return bytes;
-    }
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-        bytes.append(chunk, got);
-    }
-    std::fclose(in);
-    return bytes;
+    ASSERT_TRUE(test::WriteFile(path, bytes));
 }
 
 // A raw stream of `text`, without header.
@@ -109,12 +74,12 @@ TEST(ContainerWrite, KnownScriptGivesKnownBytes) {
     TempDir dir;
     // Through the writer directly and through the document's compressed save.
     EXPECT_EQ(WritePieces(dir / "direct.inf", {"[A]\r\n"}), 0);
-    EXPECT_EQ(ReadBytes(dir / "direct.inf"), kSingleHeaderFile);
+    EXPECT_EQ(ReadFile(dir / "direct.inf"), kSingleHeaderFile);
     ScriptDocument document;
     document.AppendLine("[A]");
     EXPECT_EQ(document.Save(dir / "document.inf", true), 0);
-    EXPECT_EQ(ReadBytes(dir / "document.inf"), kSingleHeaderFile);
-    EXPECT_EQ(ReadBytes(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf"),
+    EXPECT_EQ(ReadFile(dir / "document.inf"), kSingleHeaderFile);
+    EXPECT_EQ(ReadFile(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf"),
               kSingleHeaderFile);
     EXPECT_TRUE(ProgramCodec().IsIdle());
 }
@@ -129,7 +94,7 @@ TEST(ContainerWrite, PiecesMakeTheSameFileAsOneText) {
     }
     pieces.insert(pieces.begin() + 3, std::string_view());
     EXPECT_EQ(WritePieces(dir / "pieces.inf", pieces), 0);
-    EXPECT_EQ(ReadBytes(dir / "whole.inf"), ReadBytes(dir / "pieces.inf"));
+    EXPECT_EQ(ReadFile(dir / "whole.inf"), ReadFile(dir / "pieces.inf"));
     std::string back;
     EXPECT_EQ(ReadCompressedScript(dir / "whole.inf", back),
               static_cast<std::int32_t>(text.size() + 3));
@@ -163,7 +128,7 @@ TEST(ContainerWrite, OversizeTextIsRefusedBeforeAnythingIsWritten) {
         } else {
             EXPECT_NE(result, 0);
             EXPECT_NE(reason.find("65250"), std::string::npos) << reason;
-            EXPECT_EQ(ReadBytes(path), "");
+            EXPECT_EQ(ReadFile(path), "");
         }
     }
 }
@@ -235,7 +200,7 @@ TEST(ContainerRead, StoredScriptsWriteBackByteForByte) {
         ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
         const std::string copy = dir / name;
         EXPECT_EQ(WritePieces(copy, {std::string_view(text).substr(0, text.size() - 2)}), 0);
-        EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
+        EXPECT_EQ(ReadFile(copy), ReadFile(path));
     }
 }
 
@@ -319,7 +284,7 @@ TEST(ContainerRead, AnAbandonedStreamDoesNotLeakIntoTheNext) {
                                           outPos, stream.size(), out.size()));
     TempDir dir;
     EXPECT_EQ(WritePieces(dir / "after.inf", {"[A]\r\n"}), 0);
-    EXPECT_EQ(ReadBytes(dir / "after.inf"), kSingleHeaderFile);
+    EXPECT_EQ(ReadFile(dir / "after.inf"), kSingleHeaderFile);
     EXPECT_TRUE(ProgramCodec().IsIdle());
 }
 

@@ -1,3 +1,4 @@
+#include "common/temp_dir.h"
 #include "script/document.h"
 #include "util/fileio.h"
 
@@ -17,54 +18,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillset-doc-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using test::ReadFile;
+using test::TempDir;
 
 void Write(const std::string& path, const std::string& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-}
-
-std::string Read(const std::string& path) {
-    std::string bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        return bytes;
-    }
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-        bytes.append(chunk, got);
-    }
-    std::fclose(in);
-    return bytes;
+    ASSERT_TRUE(test::WriteFile(path, bytes));
 }
 
 ScriptDocument Document(const Lines& lines) {
@@ -75,7 +33,7 @@ ScriptDocument Document(const Lines& lines) {
     return doc;
 }
 
-Lines LoadText(const Scratch& dir, const std::string& text) {
+Lines LoadText(const TempDir& dir, const std::string& text) {
     const std::string path = dir / "in.txt";
     Write(path, text);
     ScriptDocument doc;
@@ -84,7 +42,7 @@ Lines LoadText(const Scratch& dir, const std::string& text) {
 }
 
 TEST(ScriptDocumentLoad, SplitsTrimsAndDropsComments) {
-    Scratch dir;
+    TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     struct Case {
         const char* what;
@@ -116,13 +74,13 @@ TEST(ScriptDocumentLoad, SplitsTrimsAndDropsComments) {
 }
 
 TEST(ScriptDocumentLoad, KeepsLongLinesWhole) {
-    Scratch dir;
+    TempDir dir;
     const std::string longValue(5000, 'v');
     EXPECT_EQ(LoadText(dir, "K=" + longValue + "\r\nB=1\r\n"), (Lines{"K=" + longValue, "B=1"}));
 }
 
 TEST(ScriptDocumentLoad, ReadsLargeFilesWhole) {
-    Scratch dir;
+    TempDir dir;
     std::string text;
     for (int i = 0; i < 100000; ++i) {
         text += "E" + std::to_string(i) + "=value\r\n";
@@ -134,7 +92,7 @@ TEST(ScriptDocumentLoad, ReadsLargeFilesWhole) {
 }
 
 TEST(ScriptDocumentLoad, BinaryGarbageLoadsWithoutHarm) {
-    Scratch dir;
+    TempDir dir;
     std::string garbage;
     unsigned state = 12345;
     for (int i = 0; i < 70000; ++i) {
@@ -150,7 +108,7 @@ TEST(ScriptDocumentLoad, BinaryGarbageLoadsWithoutHarm) {
 }
 
 TEST(ScriptDocumentLoad, FailuresLeaveTheDocumentAsItWas) {
-    Scratch dir;
+    TempDir dir;
     ScriptDocument doc = Document({"[KEEP]"});
     EXPECT_EQ(doc.Load(dir / "missing.txt", false), -1);
     EXPECT_EQ(LastFileError, DosError::kFileNotFound);
@@ -167,7 +125,7 @@ TEST(ScriptDocumentLoad, FailuresLeaveTheDocumentAsItWas) {
 
 TEST(ScriptDocumentLoad, CompressedBranchFailureIsReported) {
     // The container reader refuses a plain file, so the compressed load fails cleanly.
-    Scratch dir;
+    TempDir dir;
     Write(dir / "plain.txt", "[A]\r\nK=V\r\n");
     ScriptDocument doc;
     EXPECT_EQ(doc.Load(dir / "plain.txt", true), -1);
@@ -182,7 +140,7 @@ TEST(ScriptDocumentLoad, FixturesReadLineByLine) {
     EXPECT_EQ(canonical.CountEntries("DISKS"), 2);
     EXPECT_EQ(canonical.GetNthValue("DIRECTORIES", 1, ""), "BIN\\HELP");
     // A script in the saved form comes back byte for byte.
-    EXPECT_EQ(canonical.Serialise(), Read(data + "/script/canonical.txt"));
+    EXPECT_EQ(canonical.Serialise(), ReadFile(data + "/script/canonical.txt"));
 
     ScriptDocument unix;
     ASSERT_EQ(unix.Load(data + "/script/lf_only.txt", false), 0);
@@ -351,12 +309,12 @@ TEST(ScriptDocumentSave, SerialiseWritesExactBytes) {
 }
 
 TEST(ScriptDocumentSave, WritesTheSerialisedBytesAndReadsBack) {
-    Scratch dir;
+    TempDir dir;
     const std::string path = dir / "out.txt";
     ScriptDocument doc = Document({"[APPLICATION]", "NAME=Setup", "[DISKS]", "0=Disk"});
     doc.SetKeyValue("APPLICATION", "TITLE", "My App   ");
     EXPECT_EQ(doc.Save(path, false), 0);
-    EXPECT_EQ(Read(path),
+    EXPECT_EQ(ReadFile(path),
               "[APPLICATION]\r\nNAME=Setup\r\nTITLE=My App\r\n\r\n[DISKS]\r\n0=Disk\r\n");
     ScriptDocument back;
     ASSERT_EQ(back.Load(path, false), 0);
@@ -371,21 +329,21 @@ TEST(ScriptDocumentSave, WritesTheSerialisedBytesAndReadsBack) {
 }
 
 TEST(ScriptDocumentSave, EmptyDocumentTouchesNothing) {
-    Scratch dir;
+    TempDir dir;
     Write(dir / "keep.txt", "old bytes");
     EXPECT_EQ(ScriptDocument().Save(dir / "keep.txt", false), 0);
-    EXPECT_EQ(Read(dir / "keep.txt"), "old bytes");
+    EXPECT_EQ(ReadFile(dir / "keep.txt"), "old bytes");
     EXPECT_EQ(ScriptDocument().Save(dir / "none.txt", false), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
 }
 
 TEST(ScriptDocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
-    Scratch dir;
+    TempDir dir;
     const std::string path = dir / "script.txt";
     Write(path, "a much longer previous content than the new one\r\n");
     ::chmod(path.c_str(), 0640);
     EXPECT_EQ(Document({"A=1"}).Save(path, false), 0);
-    EXPECT_EQ(Read(path), "A=1\r\n");
+    EXPECT_EQ(ReadFile(path), "A=1\r\n");
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640U);
@@ -400,16 +358,16 @@ TEST(ScriptDocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
 }
 
 TEST(ScriptDocumentSave, FollowsALinkToTheRealFile) {
-    Scratch dir;
+    TempDir dir;
     Write(dir / "real.txt", "old\r\n");
     std::filesystem::create_symlink(dir / "real.txt", dir / "link.txt");
     EXPECT_EQ(Document({"A=1"}).Save(dir / "link.txt", false), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
-    EXPECT_EQ(Read(dir / "real.txt"), "A=1\r\n");
+    EXPECT_EQ(ReadFile(dir / "real.txt"), "A=1\r\n");
 }
 
 TEST(ScriptDocumentSave, FailedSavesKeepThePreviousFile) {
-    Scratch dir;
+    TempDir dir;
     Write(dir / "readonly.txt", "old bytes");
     ::chmod((dir / "readonly.txt").c_str(), 0444);
     std::filesystem::create_directory(dir / "sub");
@@ -431,20 +389,20 @@ TEST(ScriptDocumentSave, FailedSavesKeepThePreviousFile) {
         EXPECT_EQ(doc.Save(c.path, false), c.code);
         EXPECT_EQ(LastFileError, c.code);
     }
-    EXPECT_EQ(Read(dir / "readonly.txt"), "old bytes");
+    EXPECT_EQ(ReadFile(dir / "readonly.txt"), "old bytes");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
 }
 
 TEST(ScriptDocumentSave, FailedCompressedWriteKeepsThePreviousFile) {
     // Whatever the container writer refuses, the target keeps its bytes and no scratch file
     // is left behind.
-    Scratch dir;
+    TempDir dir;
     const std::string path = dir / "script.inf";
     Write(path, "previous");
     const std::string huge(70000, 'x'); // beyond what the container accepts
     const ScriptDocument doc = Document({"[S]", "K=" + huge});
     EXPECT_NE(doc.Save(path, true), 0);
-    EXPECT_EQ(Read(path), "previous");
+    EXPECT_EQ(ReadFile(path), "previous");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
         ++entries;
@@ -454,7 +412,7 @@ TEST(ScriptDocumentSave, FailedCompressedWriteKeepsThePreviousFile) {
 
 TEST(ScriptDocumentSave, DiskFullIsReportedAndLeavesNoScratchFile) {
     // A file-size limit stands in for a full disk; run in a child so the limit stays there.
-    Scratch dir;
+    TempDir dir;
     const std::string path = dir / "script.txt";
     Write(path, "previous");
     const auto saveOverTheLimit = [&path] {
@@ -466,7 +424,7 @@ TEST(ScriptDocumentSave, DiskFullIsReportedAndLeavesNoScratchFile) {
         std::_Exit(code == DosError::kDiskFull && LastFileError == DosError::kDiskFull ? 0 : 1);
     };
     EXPECT_EXIT(saveOverTheLimit(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(Read(path), "previous");
+    EXPECT_EQ(ReadFile(path), "previous");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
         ++entries;

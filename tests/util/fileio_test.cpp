@@ -1,5 +1,5 @@
+#include "common/temp_dir.h"
 #include "util/fileio.h"
-#include "util/temp_dir_helpers.h"
 
 #include <csignal>
 #include <cstring>
@@ -16,16 +16,16 @@
 namespace qs {
 namespace {
 
-using test::ReadBytes;
+using test::ReadFile;
 using test::TempDir;
-using test::WriteBytes;
+using test::WriteFile;
 
 class FileIo : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.path().empty());
-        WriteBytes(dir / "DATA.TXT", "hello world");
-        WriteBytes(dir / "readonly.txt", "keep");
+        WriteFile(dir / "DATA.TXT", "hello world");
+        WriteFile(dir / "readonly.txt", "keep");
         ::chmod((dir / "readonly.txt").c_str(), 0444);
         std::filesystem::create_directory(dir / "SUB");
     }
@@ -69,7 +69,7 @@ TEST_F(FileIo, OpenAndCreateFailuresCarryDosCodes) {
     }
     EXPECT_EQ(FileOpen(nullptr, kOpenRead), kInvalidHandle);
     EXPECT_EQ(LastFileError, DosError::kFileNotFound);
-    EXPECT_EQ(ReadBytes(dir / "readonly.txt"), "keep");
+    EXPECT_EQ(ReadFile(dir / "readonly.txt"), "keep");
 }
 
 TEST_F(FileIo, SuccessClearsTheErrorAndReadReportsEndOfFile) {
@@ -103,13 +103,13 @@ TEST_F(FileIo, SuccessClearsTheErrorAndReadReportsEndOfFile) {
 
 TEST_F(FileIo, CreateTruncatesAndWritesWhatItIsGiven) {
     const std::string path = dir / "NEW.BIN";
-    WriteBytes(path, "old contents that are longer");
+    WriteFile(path, "old contents that are longer");
     const FileHandle h = FileCreate(path.c_str(), 0);
     ASSERT_NE(h, kInvalidHandle);
     EXPECT_EQ(FileWrite(h, "abc", 3), 3);
     EXPECT_EQ(FileWrite(h, "", 0), 0);
     EXPECT_EQ(FileClose(h), 0);
-    EXPECT_EQ(ReadBytes(path), "abc");
+    EXPECT_EQ(ReadFile(path), "abc");
 }
 
 TEST_F(FileIo, CreateWithReadOnlyAttributeStillWritesThroughItsHandle) {
@@ -118,7 +118,7 @@ TEST_F(FileIo, CreateWithReadOnlyAttributeStillWritesThroughItsHandle) {
     ASSERT_NE(h, kInvalidHandle);
     EXPECT_EQ(FileWrite(h, "xy", 2), 2);
     FileClose(h);
-    EXPECT_EQ(ReadBytes(path), "xy");
+    EXPECT_EQ(ReadFile(path), "xy");
     EXPECT_EQ(FileOpen(path.c_str(), kOpenWrite), kInvalidHandle);
     EXPECT_EQ(LastFileError, DosError::kAccessDenied);
 }
@@ -202,9 +202,9 @@ TEST_F(FileIo, DeleteReportsItsCodeAndLeavesTheErrorOnSuccess) {
 }
 
 TEST_F(FileIo, FileSizeOfNamesAndPatterns) {
-    WriteBytes(dir / "SUB/SETUP.INF", std::string(123, 'a'));
-    WriteBytes(dir / "SUB/README", std::string(7, 'b'));
-    WriteBytes(dir / "SUB/lower.txt", std::string(3, 'c'));
+    WriteFile(dir / "SUB/SETUP.INF", std::string(123, 'a'));
+    WriteFile(dir / "SUB/README", std::string(7, 'b'));
+    WriteFile(dir / "SUB/lower.txt", std::string(3, 'c'));
     std::filesystem::create_directory(dir / "SUB/ADIR.INF");
     struct Case {
         std::string path;
@@ -273,7 +273,7 @@ TEST_F(FileIo, SetTimeStoresThePackedLocalTime) {
     EXPECT_EQ(local.tm_hour, 13);
     EXPECT_EQ(local.tm_min, 45);
     EXPECT_EQ(local.tm_sec, 30);
-    EXPECT_EQ(ReadBytes(path), "hello world"); // nothing read or written
+    EXPECT_EQ(ReadFile(path), "hello world"); // nothing read or written
 
     FileSetTime((dir / "NOPE").c_str(), (date << 16) | time);
     EXPECT_EQ(LastFileError, DosError::kFileNotFound);
@@ -301,7 +301,7 @@ protected:
         });
         FileClose(in);
         FileClose(out);
-        run.target = ReadBytes(dir / "DST");
+        run.target = ReadFile(dir / "DST");
         return run;
     }
 };
@@ -311,7 +311,7 @@ TEST_F(FileCopy, CallbackSequence) {
     for (std::size_t i = 0; i < source.size(); ++i) {
         source[i] = static_cast<char>(i * 7);
     }
-    WriteBytes(dir / "SRC", source);
+    WriteFile(dir / "SRC", source);
     struct Case {
         const char* what;
         std::int32_t count;
@@ -340,7 +340,7 @@ TEST_F(FileCopy, CallbackSequence) {
 }
 
 TEST_F(FileCopy, FailingReadAndWriteReturnTheirCodes) {
-    WriteBytes(dir / "SRC", std::string(100, 'z'));
+    WriteFile(dir / "SRC", std::string(100, 'z'));
     const FileHandle in = FileOpen((dir / "SRC").c_str(), kOpenRead);
     const FileHandle readOnlyTarget = FileOpen((dir / "DATA.TXT").c_str(), kOpenRead);
     int calls = 0;

@@ -1,0 +1,82 @@
+// A private scratch directory per test, removed with everything in it, and whole-file reads and
+// writes. Plain stdio and std::filesystem on purpose: the helpers must not depend on the code
+// under test.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace qs::test {
+
+class TempDir {
+public:
+    // Throws when no directory can be made: an empty path would send the tests' files to "/".
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillset-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary directory from " + pattern);
+        }
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        // Read-only entries, and directories a test made unreadable, must not keep the
+        // directory alive; each is opened up before the walk descends into it.
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+private:
+    std::string path_;
+};
+
+namespace detail {
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+inline File Open(const std::string& path, const char* mode) {
+    return {std::fopen(path.c_str(), mode), &std::fclose};
+}
+} // namespace detail
+
+// Replaces the file with `bytes`; false when it cannot be opened or not everything was stored.
+inline bool WriteFile(const std::string& path, std::string_view bytes) {
+    detail::File out = detail::Open(path, "wb");
+    if (!out) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    return std::fclose(out.release()) == 0 && written;
+}
+
+// The whole file; empty when it cannot be opened.
+inline std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    const detail::File in = detail::Open(path, "rb");
+    if (!in) {
+        return bytes;
+    }
+    char chunk[4096];
+    for (std::size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) {
+        bytes.append(chunk, got);
+    }
+    return bytes;
+}
+
+} // namespace qs::test
