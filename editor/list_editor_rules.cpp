@@ -1,14 +1,11 @@
 #include "editor/list_editor_rules.h"
 
+#include "util/text.h"
+
 namespace qs {
 
 std::string TrimSpaces(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(TrimmedBlanks(text));
 }
 
 std::string DirectoryPart(std::string_view path) {

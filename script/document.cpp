@@ -3,6 +3,7 @@
 #include "platform/file_posix.h"
 #include "script/container.h"
 #include "util/fileio.h"
+#include "util/text.h"
 
 #include <cstdint>
 #include <string>
@@ -12,37 +13,10 @@ namespace qs {
 
 namespace {
 
-constexpr char kBlank = ' ';
-
-char FoldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(kBlank);
-    return text.substr(first, last - first + 1);
-}
-
 // Header line "[name]" without building it, so names of any length are safe.
 bool IsHeaderFor(std::string_view line, std::string_view name) {
     return line.size() == name.size() + 2 && line.front() == '[' && line.back() == ']' &&
-           EqualsNoCase(line.substr(1, name.size()), name);
+           EqualsIgnoreCase(line.substr(1, name.size()), name);
 }
 
 // Appends the kept lines of `text`: it ends at its first NUL; CR LF, a lone CR and a lone LF
@@ -58,7 +32,7 @@ void SplitInto(std::string_view text, std::vector<std::string>& lines) {
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        const auto line = TrimBlanks(text.substr(start, end - start));
+        const auto line = TrimmedBlanks(text.substr(start, end - start));
         if (!line.empty() && line.front() != ';') {
             lines.emplace_back(line);
         }
@@ -151,7 +125,7 @@ std::string ScriptDocument::Serialise() const {
         if (i > 0 && !line.empty() && line.front() == '[') {
             out += "\r\n";
         }
-        out += TrimBlanks(line);
+        out += TrimmedBlanks(line);
         out += "\r\n";
     }
     return out;
@@ -297,7 +271,7 @@ std::string ScriptDocument::GetKeyValue(std::string_view section, std::string_vi
         if (equals == std::string_view::npos || equals == 0) {
             break;
         }
-        if (EqualsNoCase(line.substr(0, equals), key)) {
+        if (EqualsIgnoreCase(line.substr(0, equals), key)) {
             return std::string(line.substr(equals + 1));
         }
     }
@@ -346,7 +320,7 @@ void ScriptDocument::SetKeyValue(std::string_view section, std::string_view key,
         const auto equals = line.find('=');
         const std::string_view lineKey =
             equals == std::string_view::npos ? std::string_view{} : line.substr(0, equals);
-        if (EqualsNoCase(lineKey, key)) {
+        if (EqualsIgnoreCase(lineKey, key)) {
             place = i;
             break;
         }

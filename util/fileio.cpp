@@ -1,6 +1,7 @@
 #include "util/fileio.h"
 
 #include "platform/file_posix.h"
+#include "util/text.h"
 
 #include <array>
 #include <climits>
@@ -24,10 +25,6 @@ std::int32_t Finish(const platform::HostResult& result) {
         return -1;
     }
     return static_cast<std::int32_t>(result.value);
-}
-
-char FoldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // One part (name or extension) against its pattern part: '*' takes any run, '?' any one
