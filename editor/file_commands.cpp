@@ -76,26 +76,7 @@ void FileCommands::New() {
 }
 
 void FileCommands::Open() {
-    if (!SavePrompt()) {
-        return;
-    }
-    const std::optional<std::string> path = host_.ChooseFile(FileDialogKind::OpenInf);
-    if (!path) {
-        return;
-    }
-    BusyScope busy(host_);
-    host_.ClearProjectData();
-    host_.TransferToControls();
-    host_.SetTitle({});
-    host_.FocusFirstField();
-    if (host_.LoadFile(*path, true)) {
-        host_.TransferToControls();
-        host_.SetTitle(*path);
-        host_.SetModified(false);
-    } else {
-        // The cleared, untitled project stays; the transfer above left it marked modified.
-        host_.ShowFileMessage(FileMessage::kOpenFailed);
-    }
+    LoadChosenFile(FileDialogKind::OpenInf);
 }
 
 void FileCommands::Save() {
@@ -112,16 +93,14 @@ void FileCommands::Save() {
 }
 
 void FileCommands::SaveAs() {
-    const FileDialogInfo info = DialogInfo(FileDialogKind::SaveInf);
-    const std::optional<std::string> chosen = host_.ChooseFile(FileDialogKind::SaveInf);
-    if (!chosen || chosen->empty()) {
+    const std::optional<std::string> path = ChooseSavePath(FileDialogKind::SaveInf);
+    if (!path) {
         return;
     }
-    const std::string path = DefaultHostExtension(*chosen, info.defaultExtension);
     BusyScope busy(host_);
     host_.TransferFromControls();
-    if (host_.SaveFile(path, true)) {
-        host_.SetTitle(path);
+    if (host_.SaveFile(*path, true)) {
+        host_.SetTitle(*path);
         host_.SetModified(false);
     } else {
         host_.ShowFileMessage(FileMessage::kSaveFailed);
@@ -129,10 +108,28 @@ void FileCommands::SaveAs() {
 }
 
 void FileCommands::Import() {
+    LoadChosenFile(FileDialogKind::ImportText);
+}
+
+void FileCommands::Export() {
+    const std::optional<std::string> path = ChooseSavePath(FileDialogKind::ExportText);
+    if (!path) {
+        return;
+    }
+    BusyScope busy(host_);
+    host_.TransferFromControls();
+    // A copy, not a save: the file name, caption and modified flag stay as they were.
+    if (!host_.SaveFile(*path, false)) {
+        host_.ShowFileMessage(FileMessage::kExportFailed);
+    }
+}
+
+void FileCommands::LoadChosenFile(FileDialogKind kind) {
+    const bool open = kind == FileDialogKind::OpenInf;
     if (!SavePrompt()) {
         return;
     }
-    const std::optional<std::string> path = host_.ChooseFile(FileDialogKind::ImportText);
+    const std::optional<std::string> path = host_.ChooseFile(kind);
     if (!path) {
         return;
     }
@@ -141,29 +138,24 @@ void FileCommands::Import() {
     host_.TransferToControls();
     host_.SetTitle({});
     host_.FocusFirstField();
-    if (host_.LoadFile(*path, false)) {
+    if (host_.LoadFile(*path, open)) {
         host_.TransferToControls();
-        // Untitled, so the next Save goes through Save As rather than over the text file.
-        host_.SetTitle({});
+        // An imported text stays untitled, so the next Save goes through Save As rather than
+        // over the text file.
+        host_.SetTitle(open ? *path : std::string());
         host_.SetModified(false);
     } else {
-        host_.ShowFileMessage(FileMessage::kImportFailed);
+        // The cleared, untitled project stays; the transfer above left it marked modified.
+        host_.ShowFileMessage(open ? FileMessage::kOpenFailed : FileMessage::kImportFailed);
     }
 }
 
-void FileCommands::Export() {
-    const FileDialogInfo info = DialogInfo(FileDialogKind::ExportText);
-    const std::optional<std::string> chosen = host_.ChooseFile(FileDialogKind::ExportText);
+std::optional<std::string> FileCommands::ChooseSavePath(FileDialogKind kind) {
+    const std::optional<std::string> chosen = host_.ChooseFile(kind);
     if (!chosen || chosen->empty()) {
-        return;
+        return std::nullopt;
     }
-    const std::string path = DefaultHostExtension(*chosen, info.defaultExtension);
-    BusyScope busy(host_);
-    host_.TransferFromControls();
-    // A copy, not a save: the file name, caption and modified flag stay as they were.
-    if (!host_.SaveFile(path, false)) {
-        host_.ShowFileMessage(FileMessage::kExportFailed);
-    }
+    return DefaultHostExtension(*chosen, DialogInfo(kind).defaultExtension);
 }
 
 } // namespace qs

@@ -74,6 +74,13 @@ public:
     void Export();
 
 private:
+    // Open (OpenInf) and Import (ImportText) differ only in the format read, the caption after
+    // a load and the failure message.
+    void LoadChosenFile(FileDialogKind kind);
+    // The name chosen in a Save As or Export dialog with the dialog's default extension;
+    // nothing when the dialog was cancelled or left empty.
+    std::optional<std::string> ChooseSavePath(FileDialogKind kind);
+
     FileCommandHost& host_;
 };
 
