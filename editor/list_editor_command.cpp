@@ -6,27 +6,31 @@
 
 namespace qs {
 
-bool RunListEditor(int commandId, QWidget* parent, InstallProject& project) {
-    std::unique_ptr<ListEditorDialog> dialog;
+std::unique_ptr<ListEditorDialog> MakeListEditor(int commandId, QWidget* parent,
+                                                 InstallProject& project) {
     switch (commandId) {
     case SectionCommand::kDiskLabels:
-        dialog = std::make_unique<DiskLabelsDialog>(parent, project);
-        break;
+        return std::make_unique<DiskLabelsDialog>(parent, project);
     case SectionCommand::kComponents:
+        return std::make_unique<ComponentsDialog>(parent, project);
+    case SectionCommand::kFiles:
+        return std::make_unique<FilesDialog>(parent, project);
+    case SectionCommand::kIniItems:
+        return std::make_unique<IniItemsDialog>(parent, project);
+    case SectionCommand::kPmItems:
+        return std::make_unique<PmItemsDialog>(parent, project);
+    default:
+        return nullptr;
+    }
+}
+
+bool RunListEditor(int commandId, QWidget* parent, InstallProject& project) {
+    if (commandId == SectionCommand::kComponents) {
         // The dialog shows each component's size and refuses to delete one in use.
         ComputeComponentUsage(project);
-        dialog = std::make_unique<ComponentsDialog>(parent, project);
-        break;
-    case SectionCommand::kFiles:
-        dialog = std::make_unique<FilesDialog>(parent, project);
-        break;
-    case SectionCommand::kIniItems:
-        dialog = std::make_unique<IniItemsDialog>(parent, project);
-        break;
-    case SectionCommand::kPmItems:
-        dialog = std::make_unique<PmItemsDialog>(parent, project);
-        break;
-    default:
+    }
+    const std::unique_ptr<ListEditorDialog> dialog = MakeListEditor(commandId, parent, project);
+    if (!dialog) {
         return false;
     }
     dialog->exec();

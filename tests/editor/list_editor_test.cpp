@@ -135,24 +135,8 @@ void ListEditorTest::FramesCarryTheirCaptionsAndNumbers() {
     project.IniItems.Append(IniItem{"Ini", nullptr, "win.ini", "s", "k", "v"});
     AddPmItems(project, 1);
 
-    std::unique_ptr<ListEditorDialog> dialog;
-    switch (command) {
-    case 220:
-        dialog = std::make_unique<DiskLabelsDialog>(nullptr, project);
-        break;
-    case 230:
-        dialog = std::make_unique<ComponentsDialog>(nullptr, project);
-        break;
-    case 240:
-        dialog = std::make_unique<FilesDialog>(nullptr, project);
-        break;
-    case 250:
-        dialog = std::make_unique<IniItemsDialog>(nullptr, project);
-        break;
-    default:
-        dialog = std::make_unique<PmItemsDialog>(nullptr, project);
-        break;
-    }
+    const std::unique_ptr<ListEditorDialog> dialog = MakeListEditor(command, nullptr, project);
+    QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), caption);
     QCOMPARE(dialog->property("HelpID").toInt(), command);
     QCOMPARE(Find<QLabel>(*dialog, 920)->text(), QStringLiteral("(1 Items)"));

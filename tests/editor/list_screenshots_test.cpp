@@ -94,24 +94,8 @@ void ListScreenshotsTest::Render() {
 
     InstallProject project;
     FillSample(project);
-    std::unique_ptr<ListEditorDialog> dialog;
-    switch (command) {
-    case 220:
-        dialog = std::make_unique<DiskLabelsDialog>(nullptr, project);
-        break;
-    case 230:
-        dialog = std::make_unique<ComponentsDialog>(nullptr, project);
-        break;
-    case 240:
-        dialog = std::make_unique<FilesDialog>(nullptr, project);
-        break;
-    case 250:
-        dialog = std::make_unique<IniItemsDialog>(nullptr, project);
-        break;
-    default:
-        dialog = std::make_unique<PmItemsDialog>(nullptr, project);
-        break;
-    }
+    const std::unique_ptr<ListEditorDialog> dialog = MakeListEditor(command, nullptr, project);
+    QVERIFY(dialog);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     const QPixmap picture = dialog->grab();
