@@ -106,6 +106,10 @@ struct LzhufCodec::State {
     // Adaptive Huffman tree: counts (sorted ascending, sentinel at kNodes), parents of nodes
     // and of leaves (leaf of symbol c at c + kNodes), first child or kNodes + symbol.
     std::array<std::uint32_t, kNodes + 1> freq{};
+    // For every count some node has, the last node with that count (equal counts form one run,
+    // since counts are sorted), plus a spare entry for writes that must not land anywhere.
+    static constexpr unsigned kSpareCount = kFrequencyLimit + 1;
+    std::array<std::uint16_t, kFrequencyLimit + 2> runEnd{};
     // One spare slot at the end takes the writes meant for a leaf's non-existent second child,
     // so that relinking a moved subtree needs no branch on whether it is a leaf.
     static constexpr int kSpareParent = kNodes + kSymbols;
@@ -164,6 +168,7 @@ struct LzhufCodec::State {
     int bitCount = 0;
 
     void StartHuffman();
+    void FindRunEnds();
     void Rebuild();
     void Update(int symbol);
     void InitMatchTrees();
@@ -190,6 +195,13 @@ void LzhufCodec::State::StartHuffman() {
     }
     freq[kNodes] = 0xFFFF;
     parent[kRoot] = 0;
+    FindRunEnds();
+}
+
+void LzhufCodec::State::FindRunEnds() {
+    for (int i = 0; i < kNodes; ++i) {
+        runEnd[freq[i]] = static_cast<std::uint16_t>(i);
+    }
 }
 
 // Halves every leaf's count and builds the tree again; equal counts keep older nodes first.
@@ -224,6 +236,7 @@ void LzhufCodec::State::Rebuild() {
             parent[k] = parent[k + 1] = i;
         }
     }
+    FindRunEnds();
 }
 
 inline void LzhufCodec::State::Update(int symbol) {
@@ -237,28 +250,9 @@ inline void LzhufCodec::State::Update(int symbol) {
         const unsigned k = ++freq[c];
         if (k > freq[c + 1]) {
             // Move the node behind the last one with a smaller count, keeping counts sorted.
-            // Counts rise along the node order (the sentinel ends them), so the end of the run
-            // below k is found by galloping and halving: uniform data makes runs of hundreds.
-            int l = static_cast<int>(c) + 1;
-            int step = 1;
-            int high;
-            for (;;) {
-                high = l + step;
-                if (high >= kNodes || freq[high] >= k) {
-                    break;
-                }
-                l = high;
-                step <<= 1;
-            }
-            high = std::min(high, static_cast<int>(kNodes));
-            while (high - l > 1) {
-                const int middle = (l + high) / 2;
-                if (freq[middle] < k) {
-                    l = middle;
-                } else {
-                    high = middle;
-                }
-            }
+            // Counts were sorted and the next node's count is below k, so it equals the old
+            // count k - 1: the node goes to the end of the run of k - 1, which is on record.
+            const int l = runEnd[k - 1];
             freq[c] = freq[l];
             freq[l] = k;
 
@@ -272,6 +266,11 @@ inline void LzhufCodec::State::Update(int symbol) {
             son[c] = j;
             c = l;
         }
+        // Node c now counts k and was the last one counting k - 1 (the run's end moves down by
+        // one; an emptied run is never asked for). It ends the run of k unless the next node
+        // counts k too.
+        runEnd[k - 1] = static_cast<std::uint16_t>(c - 1);
+        runEnd[freq[c + 1] == k ? kSpareCount : k] = static_cast<std::uint16_t>(c);
         c = parent[c];
     } while (c != 0);
 }
