@@ -36,7 +36,8 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> state_; // window, Huffman tree and match trees: about 95 KB, out of line
+    // Window, Huffman tree and match trees: about 140 KB, out of line.
+    std::unique_ptr<State> state_;
 };
 
 // The program's single coder.
