@@ -88,10 +88,9 @@ void IntSpinEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (key) {
+    // Backspace edits as usual; the others are the dialog's keys: default button, cancel,
+    // focus moves.
     case Qt::Key_Backspace:
-        QLineEdit::keyPressEvent(event);
-        return;
-    // The dialog's keys: default button, cancel, focus moves.
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:

@@ -38,7 +38,7 @@ std::string ShortenPathText(std::string_view path, int maximum) {
 }
 
 QString ShortenPathForWindow(const QWidget* window, const std::string& path) {
-    const QString full = QFile::decodeName(QByteArray::fromStdString(path));
+    QString full = QFile::decodeName(QByteArray::fromStdString(path));
     if (window == nullptr) {
         return full;
     }

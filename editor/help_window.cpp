@@ -34,13 +34,12 @@ HelpWindow::HelpWindow(QWidget* parent)
 }
 
 QString HelpWindow::FindHelpDocument() {
-    const QString besideProgram =
-        QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
+    QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
     if (QFileInfo::exists(besideProgram)) {
         return besideProgram;
     }
 #ifdef QUILLSET_SOURCE_HELP_DIR
-    const QString inSource = QDir(QStringLiteral(QUILLSET_SOURCE_HELP_DIR)).filePath(kHelpFileName);
+    QString inSource = QDir(QStringLiteral(QUILLSET_SOURCE_HELP_DIR)).filePath(kHelpFileName);
     if (QFileInfo::exists(inSource)) {
         return inSource;
     }

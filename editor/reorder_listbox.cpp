@@ -28,7 +28,9 @@ bool IsDialogKey(int key) {
 
 } // namespace
 
-void* const ReorderListBox::kNoLine = reinterpret_cast<void*>(~std::uintptr_t{0});
+// An all-ones pointer, like the list box's -1: only compared, never dereferenced.
+void* const ReorderListBox::kNoLine =
+    reinterpret_cast<void*>(~std::uintptr_t{0}); // NOLINT(performance-no-int-to-ptr)
 
 ReorderListBox::ReorderListBox(QWidget* parent, int controlId) : QListWidget(parent) {
     setProperty("controlId", controlId);

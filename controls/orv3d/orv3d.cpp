@@ -96,7 +96,8 @@ ORV3D_EXPORT uint16_t ORV3D_13(void* instance) {
         QApplication::setStyle(base); // deletes this library's style
         QApplication::setPalette(base->standardPalette());
     }
-    delete s.style.data(); // only when the application did not own it
+    // Null once the application deleted the style it owned; otherwise nothing else owns it.
+    delete s.style.data(); // NOLINT(cppcoreguidelines-owning-memory)
     s = LookState{};
     return 1;
 }
