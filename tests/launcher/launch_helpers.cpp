@@ -27,6 +27,7 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments,
     TempDir scratch;
     const std::string errorsPath = scratch / "stderr";
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -43,6 +44,7 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments,
         }
     }
     std::vector<char*> envp;
+    envp.reserve(envText.size() + 1);
     for (const std::string& entry : envText) {
         envp.push_back(const_cast<char*>(entry.c_str()));
     }
