@@ -198,6 +198,7 @@ void LzhufCodec::State::StartHuffman() {
     FindRunEnds();
 }
 
+// Records where each run of equal counts ends; in node order the last node of a count wins.
 void LzhufCodec::State::FindRunEnds() {
     for (int i = 0; i < kNodes; ++i) {
         runEnd[freq[i]] = static_cast<std::uint16_t>(i);
