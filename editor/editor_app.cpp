@@ -16,6 +16,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 #include <new>
 #include <unistd.h>
 
@@ -178,6 +179,10 @@ int RunEditor(int argc, char** argv) {
     Load3dLook();
     try {
         editor.CreateMainWindow(CommandLineScript(QApplication::arguments()));
+        // The start-up benchmark times a whole run up to the first window with its script.
+        if (qEnvironmentVariableIsSet("QUILLSET_QUIT_WHEN_SHOWN")) {
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        }
         result = QApplication::exec();
     } catch (const std::bad_alloc&) {
         ShowFatalError(-2, editor.Window());
