@@ -61,7 +61,9 @@ inline bool WriteFile(const std::string& path, std::string_view bytes) {
     if (!out) {
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    // An empty view may have no data pointer at all, which fwrite must not be given.
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
     return std::fclose(out.release()) == 0 && written;
 }
 
