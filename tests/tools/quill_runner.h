@@ -2,6 +2,8 @@
 // standard output and standard error, with standard input taken from a file when asked.
 #pragma once
 
+#include "common/temp_dir.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -21,29 +23,13 @@ inline const std::string kQuill = QUILLSET_BINARY_DIR "/tools/quill";
 inline const std::string kTestData = QUILLSET_TEST_DATA;
 inline const std::string kSourceDir = QUILLSET_TEST_DATA "/../..";
 
-// Plain stdio on purpose: the helpers must not depend on the code under test.
+// Whole-file helpers under the names these tests use; the shared ones avoid the code under test.
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return;
-    }
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+    qs::test::WriteFile(path, bytes);
 }
 
 inline std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        return bytes;
-    }
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-        bytes.append(chunk, got);
-    }
-    std::fclose(in);
-    return bytes;
+    return qs::test::ReadFile(path);
 }
 
 inline bool Exists(const std::string& path) {
@@ -88,32 +74,12 @@ struct Outcome {
 // A scratch directory per test, removed with everything in it.
 class Scratch {
 public:
-    Scratch() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillset-tools-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~Scratch() {
-        if (path_.empty()) {
-            return;
-        }
-        std::error_code ignored;
-        for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
+    Scratch() = default;
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-    bool Ok() const { return !path_.empty(); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    bool Ok() const { return !dir_.path().empty(); }
+    std::string operator/(const std::string& name) const { return dir_ / name; }
 
     // Runs quill with `args`; standard input is the file `stdinPath`, or an empty file.
     Outcome Quill(const std::vector<std::string>& args,
@@ -159,7 +125,7 @@ public:
     }
 
 private:
-    std::string path_;
+    qs::test::TempDir dir_;
     int runs_ = 0;
 };
 
