@@ -1,5 +1,6 @@
 #include "editor/help.h"
 
+#include "editor/command_ids.h"
 #include "editor/help_window.h"
 #include "editor/message_pump.h"
 
@@ -46,30 +47,30 @@ void OpenHelpWindow(QWidget* /*parent*/, HelpCommand command, int context) {
 
 int HelpContextForDialog(int helpId) {
     switch (helpId) {
-    case 100:
+    case DialogId::kMainWindow:
         return HelpContext::kMainWindow;
-    case 200:
+    case DialogId::kBackground:
         return HelpContext::kBackground;
-    case 210:
+    case DialogId::kReadMe:
         return HelpContext::kReadMe;
-    case 220:
+    case DialogId::kDiskLabels:
         return HelpContext::kDiskLabels;
-    case 230:
+    case DialogId::kComponents:
         return HelpContext::kComponents;
-    case 240:
+    case DialogId::kFiles:
         return HelpContext::kFiles;
-    case 250:
+    case DialogId::kIniItems:
         return HelpContext::kIniItems;
-    case 260:
+    case DialogId::kPmItems:
         return HelpContext::kPmItems;
-    case 270:
+    case DialogId::kBranding:
         return HelpContext::kBranding;
-    case 290:
+    case DialogId::kCustomProcessing:
         return HelpContext::kCustomProcessing;
-    case 300:
-    case 310:
+    case DialogId::kScanOptions:
+    case DialogId::kScanProgress:
         return HelpContext::kScanDisks;
-    case 320:
+    case DialogId::kInsertDisk:
         return HelpContext::kInsertDisk;
     default:
         return 0;

@@ -2,6 +2,7 @@
 
 #include "controls/intspin.h"
 #include "controls/ui_services.h"
+#include "editor/command_ids.h"
 #include "editor/field_edit.h"
 #include "editor/list_editor_rules.h"
 #include "util/paths.h"
@@ -127,7 +128,7 @@ std::int32_t ShownSpin::Take(std::int32_t stored) const {
 // Disk Labels
 
 DiskLabelsDialog::DiskLabelsDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {kResourceId, QStringLiteral("Disk Labels"),
+    : ListEditorDialog(parent, {DialogId::kDiskLabels, QStringLiteral("Disk Labels"),
                                 QStringLiteral("&Disk Labels:"), false, false, true}),
       project_(project) {
     auto* area = new QWidget(this);
@@ -168,7 +169,7 @@ void DiskLabelsDialog::ApplyOrder(const std::vector<void*>& order) {
 // Components
 
 ComponentsDialog::ComponentsDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {kResourceId, QStringLiteral("Components"),
+    : ListEditorDialog(parent, {DialogId::kComponents, QStringLiteral("Components"),
                                 QStringLiteral("Componen&ts:"), true, true, false}),
       project_(project) {
     auto* group = new QGroupBox(QStringLiteral("Co&mponent"), this);
@@ -236,8 +237,8 @@ void ComponentsDialog::ApplyOrder(const std::vector<void*>& order) {
 // Files
 
 FilesDialog::FilesDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {kResourceId, QStringLiteral("Files"), QStringLiteral("&Files:"),
-                                false, true, true}),
+    : ListEditorDialog(parent, {DialogId::kFiles, QStringLiteral("Files"),
+                                QStringLiteral("&Files:"), false, true, true}),
       project_(project) {
     auto* fileGroup = new QGroupBox(QStringLiteral("F&ile"), this);
     auto* fileGrid = new QGridLayout(fileGroup);
@@ -360,7 +361,7 @@ void FilesDialog::ApplyOrder(const std::vector<void*>& order) {
 // INI Items
 
 IniItemsDialog::IniItemsDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {kResourceId, QStringLiteral("INI Items"),
+    : ListEditorDialog(parent, {DialogId::kIniItems, QStringLiteral("INI Items"),
                                 QStringLiteral("INI I&tems:"), true, true, false}),
       project_(project) {
     auto* group = new QGroupBox(QStringLiteral("I&NI Item"), this);
@@ -421,7 +422,7 @@ void IniItemsDialog::ApplyOrder(const std::vector<void*>& order) {
 // PM Items
 
 PmItemsDialog::PmItemsDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {kResourceId, QStringLiteral("PM Group Items"),
+    : ListEditorDialog(parent, {DialogId::kPmItems, QStringLiteral("PM Group Items"),
                                 QStringLiteral("PM I&tems:"), true, true, false}),
       project_(project) {
     auto* group = new QGroupBox(QStringLiteral("&PM Item"), this);

@@ -32,7 +32,6 @@ struct ShownSpin {
 class DiskLabelsDialog final : public ListEditorDialog {
     Q_OBJECT
 public:
-    static constexpr int kResourceId = 220;
     DiskLabelsDialog(QWidget* parent, InstallProject& project);
 
 protected:
@@ -49,7 +48,6 @@ private:
 class ComponentsDialog final : public ListEditorDialog {
     Q_OBJECT
 public:
-    static constexpr int kResourceId = 230;
     static constexpr int kSize = 100;
     // Expects ComputeComponentUsage to have run.
     ComponentsDialog(QWidget* parent, InstallProject& project);
@@ -71,7 +69,6 @@ private:
 class FilesDialog final : public ListEditorDialog {
     Q_OBJECT
 public:
-    static constexpr int kResourceId = 240;
     static constexpr int kSource = 100;
     static constexpr int kDisk = 105;
     static constexpr int kSize = 110;
@@ -106,7 +103,6 @@ private:
 class IniItemsDialog final : public ListEditorDialog {
     Q_OBJECT
 public:
-    static constexpr int kResourceId = 250;
     static constexpr int kComponent = 100;
     static constexpr int kIniFile = 110;
     static constexpr int kSection = 120;
@@ -133,7 +129,6 @@ private:
 class PmItemsDialog final : public ListEditorDialog {
     Q_OBJECT
 public:
-    static constexpr int kResourceId = 260;
     static constexpr int kComponent = 100;
     static constexpr int kCommand = 110;
     static constexpr int kDirectory = 120;

@@ -9,15 +9,15 @@ namespace qs {
 std::unique_ptr<ListEditorDialog> MakeListEditor(int commandId, QWidget* parent,
                                                  InstallProject& project) {
     switch (commandId) {
-    case SectionCommand::kDiskLabels:
+    case Command::kDiskLabels:
         return std::make_unique<DiskLabelsDialog>(parent, project);
-    case SectionCommand::kComponents:
+    case Command::kComponents:
         return std::make_unique<ComponentsDialog>(parent, project);
-    case SectionCommand::kFiles:
+    case Command::kFiles:
         return std::make_unique<FilesDialog>(parent, project);
-    case SectionCommand::kIniItems:
+    case Command::kIniItems:
         return std::make_unique<IniItemsDialog>(parent, project);
-    case SectionCommand::kPmItems:
+    case Command::kPmItems:
         return std::make_unique<PmItemsDialog>(parent, project);
     default:
         return nullptr;
@@ -25,7 +25,7 @@ std::unique_ptr<ListEditorDialog> MakeListEditor(int commandId, QWidget* parent,
 }
 
 bool RunListEditor(int commandId, QWidget* parent, InstallProject& project) {
-    if (commandId == SectionCommand::kComponents) {
+    if (commandId == Command::kComponents) {
         // The dialog shows each component's size and refuses to delete one in use.
         ComputeComponentUsage(project);
     }

@@ -59,7 +59,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(*this) 
     setWindowTitle(QStringLiteral("Quillset for Tarnwell"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setProperty("HelpID", 100);
+    setProperty("HelpID", DialogId::kMainWindow);
     BuildFields();
     BuildMenus();
     BuildAccelerators();
@@ -242,7 +242,7 @@ void MainWindow::RunCommand(int command) {
         }
         break;
     case Command::kHelp:
-        ShowHelp(this, HelpCommand::Context, HelpContextForDialog(100));
+        ShowHelp(this, HelpCommand::Context, HelpContextForDialog(DialogId::kMainWindow));
         break;
     case Command::kHelpContents:
         ShowHelp(this, HelpCommand::Contents);

@@ -3,6 +3,7 @@
 // file name and modified flag.
 #pragma once
 
+#include "editor/command_ids.h"
 #include "editor/file_commands.h"
 #include "project/observer.h"
 #include "project/project.h"
@@ -18,31 +19,6 @@ class QMenu;
 class QSessionManager;
 
 namespace qs {
-
-// Menu and accelerator command numbers.
-namespace Command {
-inline constexpr int kNew = 100;
-inline constexpr int kOpen = 110;
-inline constexpr int kSave = 120;
-inline constexpr int kSaveAs = 130;
-inline constexpr int kScanDisks = 140;
-inline constexpr int kImport = 150;
-inline constexpr int kExport = 160;
-inline constexpr int kExit = 24340;
-inline constexpr int kBackground = 200;
-inline constexpr int kReadMe = 210;
-inline constexpr int kDiskLabels = 220;
-inline constexpr int kComponents = 230;
-inline constexpr int kFiles = 240;
-inline constexpr int kIniItems = 250;
-inline constexpr int kPmItems = 260;
-inline constexpr int kBranding = 270;
-inline constexpr int kCustomProcessing = 290;
-inline constexpr int kHelpContents = 900;
-inline constexpr int kHelpOnHelp = 910;
-inline constexpr int kHelp = 920;
-inline constexpr int kAbout = 999;
-} // namespace Command
 
 class MainWindow : public QMainWindow,
                    private FileCommandHost,

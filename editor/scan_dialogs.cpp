@@ -98,7 +98,7 @@ int FindLabelPrefix(const std::vector<std::string>& labels, const std::string& t
 // ---------------------------------------------------------------------------------------------
 
 ScanOptionsDialog::ScanOptionsDialog(QWidget* parent, ScanOptions& record)
-    : EditorDialog(parent, ScanDialogId::kOptions, QStringLiteral("Scan Disks")), record_(record),
+    : EditorDialog(parent, DialogId::kScanOptions, QStringLiteral("Scan Disks")), record_(record),
       updateAndAdd_(new QRadioButton(QStringLiteral("Update file list and scan for &new files"))),
       rebuild_(new QRadioButton(QStringLiteral("&Delete file list and scan for files"))),
       updateOnly_(new QRadioButton(QStringLiteral("&Update file list only"))),
@@ -147,7 +147,7 @@ void ScanOptionsDialog::accept() {
 // ---------------------------------------------------------------------------------------------
 
 ProgressDialog::ProgressDialog(QWidget* parent)
-    : EditorDialog(parent, ScanDialogId::kProgress, QStringLiteral("Scan Disks")),
+    : EditorDialog(parent, DialogId::kScanProgress, QStringLiteral("Scan Disks")),
       first_(MakeText(this, "", 100)), second_(MakeText(this, "", 110)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)), meter_(new MeterBar(this, 140)) {
     // Modeless: the scan runs in the command and pumps the events itself.
@@ -265,9 +265,9 @@ void ProgressDialog::PlaceMeter() {
 // ---------------------------------------------------------------------------------------------
 
 InsertDiskDialog::InsertDiskDialog(QWidget* parent, DiskPrompt& record)
-    : EditorDialog(parent, ScanDialogId::kInsertDisk, QStringLiteral("Insert Disk")),
-      record_(record), labels_(new QComboBox(this)), chooser_(new DirChooser(this, 110, 256)),
-      scan_(nullptr), close_(nullptr) {
+    : EditorDialog(parent, DialogId::kInsertDisk, QStringLiteral("Insert Disk")), record_(record),
+      labels_(new QComboBox(this)), chooser_(new DirChooser(this, 110, 256)), scan_(nullptr),
+      close_(nullptr) {
     SetControlId(labels_, 100);
     labels_->setEditable(true);
     labels_->setInsertPolicy(QComboBox::NoInsert);

@@ -3,6 +3,7 @@
 // and show.
 #pragma once
 
+#include "editor/command_ids.h"
 #include "editor/editor_dialog.h"
 #include "scan/scan.h"
 
@@ -20,12 +21,6 @@ namespace qs {
 
 class DirChooser;
 class MeterBar;
-
-namespace ScanDialogId {
-inline constexpr int kOptions = 300;
-inline constexpr int kProgress = 310;
-inline constexpr int kInsertDisk = 320;
-} // namespace ScanDialogId
 
 // String-table entry of the question asked when Cancel is pressed during a scan.
 inline constexpr unsigned kCancelScanTextId = 80;

@@ -2,20 +2,13 @@
 // defined in exactly one .cpp, so each can move to its real implementation on its own.
 #pragma once
 
+#include "editor/command_ids.h"
+
 class QWidget;
 
 namespace qs {
 
 struct InstallProject;
-
-// Menu command numbers of the list editors.
-namespace SectionCommand {
-inline constexpr int kDiskLabels = 220;
-inline constexpr int kComponents = 230;
-inline constexpr int kFiles = 240;
-inline constexpr int kIniItems = 250;
-inline constexpr int kPmItems = 260;
-} // namespace SectionCommand
 
 // Runs the list editor of `commandId` (220 Disk Labels, 230 Components, 240 Files, 250 INI
 // Items, 260 PM Items) modally on `parent`'s project. True when the dialog ran (the lists

@@ -2,6 +2,7 @@
 // settings and writes it back only when closed with OK.
 #pragma once
 
+#include "editor/command_ids.h"
 #include "editor/editor_dialog.h"
 
 #include <memory>
@@ -18,13 +19,6 @@ struct ReadMeSettings;
 struct BrandingSettings;
 struct CustomSettings;
 struct ApplicationSettings;
-
-namespace DialogId {
-inline constexpr int kBackground = 200;
-inline constexpr int kReadMe = 210;
-inline constexpr int kBranding = 270;
-inline constexpr int kCustomProcessing = 290;
-} // namespace DialogId
 
 // Common shape: the controls are made by the subclass; OK (button 1) stores them into the
 // record, Cancel (button 2) leaves it alone.

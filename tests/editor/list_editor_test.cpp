@@ -668,7 +668,7 @@ void ListEditorTest::RunListEditorComputesUsage() {
             QTest::keyClick(dialog->List(), Qt::Key_Escape);
         }
     });
-    QVERIFY(RunListEditor(SectionCommand::kComponents, nullptr, project));
+    QVERIFY(RunListEditor(Command::kComponents, nullptr, project));
     QCOMPARE(shownSize, QStringLiteral("4"));
     QVERIFY(project.Components[0].InUse);
     QVERIFY(!RunListEditor(999, nullptr, project));

@@ -22,9 +22,9 @@ private slots:
 void ScanScreenshotsTest::Render_data() {
     QTest::addColumn<int>("dialog");
     QTest::addColumn<QString>("file");
-    QTest::newRow("options") << ScanDialogId::kOptions << "scan_options.png";
-    QTest::newRow("insert disk") << ScanDialogId::kInsertDisk << "insert_disk.png";
-    QTest::newRow("progress") << ScanDialogId::kProgress << "scan_progress.png";
+    QTest::newRow("options") << DialogId::kScanOptions << "scan_options.png";
+    QTest::newRow("insert disk") << DialogId::kInsertDisk << "insert_disk.png";
+    QTest::newRow("progress") << DialogId::kScanProgress << "scan_progress.png";
 }
 
 void ScanScreenshotsTest::Render() {
@@ -37,9 +37,9 @@ void ScanScreenshotsTest::Render() {
     prompt.label = "DISK2";
     prompt.path = "/home/publisher/quillset/build/release/examples/disk2";
     std::unique_ptr<EditorDialog> window;
-    if (dialog == ScanDialogId::kOptions) {
+    if (dialog == DialogId::kScanOptions) {
         window = std::make_unique<ScanOptionsDialog>(nullptr, options);
-    } else if (dialog == ScanDialogId::kInsertDisk) {
+    } else if (dialog == DialogId::kInsertDisk) {
         window = std::make_unique<InsertDiskDialog>(nullptr, prompt);
     } else {
         auto progress = std::make_unique<ProgressDialog>(nullptr);
