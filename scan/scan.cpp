@@ -118,19 +118,6 @@ int AddDirectory(std::vector<std::string>& list, std::string_view text) {
     return static_cast<int>(list.size());
 }
 
-FileEntry* FindScannedEntry(const std::vector<std::string>& oldDirectories,
-                            OwningList<FileEntry>& oldFiles, std::string_view dir,
-                            std::string_view name) {
-    for (FileEntry& entry : oldFiles) {
-        std::string_view text;
-        if (entry.SourceName == name && OldDirectoryText(oldDirectories, entry, text) &&
-            text == dir) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 ScanContext::ScanContext(std::vector<std::string> oldDirectories, OwningList<FileEntry> oldFiles)

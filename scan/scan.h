@@ -103,13 +103,6 @@ struct ScanCallbacks {
 // appending the text when it is not yet there.
 int AddDirectory(std::vector<std::string>& list, std::string_view text);
 
-// The first of `oldFiles` whose SourceName equals `name` exactly and whose directory is `dir`:
-// number 0 with `dir` empty, or number n with text n of `oldDirectories` equal to `dir`. A
-// number beyond the directory list matches nothing. Null when there is none.
-FileEntry* FindScannedEntry(const std::vector<std::string>& oldDirectories,
-                            OwningList<FileEntry>& oldFiles, std::string_view dir,
-                            std::string_view name);
-
 // State shared by the disk walk and ScanFileFound.
 class ScanContext {
 public:
@@ -129,7 +122,9 @@ public:
     bool stopRequested = false;
 
     const std::vector<std::string>& OldDirectories() const { return oldDirectories_; }
-    // The first old entry still waiting that matches, as FindScannedEntry finds it, or null.
+    // The first old entry still waiting whose SourceName equals `name` exactly and whose
+    // directory is `dir`: number 0 with `dir` empty, or number n with old directory text n equal
+    // to `dir` (a number beyond the old list matches nothing). Null when there is none.
     FileEntry* FindOld(std::string_view dir, std::string_view name);
     // Moves a found old entry to the end of the new list.
     void MoveToNew(FileEntry* entry);

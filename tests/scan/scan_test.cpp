@@ -102,39 +102,6 @@ TEST(AddDirectory, NumbersTextsFromOneAndTheEmptyTextZero) {
     EXPECT_EQ(list, (std::vector<std::string>{"fonts", "bitmaps\\large", "FONTS"}));
 }
 
-TEST(FindScannedEntry, MatchesSourceNameAndDirectoryText) {
-    const std::vector<std::string> directories = {"fonts", "docs\\guide"};
-    OwningList<FileEntry> files;
-    auto add = [&](const std::string& source, std::uint16_t directory) -> FileEntry* {
-        FileEntry entry;
-        entry.SourceName = source;
-        entry.Directory = directory;
-        return &files.Append(std::move(entry));
-    };
-    FileEntry* rootReadme = add("readme.txt", 0);
-    FileEntry* fontsArial = add("arial.ttf", 1);
-    FileEntry* guide = add("index.htm", 2);
-    FileEntry* secondArial = add("arial.ttf", 1);
-    FileEntry* outside = add("lost.txt", 3); // number beyond the list
-    static_cast<void>(secondArial);
-    static_cast<void>(outside);
-
-    const struct Case {
-        const char* dir;
-        const char* name;
-        FileEntry* expected;
-    } cases[] = {
-        {"", "readme.txt", rootReadme},      {"fonts", "readme.txt", nullptr},
-        {"fonts", "arial.ttf", fontsArial},  {"", "arial.ttf", nullptr},
-        {"docs\\guide", "index.htm", guide}, {"docs", "index.htm", nullptr},
-        {"", "README.TXT", nullptr},         {"", "lost.txt", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.dir) + " " + c.name);
-        EXPECT_EQ(FindScannedEntry(directories, files, c.dir, c.name), c.expected);
-    }
-}
-
 TEST(ExcludedNames, AreTheOwnFilesThenBitmapAndDll) {
     InstallProject project;
     project.Settings.Background.BitmapFile = "art\\logo.bmp";
@@ -275,6 +242,66 @@ TEST(ScanDisks, UpdatingKeepsSettingsTakesTheNewOrderAndDropsWhatIsGone) {
             }
         }
     }
+}
+
+// Old entries are found by directory text and source name together, the first one still waiting
+// first; a directory text seen on two disks is one directory. Overhead tells the entries apart.
+TEST(ScanDisks, OldEntriesAreFoundByDirectoryAndNameOnEveryDisk) {
+    TempDir dir;
+    WriteBytes(dir / "disk1/readme.txt", Text("r"));
+    WriteBytes(dir / "disk1/docs/readme.txt", Text("dd"));
+    WriteBytes(dir / "disk1/fonts/arial.ttf", Text("aaa"));
+    WriteBytes(dir / "disk1/moved.txt", Text("m"));
+    WriteBytes(dir / "disk1/lost.txt", Text("l"));
+    WriteBytes(dir / "disk2/fonts/arial.ttf", Text("aaaa"));
+    WriteBytes(dir / "disk2/fonts/times.ttf", Text("t"));
+
+    InstallProject project;
+    project.Directories = {"fonts", "docs", "old"};
+    auto add = [&](const char* source, std::uint16_t directory, std::int32_t overhead) {
+        FileEntry entry;
+        entry.Name = source;
+        entry.SourceName = source;
+        entry.Directory = directory;
+        entry.Overhead = overhead;
+        project.Files.Append(std::move(entry));
+    };
+    add("readme.txt", 0, 1);
+    add("readme.txt", 2, 2); // the same name in another directory, listed second
+    add("arial.ttf", 1, 3);
+    add("arial.ttf", 1, 4); // the same directory and name again: taken by the second find
+    add("moved.txt", 3, 5); // now in the root: a new entry
+    add("lost.txt", 9, 6);  // directory number beyond the list matches nothing
+    add("times.ttf", 1, 7);
+
+    Scan(project, Options(), {{"One", dir / "disk1"}, {"Two", dir / "disk2"}});
+
+    struct Found {
+        std::string source;
+        int directory = 0;
+        int disk = 0;
+        std::int32_t size = 0;
+        std::int32_t overhead = 0;
+    };
+    std::vector<Found> found;
+    for (const FileEntry& f : project.Files) {
+        found.push_back({f.SourceName, f.Directory, f.Disk, f.Size, f.Overhead});
+    }
+    const std::vector<Found> expected = {
+        {"readme.txt", 1, 0, 2, 2}, {"arial.ttf", 2, 0, 3, 3},  {"lost.txt", 0, 0, 1, 0},
+        {"moved.txt", 0, 0, 1, 0},  {"readme.txt", 0, 0, 1, 1}, {"arial.ttf", 2, 1, 4, 4},
+        {"times.ttf", 2, 1, 1, 7},
+    };
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(found[i].source, expected[i].source);
+        EXPECT_EQ(found[i].directory, expected[i].directory);
+        EXPECT_EQ(found[i].disk, expected[i].disk);
+        EXPECT_EQ(found[i].size, expected[i].size);
+        EXPECT_EQ(found[i].overhead, expected[i].overhead);
+    }
+    EXPECT_EQ(project.Directories, (std::vector<std::string>{"docs", "fonts"}));
 }
 
 TEST(ScanDisks, ContinuationVolumeOnTheSecondDiskAddsNoEntry) {
