@@ -120,6 +120,21 @@ private slots:
             << "5" << 0 << 1 << "-3" << -10 << 10 << "-3" << true;
         QTest::newRow("below the minimum") << "" << 0 << 0 << "-3" << 0 << 10 << "-3" << false;
         QTest::newRow("hexadecimal") << "" << 0 << 0 << "$10" << 0 << 100 << "$10" << true;
+        // The ends of the range belong to it; one step past either end does not.
+        QTest::newRow("the minimum") << "" << 0 << 0 << "5" << 5 << 9 << "5" << true;
+        QTest::newRow("one below the minimum") << "" << 0 << 0 << "4" << 5 << 9 << "4" << false;
+        QTest::newRow("the maximum") << "" << 0 << 0 << "9" << 5 << 9 << "9" << true;
+        QTest::newRow("one above the maximum") << "" << 0 << 0 << "10" << 5 << 9 << "10" << false;
+        QTest::newRow("negative minimum") << "" << 0 << 0 << "-10" << -10 << -2 << "-10" << true;
+        QTest::newRow("one below a negative minimum")
+            << "" << 0 << 0 << "-11" << -10 << -2 << "-11" << false;
+        QTest::newRow("negative maximum") << "" << 0 << 0 << "-2" << -10 << -2 << "-2" << true;
+        QTest::newRow("one above a negative maximum")
+            << "" << 0 << 0 << "-1" << -10 << -2 << "-1" << false;
+        QTest::newRow("a range of one value") << "" << 0 << 0 << "7" << 7 << 7 << "7" << true;
+        QTest::newRow("the 32-bit ends")
+            << "" << 0 << 0 << "-2147483648" << std::numeric_limits<int>::min()
+            << std::numeric_limits<int>::max() << "-2147483648" << true;
         QTest::newRow("first line only") << "" << 0 << 0 << "7\r\n8" << 0 << 100 << "7" << true;
         QTest::newRow("cut to eleven characters")
             << "" << 0 << 0 << "123456789012345" << 0 << std::numeric_limits<int>::max()
