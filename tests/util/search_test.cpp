@@ -1,9 +1,12 @@
+#include "common/temp_dir.h"
 #include "util/fileio.h"
 #include "util/search.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -184,16 +187,34 @@ TEST_F(SearchTree, FailedScansGiveDosCodes) {
 }
 
 TEST_F(SearchTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads every directory";
-    }
     MakeDir("locked");
     MakeFile("z.txt");
     ASSERT_EQ(chmod(Path("locked").c_str(), 0), 0);
-    int result = 0;
-    const auto visits = Walk("*.*", kFiles, true, true, &result);
-    EXPECT_EQ(result, 5);
-    EXPECT_TRUE(visits.empty());
+    const auto walk = [this] {
+        int result = 0;
+        const auto visits = Walk("*.*", kFiles, true, true, &result);
+        std::fprintf(stderr, "result %d, %zu visits\n", result, visits.size());
+        return result == 5 && visits.empty();
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(walk());
+        return;
+    }
+    // Root reads every directory, so the walk runs in a child that has become an unprivileged
+    // user (the usual "nobody"); the tree is handed to that user first.
+    constexpr uid_t kNobody = 65534;
+    for (const char* relative : {"", "locked", "z.txt"}) {
+        ASSERT_EQ(chown(Path(relative).c_str(), kNobody, kNobody), 0) << relative;
+    }
+    EXPECT_EXIT(
+        {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+                std::fprintf(stderr, "cannot become an unprivileged user\n");
+                std::_Exit(2);
+            }
+            std::_Exit(walk() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "result 5, 0 visits");
 }
 
 TEST_F(SearchTree, SubdirectoryGoneBeforeItsWalkEndsTheWalkWithItsCode) {
@@ -253,6 +274,46 @@ TEST(MatchFileName, DosWildcardRules) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchFileName(c.name, c.pattern), c.match) << c.name << " vs " << c.pattern;
+    }
+}
+
+// The places where a matcher most easily slips by one: the 8th character of a name, the last
+// character of an extension, and the ends of the A to Z fold. Every row holds a wildcard, so the
+// same table also runs through the file layer's pattern lookup (FileSize).
+struct BoundaryRow {
+    const char* name;
+    const char* pattern;
+    bool match;
+};
+const BoundaryRow kBoundaryRows[] = {
+    {"SETUP.INF", "*.INX", false},
+    {"SETUP.INX", "*.INF", false},
+    {"SETUP.INF", "*.INF", true},
+    {"SETUP001.EXE", "SETUP002.*", false},
+    {"SETUP002.EXE", "SETUP001.*", false},
+    {"SETUP001.EXE", "SETUP001.*", true},
+    {"SETUP001.EXE", "SETUP00?.EXE", true},
+    {"ZIP.TXT", "zip.tx?", true},
+    {"zip.txt", "ZIP.*", true},
+    {"ZZZZZZZZ.ZZZ", "zzzzzzz?.zzz", true},
+    {"AIP.TXT", "zip.*", false},
+    {"@.TXT", "`.*", false},
+    {"[.TXT", "{.*", false},
+};
+
+TEST(MatchFileName, BoundaryRows) {
+    for (const BoundaryRow& row : kBoundaryRows) {
+        EXPECT_EQ(MatchFileName(row.name, row.pattern), row.match)
+            << row.name << " vs " << row.pattern;
+    }
+}
+
+TEST(FileSizePattern, BoundaryRows) {
+    for (const BoundaryRow& row : kBoundaryRows) {
+        SCOPED_TRACE(std::string(row.name) + " vs " + row.pattern);
+        test::TempDir dir;
+        ASSERT_TRUE(test::WriteFile(dir / row.name, "four"));
+        EXPECT_EQ(FileSize((dir / row.pattern).c_str()), row.match ? 4U : 0U);
     }
 }
 
