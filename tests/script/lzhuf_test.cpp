@@ -1,5 +1,6 @@
 // The LZHUF coder: known streams, the resumable protocol under every way of splitting input
 // and output, tree rebuilds, and the promise never to read past a stream's last byte.
+#include "bench/lzhuf_reference.h"
 #include "script/lzhuf.h"
 #include "script/lzhuf_tables.h"
 
@@ -274,10 +275,13 @@ TEST(LzhufProtocol, EveryFeedGivesTheSameStream) {
     }
 }
 
-// The first tree rebuild comes with the 32,482nd symbol; a megabyte goes through many.
-TEST(LzhufProtocol, StreamsThroughTreeRebuildsRoundTrip) {
+// The first tree rebuild comes with the 32,482nd symbol; a megabyte goes through many. A round
+// trip alone cannot see a rebuild fault that encoder and decoder share, so the plain reference
+// coder is the oracle: the same stream from the same input, and the same bytes back.
+TEST(LzhufProtocol, StreamsThroughTreeRebuildsMatchTheReferenceCoder) {
     const Sample kCases[] = {
         {"40,000 varied bytes", SkewedBytes(40000, 11)},
+        {"200,000 skewed bytes, several rebuilds", SkewedBytes(200000, 14)},
         {"1 MB of text", VariedText(1 << 20, 12)},
         {"1 MB of random bytes", RandomBytes(1 << 20, 13)},
     };
@@ -285,6 +289,13 @@ TEST(LzhufProtocol, StreamsThroughTreeRebuildsRoundTrip) {
         SCOPED_TRACE(sample.name);
         LzhufCodec codec;
         const Bytes stream = Encode(codec, sample.data, kFeeds[0]);
+        lzhuf_reference::Coder reference;
+        EXPECT_TRUE(stream == reference.Encode(sample.data.data(), sample.data.size()))
+            << "the stream differs from the reference coder's";
+        std::size_t consumed = 0;
+        EXPECT_TRUE(reference.Decode(stream.data(), stream.size(), &consumed) == sample.data);
+        EXPECT_EQ(consumed, stream.size());
+
         EXPECT_EQ(Encode(codec, sample.data, kFeeds[5], 4), stream);
         const Decoded whole = Decode(codec, stream, kFeeds[0]);
         EXPECT_TRUE(whole.complete);
