@@ -347,14 +347,23 @@ TEST(ScriptDocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640U);
+}
 
-    // A privileged user saving someone else's script leaves it theirs.
-    if (::geteuid() == 0 && ::chown(path.c_str(), 12345, 12345) == 0) {
-        EXPECT_EQ(Document({"B=2"}).Save(path, false), 0);
-        ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_uid, 12345U);
-        EXPECT_EQ(info.st_gid, 12345U);
+// A privileged user saving someone else's script leaves it theirs.
+TEST(ScriptDocumentSave, ReplacingAnotherUsersFileKeepsItsOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can give a file to another user";
     }
+    TempDir dir;
+    const std::string path = dir / "script.txt";
+    Write(path, "A=1\r\n");
+    ASSERT_EQ(::chown(path.c_str(), 12345, 12345), 0);
+    EXPECT_EQ(Document({"B=2"}).Save(path, false), 0);
+    EXPECT_EQ(ReadFile(path), "B=2\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 12345U);
+    EXPECT_EQ(info.st_gid, 12345U);
 }
 
 TEST(ScriptDocumentSave, FollowsALinkToTheRealFile) {

@@ -350,14 +350,25 @@ TEST_F(FileCopy, FailingReadAndWriteReturnTheirCodes) {
     EXPECT_EQ(FileCopyBlocks(4000, readOnlyTarget, 100, count), DosError::kInvalidHandle);
     EXPECT_EQ(calls, 1); // a failed read reaches no callback
 
-    const FileHandle full = FileOpen("/dev/full", kOpenWrite);
-    if (full != kInvalidHandle) {
-        FileSeek(in, 0, kSeekSet);
-        EXPECT_EQ(FileCopyBlocks(in, full, 100, count), DosError::kDiskFull);
-        FileClose(full);
-    }
     FileClose(in);
     FileClose(readOnlyTarget);
+}
+
+// A copy onto a disk that fills up stops with 39. The disk is a file size limit in a child.
+TEST_F(FileCopy, CopyOntoAFullDiskIsDiskFull) {
+    WriteFile(dir / "SRC", std::string(100, 'z'));
+    const std::string target = dir / "TARGET";
+    const auto copyOverTheLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const FileHandle in = FileOpen((dir / "SRC").c_str(), kOpenRead);
+        const FileHandle out = FileCreate(target.c_str(), 0);
+        const int result =
+            FileCopyBlocks(in, out, 100, [](const std::uint8_t*, std::uint32_t) { return true; });
+        std::_Exit(result == DosError::kDiskFull ? 0 : 1);
+    };
+    EXPECT_EXIT(copyOverTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 // --- error texts ---
