@@ -112,6 +112,9 @@ TEST_F(QuillArcv, FailuresNameTheFileAndTheRegisteredText) {
     bad[bad.size() - 28] ^= 0xFF; // inside the checksum field
     WriteBytes(dir_ / "bad.arv", bad);
     WriteBytes(dir_ / "text.txt", Text("not an archive at all, just some words in a file"));
+    // A copy: should the check regress, the extraction overwrites it, never the fixture.
+    const Bytes good = ReadBytes(kData + "abc.arv");
+    WriteBytes(dir_ / "abc.arv", good);
     const struct Case {
         const char* name;
         std::string arguments;
@@ -125,7 +128,7 @@ TEST_F(QuillArcv, FailuresNameTheFileAndTheRegisteredText) {
         {"missing", "arcv info " + Quote(dir_ / "none.arv"), 1,
          "quill arcv: " + dir_ / "none.arv" + ": error 2: file not found\n"},
         {"output is the archive",
-         "arcv extract " + Quote(kData + "abc.arv") + " " + Quote(kData + "abc.arv"), 2, ""},
+         "arcv extract " + Quote(dir_ / "abc.arv") + " " + Quote(dir_ / "abc.arv"), 2, ""},
         {"bad number", "arcv pack --volume-size ten a b", 2, ""},
         {"no subcommand", "arcv", 2, ""},
     };
@@ -139,7 +142,7 @@ TEST_F(QuillArcv, FailuresNameTheFileAndTheRegisteredText) {
             EXPECT_NE(run.err, "");
         }
     }
-    EXPECT_EQ(ReadBytes(kData + "abc.arv").size(), 73u);
+    EXPECT_EQ(ReadBytes(dir_ / "abc.arv"), good);
 }
 
 } // namespace

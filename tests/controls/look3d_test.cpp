@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,19 +128,38 @@ private slots:
         QCOMPARE(Calls(), want);
     }
 
-    // Without a chosen file the library is looked for beside the program first.
+    // Without a chosen file the library is looked for beside the program first. A copy of this
+    // test program in a scratch folder does the looking, so nothing is ever left beside the
+    // real program, even when the check aborts.
     void foundBesideTheProgram() {
-        const QString beside =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libORV3D.so"));
-        QFile::remove(beside);
-        QVERIFY(QFile::copy(FakeLook("accept"), beside));
-        const bool loaded = Load3dLook();
-        const QString file = Loaded3dLookLibrary();
-        Unload3dLook();
-        QFile::remove(beside);
-        QVERIFY(loaded);
-        QCOMPARE(QFileInfo(file).absoluteFilePath(), QFileInfo(beside).absoluteFilePath());
-        QCOMPARE(Calls().front(), QStringLiteral("register 0 0"));
+        if (qEnvironmentVariableIsSet("QS_LOOK_BESIDE_COPY")) {
+            const QString beside = QDir(QCoreApplication::applicationDirPath())
+                                       .filePath(QStringLiteral("libORV3D.so"));
+            QVERIFY(QFile::copy(FakeLook("accept"), beside));
+            const bool loaded = Load3dLook();
+            const QString file = Loaded3dLookLibrary();
+            Unload3dLook();
+            QVERIFY(loaded);
+            QCOMPARE(QFileInfo(file).absoluteFilePath(), QFileInfo(beside).absoluteFilePath());
+            QCOMPARE(Calls().front(), QStringLiteral("register 0 0"));
+            return;
+        }
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString copy = scratch.filePath(QStringLiteral("look3d_copy"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QS_LOOK_BESIDE_COPY"), QStringLiteral("1"));
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(copy, {QStringLiteral("foundBesideTheProgram")});
+        QVERIFY2(run.waitForFinished(60000), "the copy did not finish");
+        const QByteArray output = run.readAll();
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+                 output.constData());
+        QVERIFY(!QFile::exists(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libORV3D.so"))));
     }
 
     // The project's own library gives the application its style and takes it back.
