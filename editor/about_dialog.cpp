@@ -1,16 +1,15 @@
 #include "editor/about_dialog.h"
 
+#include "editor/program_icon.h"
 #include "editor/section_commands.h"
 #include "util/sysinfo.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace qs {
@@ -19,6 +18,8 @@ namespace {
 
 constexpr int kAboutResource = 900;
 constexpr int kProductLineLimit = 128;
+// The program's icon at the size of a dialog icon.
+constexpr int kAboutIconSize = 32;
 
 QLabel* MakeStatic(QWidget* parent, int id, const QString& text) {
     auto* label = new QLabel(text, parent); // parent-owned
@@ -39,11 +40,9 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& caption, const QString&
     : EditorDialog(parent, kAboutResource, caption) {
     setWindowTitle(caption);
 
-    auto* icon = new QLabel(this); // parent-owned
-    const QIcon programIcon = QApplication::windowIcon().isNull()
-                                  ? style()->standardIcon(QStyle::SP_MessageBoxInformation)
-                                  : QApplication::windowIcon();
-    icon->setPixmap(programIcon.pixmap(32, 32));
+    auto* icon = new QLabel(this);                      // parent-owned
+    icon->setObjectName(QStringLiteral("programIcon")); // the template's icon has no control number
+    icon->setPixmap(ProgramIcon().pixmap(kAboutIconSize, kAboutIconSize));
     icon->setAlignment(Qt::AlignTop);
 
     QLabel* product = MakeStatic(this, 100, productLine.left(kProductLineLimit));

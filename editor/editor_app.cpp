@@ -6,6 +6,7 @@
 #include "editor/caption.h"
 #include "editor/main_window.h"
 #include "editor/message_pump.h"
+#include "editor/program_icon.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
 #include "util/winver.h"
@@ -164,6 +165,8 @@ int RunEditor(int argc, char** argv) {
     RunStartupSteps();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kAppName));
+    // Every window and dialog shows the program icon in its title bar.
+    QApplication::setWindowIcon(ProgramIcon());
     if (!WindowsVersionSupported(WindowsVersion)) {
         MessageRequest request;
         request.text = QString::fromLatin1(kVersionTooOld);

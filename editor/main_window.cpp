@@ -6,6 +6,7 @@
 #include "editor/centre.h"
 #include "editor/field_edit.h"
 #include "editor/help.h"
+#include "editor/program_icon.h"
 #include "editor/section_commands.h"
 #include "editor/settings_dialogs.h"
 #include "project/script_io.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(*this) 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setProperty("HelpID", DialogId::kMainWindow);
+    setWindowIcon(ProgramIcon());
     BuildFields();
     BuildMenus();
     BuildAccelerators();

@@ -1,5 +1,7 @@
 #include "editor/about_dialog.h"
 #include "editor/help.h"
+#include "editor/main_window.h"
+#include "editor/program_icon.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +34,29 @@ private slots:
         auto* ok = EditorDialog::Control<QPushButton>(&box, 1);
         QVERIFY(ok != nullptr);
         QVERIFY(ok->isDefault());
+    }
+
+    // The program's own icon, not a stock one: every size is built in, and the About box and the
+    // main window show it.
+    void showsTheProgramIcon() {
+        const QIcon icon = ProgramIcon();
+        for (const int size : kProgramIconSizes) {
+            const QPixmap pixmap = icon.pixmap(size, size);
+            QVERIFY2(!pixmap.isNull(), qPrintable(QString::number(size)));
+            QCOMPARE(pixmap.size(), QSize(size, size));
+            QVERIFY2(pixmap.toImage().hasAlphaChannel(), "drawn on a transparent ground");
+        }
+        const QImage expected = icon.pixmap(32, 32).toImage();
+        AboutDialog box(nullptr, QStringLiteral("About Quillset"),
+                        QStringLiteral("Quillset - v3.00"), AboutFacts{});
+        auto* shown = box.findChild<QLabel*>(QStringLiteral("programIcon"));
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->pixmap().toImage().convertToFormat(expected.format()), expected);
+
+        MainWindow window;
+        QVERIFY(!window.windowIcon().isNull());
+        QCOMPARE(window.windowIcon().pixmap(32, 32).toImage().convertToFormat(expected.format()),
+                 expected);
     }
 
     void productLineIsCutAt128Characters() {
