@@ -16,6 +16,8 @@ namespace {
 constexpr std::array<char, 4> kArchiveMagic{'A', 'R', 'C', 'V'};
 constexpr std::array<char, 4> kChunkMagic{'C', 'H', 'N', 'K'};
 constexpr std::uint32_t kBlockSize = 0x4000;
+// The part of a chunk header that says what it is: magic and version.
+constexpr std::size_t kChunkIdentitySize = 6;
 // Magic, version, reserved and flags, then the name's length byte.
 constexpr std::size_t kHeaderLeadSize = 13;
 // The fields behind the stored name.
@@ -70,10 +72,10 @@ ArcvChunkHeader ParseChunkHeader(const std::uint8_t* raw) {
     return chunk;
 }
 
-// Copies a stored payload through the block callback, as the file layer's block copy does:
-// a source that ends early is not a failure here (the checksum catches it). 0 or -1.
-int CopyStoredChunk(FileHandle archive, FileHandle output, std::uint32_t length,
-                    std::uint8_t* buffer, const ArcvBlockCallback& blockCallback) {
+// Copies a stored payload through the block callback, as the file layer's block copy does: a
+// source that ends early ends the copy without failing it. The bytes copied, or -1.
+std::int64_t CopyStoredChunk(FileHandle archive, FileHandle output, std::uint32_t length,
+                             std::uint8_t* buffer, const ArcvBlockCallback& blockCallback) {
     std::uint32_t copied = 0;
     for (;;) {
         const std::uint32_t want = std::min(length - copied, kBlockSize);
@@ -90,7 +92,7 @@ int CopyStoredChunk(FileHandle archive, FileHandle output, std::uint32_t length,
             return kArcvStopped;
         }
         if (count == 0 || copied >= length) {
-            return 0;
+            return copied;
         }
     }
 }
@@ -215,9 +217,10 @@ ArcvProbe ProbeArcv(const char* path) {
         return probe;
     }
     const auto size = static_cast<std::size_t>(got);
-    if (size >= kArcvChunkHeaderSize) {
-        const ArcvChunkHeader chunk = ParseChunkHeader(raw);
-        probe.continuation = chunk.Magic == kChunkMagic && chunk.Version == kArcvVersion;
+    // A short read is no failure: the answer comes from the magic and the version alone, so a
+    // file cut after them is still a continuation.
+    if (size >= kChunkIdentitySize) {
+        probe.continuation = GetMagic(raw) == kChunkMagic && Get16(raw + 4) == kArcvVersion;
     }
     probe.headerResult = ParseArcvHeader(raw, size, probe.header);
     return probe;
@@ -309,6 +312,7 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
         compressed ? nullptr : std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
 
     std::uint64_t total = 0;
+    bool storedChunkCutShort = false;
     std::uint32_t volume = 0;
     int result = kArcvOk;
     for (;;) {
@@ -332,12 +336,18 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
             }
             total += static_cast<std::uint64_t>(produced);
         } else {
-            if (CopyStoredChunk(archive.get(), output.get(), chunk.DataLength, storedBuffer.get(),
-                                blockCallback) != 0) {
+            const std::int64_t copied = CopyStoredChunk(
+                archive.get(), output.get(), chunk.DataLength, storedBuffer.get(), blockCallback);
+            if (copied < 0) {
                 result = kArcvStopped;
                 break;
             }
+            // The chunk counts at its length; one that ended early is remembered, as its
+            // output misses bytes even when the checksum of what is there fits.
             total += chunk.DataLength;
+            if (copied < chunk.DataLength) {
+                storedChunkCutShort = true;
+            }
         }
 
         if (chunk.Continuation == 1 || chunk.Continuation == 2) {
@@ -375,7 +385,7 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
     if (running != header.Checksum) {
         return kArcvBadChecksum;
     }
-    if (total != header.UnpackedSize) {
+    if (total != header.UnpackedSize || storedChunkCutShort) {
         return kArcvSizeMismatch;
     }
     FileSetTime(outputPath, header.DateTime);

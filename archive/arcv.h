@@ -5,6 +5,10 @@
 // 30 when the extracted byte count differs from the stored size; 900..903 (texts registered by
 // RegisterArcvErrorTexts); -1 when a callback refused or a chunk's data could not be read,
 // decoded or written.
+//
+// The volume callback receives a path buffer of kArcvVolumePathSize (4096) bytes, not the 256
+// of a DOS path: host paths run longer, and a next-volume path rewritten into 256 bytes would
+// be cut. Callers read the size from the callback's `size` argument.
 #pragma once
 
 #include "util/fileio.h"
@@ -93,8 +97,9 @@ int ReadArcvHeader(const char* path, ArcvHeader& header);
 // Same, from an open file positioned at the header's start; leaves it at the first chunk.
 int ReadArcvHeader(FileHandle file, ArcvHeader& header);
 
-// True when the file begins with a complete chunk header of magic "CHNK" and version 0x0110:
-// a later volume of a split archive. False otherwise, also when it cannot be opened or read.
+// True when the file begins with the magic "CHNK" and the version 0x0110 of a chunk header: a
+// later volume of a split archive. The rest of the header need not be there (a short read is
+// no failure). False otherwise, also when it cannot be opened or read.
 bool IsArcvContinuation(const char* path);
 
 // Both questions about one file, from a single read: what ReadArcvHeader and
@@ -112,6 +117,8 @@ int ParseArcvHeader(const std::uint8_t* data, std::size_t size, ArcvHeader& head
 
 // Extracts the archive (following its volumes through the callback) into `outputPath`, which is
 // created or truncated. On success the output receives the stored date, time and attributes.
+// A stored chunk whose file ends before its length counts only the bytes it had: with a
+// matching checksum the result is then 30, never success with a short output.
 // After a failure the output stays as far as it was written. An empty callback always goes on.
 // The codec is idle afterwards, whatever the outcome.
 int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,

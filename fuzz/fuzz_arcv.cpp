@@ -12,16 +12,36 @@
 
 namespace {
 
+// The scratch folder of this run, under $TMPDIR when it names one, removed with its files when
+// the fuzzer exits.
+const char* const kScratchFiles[] = {"in.arv", "in.arv.2", "out.bin"};
+
+std::string& ScratchDir() {
+    static std::string dir;
+    return dir;
+}
+
+void RemoveScratch() {
+    for (const char* name : kScratchFiles) {
+        const std::string path = ScratchDir() + "/" + name;
+        ::chmod(path.c_str(), 0600);
+        std::remove(path.c_str());
+    }
+    ::rmdir(ScratchDir().c_str());
+}
+
 const std::string& WorkDir() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz-arcv-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (made == nullptr) {
+    if (ScratchDir().empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = (base != nullptr && base[0] == '/') ? base : "/tmp";
+        pattern += "/fuzz-arcv-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        return std::string(made);
-    }();
-    return dir;
+        ScratchDir() = pattern;
+        std::atexit(RemoveScratch);
+    }
+    return ScratchDir();
 }
 
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {

@@ -2,18 +2,46 @@
 
 namespace qs {
 
+namespace {
+
+// Control characters as C-style escapes; everything else as it is.
+std::string Visible(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (code < 32 || code == 127) {
+            out += "\\x";
+            out += kHex[code >> 4];
+            out += kHex[code & 15U];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string DescribeProblem(const LoadProblem& problem) {
     std::string text = "[" + problem.section + "]";
     if (problem.entry > 0) {
         text += " entry " + std::to_string(problem.entry);
         if (!problem.key.empty()) {
-            text += " (" + problem.key + ")";
+            text += " (" + Visible(problem.key) + ")";
         }
     } else if (!problem.key.empty()) {
-        text += " " + problem.key;
+        text += " " + Visible(problem.key);
     }
     text += ": ";
-    text += problem.detail;
+    text += Visible(problem.detail);
     switch (problem.kind) {
     case LoadProblemKind::WrongVersion:
         text += "; the script was not loaded";
@@ -34,6 +62,13 @@ std::string DescribeProblem(const LoadProblem& problem) {
     case LoadProblemKind::DirectoryOutOfRange:
     case LoadProblemKind::SourceNameNotDos:
     case LoadProblemKind::DuplicateFileKey:
+        break;
+    case LoadProblemKind::DirectoryTextChanges:
+        text += "; the next save and load change it again";
+        break;
+    case LoadProblemKind::KeyNotReadable:
+    case LoadProblemKind::ControlCharacter:
+        text += "; the script cannot be saved";
         break;
     }
     return text;

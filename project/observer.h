@@ -28,7 +28,7 @@ public:
     virtual void ShowMessage(std::string_view text, MessageIcon icon) = 0;
 };
 
-// Something the loader could not take as written.
+// Something the loader could not take as written, or an entry the saver will not write.
 enum class LoadProblemKind {
     WrongVersion,         // VERSION is not 2.8: nothing was loaded
     ComponentBeyondLimit, // a COMPONENTS entry after the 31st: ignored
@@ -41,6 +41,10 @@ enum class LoadProblemKind {
     DirectoryOutOfRange,  // a FILES directory number beyond the directory list
     SourceNameNotDos,     // a FILES source name that is not a DOS 8.3 name
     DuplicateFileKey,     // a FILES key that an earlier line already used
+    DirectoryTextChanges, // a directory text that the next save and load shorten further
+    // Found by the saver (and by a check of a loaded project): nothing is written.
+    KeyNotReadable,   // a list entry's name that would not read back as its key
+    ControlCharacter, // a key or value holding a line end or other control character
 };
 
 struct LoadProblem {
@@ -51,7 +55,9 @@ struct LoadProblem {
     std::string detail;  // what was found, for the message
 };
 
-// One readable line: "[FILES] entry 3 (setup.exe): 8 values instead of 9; skipped".
+// One readable line: "[FILES] entry 3 (setup.exe): 8 values instead of 9; skipped". Control
+// characters of the key and the detail are shown escaped ("\\r", "\\x01"), so one problem is
+// always one line.
 std::string DescribeProblem(const LoadProblem& problem);
 
 class LoadDiagnostics {
@@ -64,8 +70,10 @@ public:
 struct ProjectIoHooks {
     ProgressObserver* progress = nullptr;
     MessageSink* messages = nullptr;
-    // Loading only. When set, the loader also reports values that load but name nothing
-    // (disks, directories), source names that are not 8.3 names and duplicate FILES keys.
+    // Loading: when set, the loader also reports values that load but name nothing (disks,
+    // directories), source names that are not 8.3 names, duplicate FILES keys and directory
+    // texts that change again at the next save. Saving: every entry that keeps the project
+    // from being written (see FindUnwritableEntries).
     LoadDiagnostics* diagnostics = nullptr;
 };
 

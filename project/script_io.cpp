@@ -1,6 +1,7 @@
 #include "project/script_io.h"
 
 #include "project/script_values.h"
+#include "util/fileio.h"
 #include "util/text.h"
 
 #include <span>
@@ -198,11 +199,31 @@ private:
     }
 
     void ReadDirectories() {
+        int position = 0;
         for (const std::string& line : document_.SectionBody(kDirectories)) {
-            // Every trailing separator goes, not just one, and blanks it uncovers: a saved line
-            // loses final blanks, so anything else would not read back the same.
-            const std::string directory = sv::StripTrailingSeparators(SplitEntry(line).value);
-            project_.Directories.push_back(sv::ToLowerAscii(directory));
+            ++position;
+            const BodyEntry entry = SplitEntry(line);
+            // One trailing backslash goes; "/" and blanks are part of the text.
+            const std::string directory = sv::ToLowerAscii(sv::StripTrailingBackslash(entry.value));
+            if (hooks_.diagnostics != nullptr) {
+                CheckDirectory(directory, position, entry.key);
+            }
+            project_.Directories.push_back(directory);
+        }
+    }
+
+    // A text that still ends in a backslash loses it at the next load, and one that ends in a
+    // blank loses it when the line is written: the next save does not read back the same.
+    void CheckDirectory(const std::string& directory, int position, std::string_view key) const {
+        const char* why = nullptr;
+        if (sv::StripTrailingBackslash(directory) != directory) {
+            why = "\\";
+        } else if (!directory.empty() && directory.back() == ' ') {
+            why = "a blank";
+        }
+        if (why != nullptr) {
+            Report(LoadProblemKind::DirectoryTextChanges, kDirectories, position, key,
+                   "directory text \"" + directory + "\" still ends in " + why);
         }
     }
 
@@ -386,9 +407,10 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-// Appends the entries of one list section: its header comes with its first entry, so an empty
-// list writes no section at all. Sections are written in order at the end of the document,
-// which is where AddEntry would put each entry, without searching for the section every time.
+// Adds the entries of one list section where AddEntry puts them: after the section's body,
+// which ends at the first line that begins with "[". Its header comes with its first entry, so
+// an empty list writes no section at all. Sections are written in order at the end of the
+// document; the writer keeps the place of the body's end instead of searching for it.
 class SectionWriter {
 public:
     SectionWriter(ScriptDocument& document, std::string_view name)
@@ -397,6 +419,7 @@ public:
     void Add(std::string_view key, std::string_view value) {
         if (!started_) {
             document_.AppendLine("[" + std::string(name_) + "]");
+            bodyEnd_ = document_.Lines().size();
             started_ = true;
         }
         std::string line;
@@ -404,13 +427,19 @@ public:
         line += key;
         line += '=';
         line += value;
-        document_.AppendLine(std::move(line));
+        // A line that begins with "[" ends the body: later entries go in front of it.
+        const bool endsBody = line.front() == '[';
+        document_.InsertLine(bodyEnd_, std::move(line));
+        if (!endsBody) {
+            ++bodyEnd_;
+        }
     }
 
 private:
     ScriptDocument& document_;
     std::string_view name_;
     bool started_ = false;
+    std::size_t bodyEnd_ = 0;
 };
 
 const char* YesNo(bool flag) {
@@ -463,11 +492,14 @@ void WriteApplication(ScriptDocument& document, const ApplicationSettings& setti
 
     const BrandingSettings& brand = settings.Branding;
     if (brand.BrandSourceDisk || brand.BrandDestinationIni) {
-        // The .INI file is quoted when it would not read back as one value (empty, blanks);
-        // the section is always quoted, its own quotes doubled.
+        // The .INI file is quoted only when the plain form would not read back: blanks in it,
+        // or empty before a section that would then be read in its place. The section is
+        // always quoted, its own quotes doubled.
         std::string value = brand.BrandSourceDisk ? "1" : "0";
         value += brand.BrandDestinationIni ? " 1 " : " 0 ";
-        value += sv::ArgText(brand.BrandIniFile);
+        if (!brand.BrandIniFile.empty() || !brand.BrandSection.empty()) {
+            value += sv::ArgText(brand.BrandIniFile);
+        }
         value += ' ';
         value += sv::Quoted(brand.BrandSection);
         set("BRANDING", value);
@@ -498,9 +530,10 @@ std::string FileValue(const InstallProject& project, const FileEntry& file, std:
     value += ' ';
     value += sv::PadLeft(std::to_string(ComponentNumber(project, file.Component)), 2);
     value += ' ';
-    value += sv::PadLeft(std::to_string(file.Disk), 2);
+    // 16-bit values written as "%2d" and "%3d": signed, as the loader's low 16 bits read back.
+    value += sv::PadLeft(std::to_string(static_cast<std::int16_t>(file.Disk)), 2);
     value += ' ';
-    value += sv::PadLeft(std::to_string(file.Directory), 3);
+    value += sv::PadLeft(std::to_string(static_cast<std::int16_t>(file.Directory)), 3);
     value += ' ';
     value += file.Archive ? "C " : "N ";
     value += ' ';
@@ -549,12 +582,112 @@ std::string PmValue(const InstallProject& project, const PmItem& item) {
 
 } // namespace
 
-bool KeyReadsBack(const std::string& name) {
-    if (name.empty() || name.front() == '[' || name.front() == ';' || name.front() == ' ' ||
-        name.back() == ' ') {
-        return false;
+bool KeyReadsBack(std::string_view name) {
+    return KeyProblem(name) == nullptr;
+}
+
+const char* KeyProblem(std::string_view name) {
+    if (name.empty()) {
+        return "the name is empty";
     }
-    return name.find_first_of(std::string_view("=\r\n\0", 4)) == std::string::npos;
+    if (sv::HasControlCharacter(name)) {
+        return "the name holds a control character";
+    }
+    if (name.front() == '[') {
+        return "the name begins with \"[\", which would end the section";
+    }
+    if (name.front() == ';') {
+        return "the name begins with \";\", which would make the line a comment";
+    }
+    if (name.front() == ' ') {
+        return "the name begins with a blank";
+    }
+    if (name.find('=') != std::string_view::npos) {
+        return "the name holds \"=\"";
+    }
+    return nullptr;
+}
+
+std::vector<LoadProblem> FindUnwritableEntries(const InstallProject& project) {
+    std::vector<LoadProblem> problems;
+    const auto report = [&problems](LoadProblemKind kind, std::string_view section, int entry,
+                                    std::string_view key, std::string detail) {
+        problems.push_back(
+            LoadProblem{kind, std::string(section), entry, std::string(key), std::move(detail)});
+    };
+    // A value as written: no control character.
+    const auto value = [&report](std::string_view section, int entry, std::string_view key,
+                                 const char* what, std::string_view text) {
+        if (sv::HasControlCharacter(text)) {
+            report(LoadProblemKind::ControlCharacter, section, entry, key,
+                   std::string(what) + " \"" + std::string(text) + "\" holds a control character");
+        }
+    };
+    // A list entry's name, written as the key of its line.
+    const auto name = [&report](std::string_view section, int entry, std::string_view key) {
+        if (const char* why = KeyProblem(key); why != nullptr) {
+            report(sv::HasControlCharacter(key) ? LoadProblemKind::ControlCharacter
+                                                : LoadProblemKind::KeyNotReadable,
+                   section, entry, key, why);
+        }
+    };
+
+    const ApplicationSettings& settings = project.Settings;
+    value(kApplication, 0, "NAME", "the value", settings.General.Name);
+    value(kApplication, 0, "TITLE", "the value", settings.General.Title);
+    value(kApplication, 0, "DIRECTORY", "the value", settings.General.Directory);
+    value(kApplication, 0, "PM GROUP", "the value", settings.General.PmGroup);
+    value(kApplication, 0, "BITMAP FILE", "the value", settings.Background.BitmapFile);
+    value(kApplication, 0, "README FILE", "the value", settings.ReadMe.ReadMeFile);
+    const BrandingSettings& brand = settings.Branding;
+    if (brand.BrandSourceDisk || brand.BrandDestinationIni) {
+        value(kApplication, 0, "BRANDING", "the .INI file", brand.BrandIniFile);
+        value(kApplication, 0, "BRANDING", "the section", brand.BrandSection);
+    }
+    value(kApplication, 0, "INSTALL DLL", "the value", settings.Custom.InstallDll);
+    value(kApplication, 0, "END PROGRAM", "the value", settings.Custom.EndProgram);
+
+    for (int i = 0; i < project.Disks.Count(); ++i) {
+        value(kDisks, i + 1, std::to_string(i), "the label", project.Disks.At(i).Label);
+    }
+    for (int i = 0; i < project.Components.Count(); ++i) {
+        value(kComponents, i + 1, std::to_string(i + 1), "the name", project.Components.At(i).Name);
+    }
+    for (std::size_t i = 0; i < project.Directories.size(); ++i) {
+        const int entry = static_cast<int>(i) + 1;
+        value(kDirectories, entry, std::to_string(entry), "the text", project.Directories[i]);
+    }
+    int entry = 0;
+    for (const FileEntry& file : project.Files) {
+        ++entry;
+        name(kFiles, entry, file.Name);
+        value(kFiles, entry, file.Name, "the source name", file.SourceName);
+    }
+    entry = 0;
+    for (const IniItem& item : project.IniItems) {
+        ++entry;
+        name(kIniItems, entry, item.Name);
+        value(kIniItems, entry, item.Name, "the .INI file", item.IniFile);
+        if (!item.Section.empty()) {
+            value(kIniItems, entry, item.Name, "the section", item.Section);
+            if (!item.Keyword.empty()) {
+                value(kIniItems, entry, item.Name, "the keyword", item.Keyword);
+                value(kIniItems, entry, item.Name, "the value", item.Value);
+            }
+        }
+    }
+    entry = 0;
+    for (const PmItem& item : project.PmItems) {
+        ++entry;
+        if (item.Command.empty()) {
+            continue; // not written
+        }
+        name(kPmItems, entry, item.Name);
+        value(kPmItems, entry, item.Name, "the command", item.Command);
+        value(kPmItems, entry, item.Name, "the directory", item.Directory);
+        value(kPmItems, entry, item.Name, "the icon file", item.IconFile);
+    }
+    return problems;
 }
 
 bool ReadProject(InstallProject& project, const ScriptDocument& document,
@@ -625,6 +758,16 @@ ScriptDocument WriteProject(const InstallProject& project, const ProjectIoHooks&
 
 bool SaveProject(const InstallProject& project, const std::string& path, bool compressed,
                  const ProjectIoHooks& hooks) {
+    const std::vector<LoadProblem> problems = FindUnwritableEntries(project);
+    if (!problems.empty()) {
+        if (hooks.diagnostics != nullptr) {
+            for (const LoadProblem& problem : problems) {
+                hooks.diagnostics->Report(problem);
+            }
+        }
+        LastFileError = kUnwritableEntryError;
+        return false;
+    }
     const ScriptDocument document = WriteProject(project, hooks);
     if (hooks.progress != nullptr) {
         hooks.progress->RestoreCaption();

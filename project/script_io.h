@@ -5,7 +5,10 @@
 #include "project/project.h"
 #include "script/document.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -27,15 +30,29 @@ bool ReadProject(InstallProject& project, const ScriptDocument& document,
                  const ProjectIoHooks& hooks = {});
 
 // Writes the project to `path` (compressed or plain). True when the file was written; on
-// failure the previous file is left as it was and LastFileError holds the DOS code.
+// failure the previous file is left as it was and LastFileError holds the DOS code. A project
+// holding an entry that FindUnwritableEntries names is not written at all: each such entry
+// goes to hooks.diagnostics and LastFileError is kUnwritableEntryError.
 bool SaveProject(const InstallProject& project, const std::string& path, bool compressed,
                  const ProjectIoHooks& hooks = {});
 
 // The document SaveProject writes: every section in its order and line format.
 ScriptDocument WriteProject(const InstallProject& project, const ProjectIoHooks& hooks = {});
 
+// LastFileError of a save refused for an entry that cannot be written (DOS "invalid data").
+inline constexpr std::uint16_t kUnwritableEntryError = 13;
+
 // Whether a list entry's name survives as the key of its line: it must not be empty, begin
-// with "[" or ";" or a blank, end with a blank, or hold "=". (Keys cannot be quoted.)
-bool KeyReadsBack(const std::string& name);
+// with "[" (the line would end the section), ";" (a comment) or a blank (trimmed away), or
+// hold "=" or a control character. Keys cannot be quoted. A blank at the end stands before
+// the "=" and reads back.
+bool KeyReadsBack(std::string_view name);
+// Why a name does not read back as a key, or null when it does.
+const char* KeyProblem(std::string_view name);
+
+// Every entry SaveProject refuses to write, in script order: list entries whose name would not
+// read back as their key (KeyNotReadable), and keys or values written to the script that hold
+// a line end or another control character (ControlCharacter), which would add or break lines.
+std::vector<LoadProblem> FindUnwritableEntries(const InstallProject& project);
 
 } // namespace qs

@@ -1,7 +1,8 @@
 #include "project/script_values.h"
 
-#include "util/paths.h"
 #include "util/text.h"
+
+#include <algorithm>
 
 namespace qs::script_values {
 
@@ -101,16 +102,20 @@ std::string ToUpperAscii(std::string_view text) {
     return out;
 }
 
-std::string StripTrailingSeparators(std::string_view path) {
+std::string StripTrailingBackslash(std::string_view path) {
     std::string text(path);
-    for (std::size_t before = text.size() + 1; text.size() < before;) {
-        before = text.size();
-        while (!text.empty() && text.back() == ' ') {
-            text.pop_back();
-        }
-        StripTrailingBackslash(text);
+    const bool driveRoot = text.size() == 3 && text[1] == ':';
+    if (text.size() > 1 && text.back() == '\\' && !driveRoot) {
+        text.pop_back();
     }
     return text;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127;
+    });
 }
 
 bool IsDosName(std::string_view name) {

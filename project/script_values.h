@@ -27,9 +27,13 @@ std::string ArgText(std::string_view text);
 // Folds only A to Z.
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
-// Drops every final separator and blank, keeping a lone separator and a drive root like "C:\":
-// a directory text never ends in either, so it is written and read back the same.
-std::string StripTrailingSeparators(std::string_view path);
+// Removes one final "\\" unless the text is "\\" alone or a drive root like "C:\\". Only the
+// backslash separates levels in a script's directory text; "/" and blanks are kept.
+std::string StripTrailingBackslash(std::string_view path);
+
+// Whether `text` holds a control character (code below 32, or 127): a line end would start a
+// new line of the script, and the others have no place in a value either.
+bool HasControlCharacter(std::string_view text);
 
 // Whether `name` is a DOS 8.3 file name: one to eight name characters, optionally a dot and one
 // to three more, from the characters DOS allows in names (letters, digits, $%'-_@{}~`!#()&^).

@@ -37,6 +37,10 @@ public:
 
     const std::vector<std::string>& Lines() const { return lines_; }
     void AppendLine(std::string line) { lines_.push_back(std::move(line)); }
+    // Inserts a line before position `at` (at the end when `at` is the line count).
+    void InsertLine(std::size_t at, std::string line) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    }
 
     // The exact bytes the plain form writes: each line trimmed and ended with CR LF, with an
     // empty line before every section header but the first line.

@@ -84,6 +84,14 @@ int Convert(const char* command, const quill::Args& args, bool fromCompressed) {
                                         (fromCompressed ? CompressedReason(in, false)
                                                         : DosReason("cannot be read")));
     }
+    // Entries the saver refuses, each named, before anything is written.
+    const std::vector<qs::LoadProblem> unwritable = qs::FindUnwritableEntries(project);
+    for (const qs::LoadProblem& problem : unwritable) {
+        quill::Fail(command, in + ": " + qs::DescribeProblem(problem));
+    }
+    if (!unwritable.empty()) {
+        return quill::Fail(command, out + ": not written");
+    }
     const bool toCompressed = !fromCompressed;
     if (toCompressed) {
         // Say why before the container refuses a text it could not store.
@@ -138,6 +146,12 @@ int RunCheck(const quill::Args& args) {
                            path + ": " +
                                (text ? DosReason("cannot be read") : CompressedReason(path, true)));
     }
+    if (loaded) {
+        // What a save of this project would refuse.
+        for (qs::LoadProblem& problem : qs::FindUnwritableEntries(project)) {
+            problems.problems.push_back(std::move(problem));
+        }
+    }
     for (const qs::LoadProblem& problem : problems.problems) {
         std::printf("%s: %s\n", path.c_str(), qs::DescribeProblem(problem).c_str());
     }
@@ -172,7 +186,9 @@ const quill::Registration checkCommand(
      "                                 wrong version, components beyond 31, PM items beyond 50,\n"
      "                                 skipped entries, component, disk or directory numbers\n"
      "                                 that name nothing, source names that are not 8.3,\n"
-     "                                 duplicate FILES keys",
+     "                                 duplicate FILES keys, directory texts that the next\n"
+     "                                 save changes, entries a save would refuse (names\n"
+     "                                 that cannot be keys, control characters)",
      RunCheck});
 
 } // namespace

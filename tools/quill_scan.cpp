@@ -146,6 +146,13 @@ int Run(const Args& args) {
     };
     qs::RunScanDisks(project, options, callbacks);
 
+    const std::vector<qs::LoadProblem> unwritable = qs::FindUnwritableEntries(project);
+    for (const qs::LoadProblem& problem : unwritable) {
+        Fail(kName, (from.empty() ? out : from) + ": " + qs::DescribeProblem(problem));
+    }
+    if (!unwritable.empty()) {
+        return Fail(kName, out + ": not written");
+    }
     if (!qs::SaveProject(project, out, !text)) {
         return Fail(kName, out + ": cannot write the script (" +
                                qs::DescribeArcvResult(qs::LastFileError) + ")");

@@ -139,7 +139,12 @@ TEST(IsArcvContinuation, LooksOnlyAtMagicAndVersion) {
         {"header alone", Chunk(3, {}), true},
         {"an archive", ReadBytes(kData + "abc.arv"), false},
         {"version 0100", Concat({Text("CHNK"), {0x00, 0x01}, Bytes(10, 0)}), false},
-        {"cut chunk header", Bytes(emptyChunk.begin(), emptyChunk.begin() + 12), false},
+        // A short read is no failure: magic and version decide.
+        {"chunk header cut to 15 bytes", Bytes(emptyChunk.begin(), emptyChunk.begin() + 15), true},
+        {"chunk header cut to 12 bytes", Bytes(emptyChunk.begin(), emptyChunk.begin() + 12), true},
+        {"magic and version alone", Bytes(emptyChunk.begin(), emptyChunk.begin() + 6), true},
+        {"magic and half a version", Bytes(emptyChunk.begin(), emptyChunk.begin() + 5), false},
+        {"magic alone", Text("CHNK"), false},
         {"text", Text("CHUNKY BACON AND MORE"), false},
         {"empty", {}, false},
     };
@@ -235,6 +240,24 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
         {"stored payload cut short",
          Concat({abcHeader, EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 3)), Text("ab")}), 902,
          true, Text("ab")},
+        // The checksum fits what is there, but bytes are missing: never a success.
+        {"stored payload cut short, checksum of what is there",
+         [] {
+             ArcvHeader header = StoredHeader("X", Text("ab"));
+             header.UnpackedSize = 3;
+             return Archive(header,
+                            Concat({EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 3)), Text("ab")}));
+         }(),
+         30, true, Text("ab")},
+        {"stored payload missing, checksum of nothing",
+         [] {
+             ArcvHeader header = StoredHeader("X", {});
+             header.UnpackedSize = 1;
+             return Archive(header, EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 1)));
+         }(),
+         30,
+         true,
+         {}},
         {"later chunk missing", Concat({abcHeader, Chunk(4, Text("abc"))}), 900, true, Text("abc")},
         {"length beyond the file",
          Archive(StoredHeader("X", abcd),

@@ -200,10 +200,40 @@ TEST(LoadLists, ReadEveryBodyLineByPosition) {
     EXPECT_EQ(project.Components.At(2).Name, "Extra");
     EXPECT_EQ(project.Components.At(2).TotalSize, 0);
     EXPECT_FALSE(project.Components.At(2).InUse);
-    // Lower case, without trailing backslashes or the blanks they hid; a drive root keeps its
-    // own.
+    // Lower case, without one trailing backslash; a drive root keeps its own.
     EXPECT_EQ(project.Directories,
-              (std::vector<std::string>{"system", "sub\\dir", "c:\\", "help", "tools"}));
+              (std::vector<std::string>{"system", "sub\\dir\\", "c:\\", "help", "tools \\ "}));
+}
+
+// A directory text loses exactly one trailing backslash; "/" is no separator in a script and
+// blanks stay. A text that the next save and load would change again is reported.
+TEST(LoadLists, DirectoriesLoseExactlyOneTrailingBackslash) {
+    struct Case {
+        const char* line;
+        const char* directory;
+        bool changesAgain;
+    };
+    const std::vector<Case> cases = {
+        {"1=Sub\\\\", "sub\\", true},   {"1=Sub\\", "sub", false},   {"1=Sub/", "sub/", false},
+        {"1=Tools \\", "tools ", true}, {"1=C:\\", "c:\\", false},   {"1=\\", "\\", false},
+        {"1=\\\\", "\\", false},        {"1=A\\B\\", "a\\b", false}, {"1=", "", false},
+        {"1=c:\\\\", "c:\\", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        InstallProject project;
+        test::ProblemRecorder problems;
+        ASSERT_TRUE(LoadText(project, Script({"VERSION=2.8"}, {"[DIRECTORIES]", c.line}),
+                             {nullptr, nullptr, &problems}));
+        ASSERT_EQ(project.Directories.size(), 1U);
+        EXPECT_EQ(project.Directories[0], c.directory);
+        ASSERT_EQ(problems.problems.size(), c.changesAgain ? 1U : 0U);
+        if (c.changesAgain) {
+            EXPECT_EQ(problems.problems[0].kind, LoadProblemKind::DirectoryTextChanges);
+            EXPECT_EQ(problems.problems[0].section, "DIRECTORIES");
+            EXPECT_EQ(problems.problems[0].entry, 1);
+        }
+    }
 }
 
 TEST(LoadFiles, SplitsNineValuesWithTheirRules) {

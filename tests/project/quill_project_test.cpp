@@ -99,6 +99,38 @@ TEST(QuillCheck, ReportsTheLimitsAndTheVersion) {
         << run.out;
 }
 
+// Entries that a save would refuse are named by check, and import refuses to write them.
+TEST(QuillCheck, NamesEntriesASaveWouldRefuse) {
+    const test::TempDir dir;
+    const std::string script = dir / "hostile.txt";
+    test::WriteFile(script, test::CrLf({"[APPLICATION]", "VERSION=2.8", "TITLE=Tab\there",
+                                        "[DISKS]", "0=One", "[DIRECTORIES]", "1=sub\\\\", "[FILES]",
+                                        "a\tb.dll=a.dll 1 0 A 0 0 1 N A",
+                                        "c.dll=\"c\x01.dll\" 1 0 A 0 0 0 N A"}));
+    const RunResult check = Quill({"check", script, "--text"}, dir);
+    EXPECT_EQ(check.status, 1);
+    const std::vector<std::string> expected = {
+        script + ": [DIRECTORIES] entry 1 (1): directory text \"sub\\\" still ends in \\; "
+                 "the next save and load change it again",
+        script + ": [FILES] entry 2 (c.dll): source name \"c\\x01.dll\" is not a DOS 8.3 name",
+        script + ": [APPLICATION] TITLE: the value \"Tab\\there\" holds a control character; "
+                 "the script cannot be saved",
+        script + ": [FILES] entry 1 (a\\tb.dll): the name holds a control character; the "
+                 "script cannot be saved",
+        script + ": [FILES] entry 2 (c.dll): the source name \"c\\x01.dll\" holds a control "
+                 "character; the script cannot be saved"};
+    EXPECT_EQ(Lines(check.out), expected);
+
+    const std::string out = dir / "out.inf";
+    const RunResult import = Quill({"import", script, out}, dir);
+    EXPECT_EQ(import.status, 1);
+    EXPECT_EQ(Lines(import.err).size(), 4U) << import.err;
+    EXPECT_NE(import.err.find("(a\\tb.dll): the name holds a control character"), std::string::npos)
+        << import.err;
+    struct stat info {};
+    EXPECT_NE(stat(out.c_str(), &info), 0);
+}
+
 TEST(QuillCheck, SummarisesAScriptWithoutProblems) {
     const test::TempDir dir;
     const RunResult run = Quill({"check", test::Fixture("small_script.txt"), "--text"}, dir);

@@ -2,6 +2,7 @@
 #include "project/script_io.h"
 #include "util/fileio.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -168,10 +169,24 @@ TEST(SaveProject, ApplicationLines) {
                {8, "RESIZE README=YES"},
                {9, "README AT START=YES"},
                {10, "+README FILE=readme.txt"}})},
+        // The empty .INI file stays plain where that reads back, and is quoted only before a
+        // section that would otherwise be read in its place.
         {[](ApplicationSettings& s) {
              s.Branding = {true, false, "", ""};
          },
-         with({{10, "+BRANDING=1 0 \"\" \"\""}})},
+         with({{10, "+BRANDING=1 0  \"\""}})},
+        {[](ApplicationSettings& s) {
+             s.Branding = {false, true, "", ""};
+         },
+         with({{10, "+BRANDING=0 1  \"\""}})},
+        {[](ApplicationSettings& s) {
+             s.Branding = {true, true, "", "Sect"};
+         },
+         with({{10, "+BRANDING=1 1 \"\" \"Sect\""}})},
+        {[](ApplicationSettings& s) {
+             s.Branding = {false, true, "setup.ini", ""};
+         },
+         with({{10, "+BRANDING=0 1 setup.ini \"\""}})},
         {[](ApplicationSettings& s) {
              s.Branding = {false, true, "setup.ini", "My \"App\""};
          },
@@ -344,12 +359,154 @@ TEST(SaveProject, RoundTripsAwkwardValues) {
 }
 
 TEST(SaveProject, KeysThatWouldNotReadBackAreRecognised) {
-    for (const char* good : {"setup.exe", "Program Item", "a b", "x;y", "[x"}) {
-        EXPECT_EQ(KeyReadsBack(good), std::string_view(good) != "[x") << good;
+    // A blank at the end stands before the "=" and comes back with the key.
+    for (const char* good : {"setup.exe", "Program Item", "a b", "x;y", "x[y]", "trail "}) {
+        EXPECT_TRUE(KeyReadsBack(good)) << good;
+        EXPECT_EQ(KeyProblem(good), nullptr) << good;
     }
-    for (const char* bad : {"", "[Main]", ";comment", " lead", "trail ", "a=b"}) {
+    for (const char* bad :
+         {"", "[Main]", "[x", ";comment", " lead", "a=b", "cr\rlf", "lf\n", "tab\t", "\x7f"}) {
         EXPECT_FALSE(KeyReadsBack(bad)) << bad;
+        EXPECT_NE(KeyProblem(bad), nullptr) << bad;
     }
+}
+
+// The disk and directory columns are 16-bit values written with "%2d" and "%3d": signed.
+TEST(SaveProject, FileDiskAndDirectoryAreWrittenSigned) {
+    struct Case {
+        std::uint16_t disk;
+        std::uint16_t directory;
+        const char* columns; // disk and directory as written
+    };
+    const std::vector<Case> cases = {
+        {0, 65535, " 0  -1"}, {65535, 40000, "-1 -25536"}, {32767, 32768, "32767 -32768"},
+        {1, 999, " 1 999"},   {12, 1000, "12 1000"},
+    };
+    for (const Case& c : cases) {
+        InstallProject project;
+        project.Files.Append(FileEntry{.Name = "a.dll",
+                                       .SourceName = "a.dll",
+                                       .Size = 40000,
+                                       .Disk = c.disk,
+                                       .Directory = c.directory});
+        const auto lines = Section(SaveText(project), "FILES");
+        ASSERT_EQ(lines.size(), 1U);
+        EXPECT_EQ(lines[0],
+                  "a.dll=a.dll           40000        0 A  0 " + std::string(c.columns) + " N  A");
+        InstallProject loaded;
+        ASSERT_TRUE(test::LoadText(loaded, SaveText(project)));
+        ASSERT_EQ(loaded.Files.Count(), 1);
+        EXPECT_EQ(loaded.Files.At(0).Disk, c.disk);
+        EXPECT_EQ(loaded.Files.At(0).Directory, c.directory);
+    }
+}
+
+// List entries go where AddEntry puts them, after the section's body; a line that begins with
+// "[" ends that body, so the entries after it are written in front of it and only the entry
+// that cannot be represented is lost on reading.
+TEST(WriteProject, ListEntriesGoWhereAddEntryPutsThem) {
+    InstallProject project;
+    for (const char* name : {"[x].txt", "b.txt", "[y]", "c.txt"}) {
+        project.Files.Append(FileEntry{.Name = name, .SourceName = "s"});
+    }
+    project.IniItems.Append(IniItem{"[i]", nullptr, "win.ini", "", "", ""});
+    project.IniItems.Append(IniItem{"j", nullptr, "win.ini", "", "", ""});
+    project.PmItems.Append(PmItem{"p", nullptr, "x", "", "", 0});
+    project.PmItems.Append(PmItem{"[q]", nullptr, "y", "", "", 0});
+    const ScriptDocument document = WriteProject(project);
+    const std::vector<std::string>& lines = document.Lines();
+    std::vector<std::string> keys;
+    for (std::size_t i = kNewApplication.size(); i < lines.size(); ++i) {
+        keys.push_back(lines[i].substr(0, lines[i].find('=')));
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"[FILES]", "b.txt", "c.txt", "[y]", "[x].txt",
+                                        "[INI ITEMS]", "j", "[i]", "[PM ITEMS]", "p", "[q]"}));
+    // Read back: the entries that can be represented are all there.
+    InstallProject loaded;
+    ASSERT_TRUE(test::LoadText(loaded, SaveText(project)));
+    std::vector<std::string> names;
+    for (const FileEntry& file : loaded.Files) {
+        names.push_back(file.Name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "c.txt"}));
+    ASSERT_EQ(loaded.IniItems.Count(), 1);
+    EXPECT_EQ(loaded.IniItems.At(0).Name, "j");
+    ASSERT_EQ(loaded.PmItems.Count(), 1);
+    EXPECT_EQ(loaded.PmItems.At(0).Name, "p");
+}
+
+// No key or value that would add, break or lose a line is written: the save is refused, every
+// such entry is named, and the previous file stays as it was.
+TEST(SaveProject, RefusesEntriesThatWouldNotReadBack) {
+    using Edit = std::function<void(InstallProject&)>;
+    struct Case {
+        Edit edit;
+        std::vector<std::string> problems; // DescribeProblem of each, in order
+    };
+    const std::string refused = "; the script cannot be saved";
+    const std::vector<Case> cases = {
+        {[](InstallProject& p) { p.Files.At(0).Name = "evil\r\n[PM ITEMS]\r\nEvil"; },
+         {"[FILES] entry 1 (evil\\r\\n[PM ITEMS]\\r\\nEvil): the name holds a control "
+          "character"}},
+        {[](InstallProject& p) { p.Files.At(1).Name = "[x].txt"; },
+         {"[FILES] entry 2 ([x].txt): the name begins with \"[\", which would end the "
+          "section"}},
+        {[](InstallProject& p) {
+             p.Files.At(0).Name = ";a";
+             p.Files.At(1).Name = " lead";
+         },
+         {"[FILES] entry 1 (;a): the name begins with \";\", which would make the line a "
+          "comment",
+          "[FILES] entry 2 ( lead): the name begins with a blank"}},
+        {[](InstallProject& p) { p.IniItems.At(0).Name = "a=b"; },
+         {"[INI ITEMS] entry 1 (a=b): the name holds \"=\""}},
+        {[](InstallProject& p) { p.PmItems.At(1).Name = ""; },
+         {"[PM ITEMS] entry 2: the name is empty"}},
+        {[](InstallProject& p) { p.Files.At(1).SourceName = "a\nb"; },
+         {"[FILES] entry 2 (sample.hlp): the source name \"a\\nb\" holds a control "
+          "character"}},
+        {[](InstallProject& p) { p.Settings.General.Title = "Title\r\nRUN PM=YES"; },
+         {"[APPLICATION] TITLE: the value \"Title\\r\\nRUN PM=YES\" holds a control "
+          "character"}},
+        {[](InstallProject& p) {
+             p.Disks.At(1).Label = "Disk\t2";
+             p.Directories[0] = "sys\x01";
+             p.PmItems.At(0).Command = "run\nx";
+         },
+         {"[DISKS] entry 2 (1): the label \"Disk\\t2\" holds a control character",
+          "[DIRECTORIES] entry 1 (1): the text \"sys\\x01\" holds a control character",
+          "[PM ITEMS] entry 1 (Sample): the command \"run\\nx\" holds a control character"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        InstallProject project;
+        test::FillSample(project);
+        cases[i].edit(project);
+        const test::TempDir dir;
+        const std::string path = dir / "kept.txt";
+        test::WriteFile(path, "previous");
+        test::ProblemRecorder problems;
+        EXPECT_FALSE(SaveProject(project, path, false, {nullptr, nullptr, &problems}));
+        EXPECT_EQ(LastFileError, kUnwritableEntryError);
+        EXPECT_EQ(test::ReadFile(path), "previous");
+        std::vector<std::string> described;
+        for (const LoadProblem& problem : problems.problems) {
+            described.push_back(DescribeProblem(problem));
+        }
+        std::vector<std::string> expected;
+        for (const std::string& line : cases[i].problems) {
+            expected.push_back(line + refused);
+        }
+        EXPECT_EQ(described, expected);
+    }
+    // Values that are not written are not looked at: branding texts without branding, a
+    // Program Manager item without a command.
+    InstallProject project;
+    test::FillSample(project);
+    project.Settings.Branding = {false, false, "a\rb", "c\nd"};
+    project.PmItems.Append(PmItem{"[x]\n", nullptr, "", "d\r", "", 0});
+    EXPECT_TRUE(FindUnwritableEntries(project).empty());
 }
 
 TEST(SaveProject, FailedSaveLeavesThePreviousFile) {

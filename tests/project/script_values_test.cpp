@@ -58,16 +58,28 @@ TEST(ArgText, QuotesExactlyTheValuesThatWouldNotReadBack) {
     EXPECT_EQ(Quoted("a\"b"), "\"a\"\"b\"");
 }
 
-TEST(StripTrailingSeparators, KeepsRootsAndDropsEveryFinalBackslashAndBlank) {
-    EXPECT_EQ(StripTrailingSeparators("c:\\a\\"), "c:\\a");
-    EXPECT_EQ(StripTrailingSeparators("c:\\"), "c:\\");
-    EXPECT_EQ(StripTrailingSeparators("c:\\\\"), "c:\\");
-    EXPECT_EQ(StripTrailingSeparators("\\"), "\\");
-    EXPECT_EQ(StripTrailingSeparators("ab\\"), "ab");
-    EXPECT_EQ(StripTrailingSeparators("a\\\\"), "a");
-    EXPECT_EQ(StripTrailingSeparators(""), "");
-    EXPECT_EQ(StripTrailingSeparators("sub \\ \\"), "sub");
-    EXPECT_EQ(StripTrailingSeparators("c:\\ \\"), "c:\\");
+TEST(StripTrailingBackslash, RemovesExactlyOneBackslashAndKeepsRoots) {
+    struct Case {
+        const char* text;
+        const char* stripped;
+    };
+    const std::vector<Case> cases = {
+        {"c:\\a\\", "c:\\a"}, {"c:\\", "c:\\"},       {"c:\\\\", "c:\\"},       {"\\", "\\"},
+        {"\\\\", "\\"},       {"ab\\", "ab"},         {"a\\\\", "a\\"},         {"", ""},
+        {"sub/", "sub/"},     {"tools \\", "tools "}, {"sub \\ \\", "sub \\ "}, {"ab", "ab"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StripTrailingBackslash(c.text), c.stripped) << c.text;
+    }
+}
+
+TEST(HasControlCharacter, FindsLineEndsAndEveryOtherControlCode) {
+    for (const char* text : {"a\rb", "a\nb", "tab\there", "\x01", "del\x7f", "end\r"}) {
+        EXPECT_TRUE(HasControlCharacter(text)) << text;
+    }
+    for (const char* text : {"", "plain text", "quote\"", "caf\xe9", "[x]=;"}) {
+        EXPECT_FALSE(HasControlCharacter(text)) << text;
+    }
 }
 
 TEST(IsDosName, AcceptsEightDotThreeOnly) {
