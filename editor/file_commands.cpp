@@ -1,5 +1,7 @@
 #include "editor/file_commands.h"
 
+#include <cctype>
+
 namespace qs {
 
 namespace {
@@ -45,7 +47,7 @@ std::string DefaultHostExtension(const std::string& path, const char* extension)
 }
 
 bool FileCommands::SavePrompt() {
-    if (!host_.Modified()) {
+    if (!session_.Modified()) {
         return true;
     }
     switch (host_.AskToSave()) {
@@ -56,22 +58,23 @@ bool FileCommands::SavePrompt() {
     case SavePromptAnswer::Yes:
         break;
     }
-    if (!host_.FileName().empty()) {
+    if (!session_.FileName().empty()) {
         Save();
     } else {
         SaveAs();
     }
-    return !host_.Modified();
+    return !session_.Modified();
 }
 
 void FileCommands::New() {
     if (!SavePrompt()) {
         return;
     }
-    host_.ClearProjectData();
+    session_.Clear();
     host_.TransferToControls();
-    host_.SetTitle({});
-    host_.SetModified(false);
+    session_.SetFile({}, ScriptForm::Compressed);
+    host_.ShowTitle();
+    session_.SetModified(false);
     host_.FocusFirstField();
 }
 
@@ -80,15 +83,14 @@ void FileCommands::Open() {
 }
 
 void FileCommands::Save() {
-    if (host_.FileName().empty()) {
+    if (session_.FileName().empty()) {
         return;
     }
     BusyScope busy(host_);
     host_.TransferFromControls();
-    if (host_.SaveFile(host_.FileName(), true)) {
-        host_.SetModified(false);
-    } else {
-        host_.ShowFileMessage(FileMessage::kSaveFailed);
+    // The form the file was read in: a plain-text script stays plain text.
+    if (WriteShowingFailure(session_.FileName(), session_.FileForm(), FileMessage::kSaveFailed)) {
+        session_.SetModified(false);
     }
 }
 
@@ -99,11 +101,10 @@ void FileCommands::SaveAs() {
     }
     BusyScope busy(host_);
     host_.TransferFromControls();
-    if (host_.SaveFile(*path, true)) {
-        host_.SetTitle(*path);
-        host_.SetModified(false);
-    } else {
-        host_.ShowFileMessage(FileMessage::kSaveFailed);
+    if (WriteShowingFailure(*path, ScriptForm::Compressed, FileMessage::kSaveFailed)) {
+        session_.SetFile(*path, ScriptForm::Compressed);
+        host_.ShowTitle();
+        session_.SetModified(false);
     }
 }
 
@@ -119,8 +120,27 @@ void FileCommands::Export() {
     BusyScope busy(host_);
     host_.TransferFromControls();
     // A copy, not a save: the file name, caption and modified flag stay as they were.
-    if (!host_.SaveFile(*path, false)) {
-        host_.ShowFileMessage(FileMessage::kExportFailed);
+    WriteShowingFailure(*path, ScriptForm::PlainText, FileMessage::kExportFailed);
+}
+
+void FileCommands::OpenCommandLine(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    if (session_.Read(path, ScriptForm::PlainText)) {
+        host_.FocusFirstField();
+        host_.TransferToControls();
+        session_.SetFile(path, ScriptForm::PlainText);
+        host_.ShowTitle();
+        session_.SetModified(false);
+    } else {
+        // The window stays open, untitled and empty.
+        session_.Clear();
+        host_.TransferToControls();
+        session_.SetFile({}, ScriptForm::Compressed);
+        host_.ShowTitle();
+        session_.SetModified(false);
+        host_.ShowFileMessage(FileMessage::kOpenFailed);
     }
 }
 
@@ -134,16 +154,18 @@ void FileCommands::LoadChosenFile(FileDialogKind kind) {
         return;
     }
     BusyScope busy(host_);
-    host_.ClearProjectData();
+    session_.Clear();
     host_.TransferToControls();
-    host_.SetTitle({});
+    session_.SetFile({}, ScriptForm::Compressed);
+    host_.ShowTitle();
     host_.FocusFirstField();
-    if (host_.LoadFile(*path, open)) {
+    if (session_.Read(*path, open ? ScriptForm::Compressed : ScriptForm::PlainText)) {
         host_.TransferToControls();
         // An imported text stays untitled, so the next Save goes through Save As rather than
         // over the text file.
-        host_.SetTitle(open ? *path : std::string());
-        host_.SetModified(false);
+        session_.SetFile(open ? *path : std::string(), ScriptForm::Compressed);
+        host_.ShowTitle();
+        session_.SetModified(false);
     } else {
         // The cleared, untitled project stays; the transfer above left it marked modified.
         host_.ShowFileMessage(open ? FileMessage::kOpenFailed : FileMessage::kImportFailed);
@@ -155,7 +177,30 @@ std::optional<std::string> FileCommands::ChooseSavePath(FileDialogKind kind) {
     if (!chosen || chosen->empty()) {
         return std::nullopt;
     }
-    return DefaultHostExtension(*chosen, DialogInfo(kind).defaultExtension);
+    std::string path = DefaultHostExtension(*chosen, DialogInfo(kind).defaultExtension);
+    // The dialog asked about the name as typed; a name that only now has its extension may
+    // name another file that exists, and replacing it silently would lose it.
+    if (path != *chosen && !host_.MayReplace(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool FileCommands::WriteShowingFailure(const std::string& path, ScriptForm form,
+                                       const char* message) {
+    if (session_.Write(path, form)) {
+        return true;
+    }
+    std::string text = message;
+    if (!session_.WriteFailure().empty()) {
+        // The command's own message first, then why, as a sentence of its own.
+        std::string reason = session_.WriteFailure();
+        reason.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(reason.front())));
+        text += "\n\n" + reason + ".";
+    }
+    host_.ShowFileMessage(text);
+    return false;
 }
 
 } // namespace qs

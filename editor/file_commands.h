@@ -1,8 +1,10 @@
 // The File commands (New, Open, Save, Save As, Import, Export) and the save prompt, as a
-// state machine over the window's file name and modified flag. The window supplies the
-// dialogs, messages and storage through FileCommandHost, so the rules are checked without
+// state machine over the session's file name and modified flag. The window supplies the
+// dialogs, messages and fields through FileCommandHost, so the rules are checked without
 // any widget.
 #pragma once
+
+#include "editor/editor_session.h"
 
 #include <optional>
 #include <string>
@@ -29,29 +31,27 @@ inline constexpr const char* kSaveFailed = "Unable to save INF file.";
 inline constexpr const char* kImportFailed = "Unable to import text file.";
 inline constexpr const char* kExportFailed = "Unable to export text file.";
 inline constexpr const char* kSavePrompt = "The file has been modified. Would you like to save it?";
+// Asked before a save replaces an existing file; %1 is the file's path.
+inline constexpr const char* kReplacePrompt = "%1 already exists.\nDo you want to replace it?";
 } // namespace FileMessage
 
-// The window's side of the commands.
+// The window's side of the commands: its dialogs, messages, fields and cursor. What the
+// commands work on is the session.
 class FileCommandHost {
 public:
     virtual ~FileCommandHost() = default;
     virtual SavePromptAnswer AskToSave() = 0;
     // The chosen path, or nothing when the dialog was cancelled.
     virtual std::optional<std::string> ChooseFile(FileDialogKind kind) = 0;
-    virtual void ShowFileMessage(const char* text) = 0;
-    // Empties the project (every list and record back to a new script).
-    virtual void ClearProjectData() = 0;
+    // True when `path` does not exist, or the user agrees that a save replaces it.
+    virtual bool MayReplace(const std::string& path) = 0;
+    virtual void ShowFileMessage(const std::string& text) = 0;
     // Settings into the fields; the fields report the change, so this sets the modified flag.
     virtual void TransferToControls() = 0;
     // Fields into the settings.
     virtual void TransferFromControls() = 0;
-    virtual bool LoadFile(const std::string& path, bool compressed) = 0;
-    virtual bool SaveFile(const std::string& path, bool compressed) = 0;
-    // Sets the file name and the caption.
-    virtual void SetTitle(const std::string& path) = 0;
-    virtual const std::string& FileName() const = 0;
-    virtual bool Modified() const = 0;
-    virtual void SetModified(bool modified) = 0;
+    // The caption from the session's file name.
+    virtual void ShowTitle() = 0;
     virtual void FocusFirstField() = 0;
     // Repaint, then the busy cursor; EndBusy restores the previous cursor.
     virtual void BeginBusy() = 0;
@@ -60,7 +60,7 @@ public:
 
 class FileCommands {
 public:
-    explicit FileCommands(FileCommandHost& host) : host_(host) {}
+    FileCommands(EditorSession& session, FileCommandHost& host) : session_(session), host_(host) {}
 
     // The save prompt run before New, Open, Import and closing: true when the command may go
     // on (nothing to save, No, or a save that succeeded).
@@ -72,15 +72,21 @@ public:
     void SaveAs();
     void Import();
     void Export();
+    // The script named on the command line: plain text, saved back as plain text.
+    void OpenCommandLine(const std::string& path);
 
 private:
     // Open (OpenInf) and Import (ImportText) differ only in the format read, the caption after
     // a load and the failure message.
     void LoadChosenFile(FileDialogKind kind);
     // The name chosen in a Save As or Export dialog with the dialog's default extension;
-    // nothing when the dialog was cancelled or left empty.
+    // nothing when the dialog was cancelled or left empty, or when the extension named a file
+    // that exists and the user would not replace it.
     std::optional<std::string> ChooseSavePath(FileDialogKind kind);
+    // Writes the project and, on failure, shows `message` with the reason when there is one.
+    bool WriteShowingFailure(const std::string& path, ScriptForm form, const char* message);
 
+    EditorSession& session_;
     FileCommandHost& host_;
 };
 

@@ -9,7 +9,6 @@
 #include "editor/program_icon.h"
 #include "editor/section_commands.h"
 #include "editor/settings_dialogs.h"
-#include "project/script_io.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,7 +55,8 @@ MsgIcon ToMsgIcon(MessageIcon icon) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(*this) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), session_(FromPath(QDir::currentPath())), commands_(session_, *this) {
     setObjectName(QStringLiteral("Quillset_Main"));
     setWindowTitle(QStringLiteral("Quillset for Tarnwell"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -65,13 +66,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(*this) 
     BuildFields();
     BuildMenus();
     BuildAccelerators();
-    ClearProject();
+    ProjectIoHooks hooks;
+    hooks.progress = this;
+    hooks.messages = this;
+    session_.SetHooks(hooks);
 
     // Window set-up: settings into the fields, untitled and unmodified.
     TransferToControls();
-    SetTitle({});
+    ShowTitle();
     MarkModified(false);
-    scanPath_ = FromPath(QDir::currentPath());
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::OnCommitData);
@@ -195,9 +198,9 @@ void MainWindow::EnableMenuCommand(int command, bool enable) {
 }
 
 void MainWindow::UpdateMenus() {
-    EnableMenuCommand(Command::kDiskLabels, !project_.Disks.empty());
-    EnableMenuCommand(Command::kFiles, !project_.Files.empty());
-    EnableMenuCommand(Command::kSave, !fileName_.empty());
+    EnableMenuCommand(Command::kDiskLabels, !Project().Disks.empty());
+    EnableMenuCommand(Command::kFiles, !Project().Files.empty());
+    EnableMenuCommand(Command::kSave, !CurrentFileName().empty());
 }
 
 QLineEdit* MainWindow::Field(int controlId) const {
@@ -239,9 +242,7 @@ void MainWindow::RunCommand(int command) {
         close();
         break;
     case Command::kScanDisks:
-        if (RunScanDisks(this, project_)) {
-            MarkModified(true);
-        }
+        RunScanDisks(session_, *this);
         break;
     case Command::kHelp:
         ShowHelp(this, HelpCommand::Context, HelpContextForDialog(DialogId::kMainWindow));
@@ -256,80 +257,22 @@ void MainWindow::RunCommand(int command) {
         RunAboutBox(this);
         break;
     default:
-        RunSectionCommand(command);
-        break;
-    }
-}
-
-void MainWindow::RunSectionCommand(int command) {
-    switch (command) {
-    case Command::kBackground:
-    case Command::kReadMe:
-    case Command::kBranding:
-    case Command::kCustomProcessing:
-        // The dialog writes the record only on OK, so only OK changes the project.
-        if (RunSettingsDialog(command, this, project_.Settings)) {
-            MarkModified(true);
-        }
-        break;
-    case Command::kComponents:
-        ComputeComponentUsage(project_);
-        [[fallthrough]];
-    case Command::kDiskLabels:
-    case Command::kFiles:
-    case Command::kIniItems:
-    case Command::kPmItems:
-        // The list editors change the lists in place, so the project counts as changed
-        // however the dialog was closed.
-        if (RunListEditor(command, this, project_)) {
-            MarkModified(true);
-        }
-        break;
-    default:
+        qs::RunSectionCommand(command, session_, *this);
         break;
     }
 }
 
 void MainWindow::SetTitle(const std::string& path) {
-    fileName_ = path;
-    setWindowTitle(ToPath(MainCaption(fileName_)));
+    session_.SetFile(path, ScriptForm::Compressed);
+    ShowTitle();
 }
 
-void MainWindow::ClearProject() {
-    qs::ClearProject(project_);
-}
-
-bool MainWindow::LoadProject(const std::string& path, bool compressed) {
-    ProjectIoHooks hooks;
-    hooks.progress = this;
-    hooks.messages = this;
-    return qs::LoadProject(project_, path, compressed, hooks);
-}
-
-bool MainWindow::SaveProject(const std::string& path, bool compressed) {
-    ProjectIoHooks hooks;
-    hooks.progress = this;
-    hooks.messages = this;
-    return qs::SaveProject(project_, path, compressed, hooks);
+void MainWindow::ShowTitle() {
+    setWindowTitle(ToPath(MainCaption(CurrentFileName())));
 }
 
 void MainWindow::OpenCommandLineScript(const std::string& path) {
-    if (path.empty()) {
-        return;
-    }
-    if (LoadProject(path, false)) {
-        FocusFirstField();
-        TransferToControls();
-        SetTitle(path);
-        MarkModified(false);
-    } else {
-        // The window stays open, untitled and empty.
-        ClearProject();
-        TransferToControls();
-        SetTitle({});
-        MarkModified(false);
-        ShowFileMessage(FileMessage::kOpenFailed);
-    }
+    commands_.OpenCommandLine(path);
 }
 
 bool MainWindow::CloseQuery() {
@@ -339,7 +282,7 @@ bool MainWindow::CloseQuery() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The session's question, when it was asked, counts as this close's query as long as
     // nothing changed since; otherwise ask now.
-    const bool approved = closeApproved_ && approvedChange_ == changes_;
+    const bool approved = closeApproved_ && approvedChange_ == session_.ChangeCount();
     if (approved || CloseQuery()) {
         CloseHelpWindow();
         event->accept();
@@ -382,17 +325,17 @@ void MainWindow::showEvent(QShowEvent* event) {
 bool MainWindow::SessionMayEnd(bool interactionAllowed) {
     // The session asks before it ends: the same query as every other way of closing. Without
     // leave to ask, unsaved changes stop the shutdown rather than being lost.
-    bool mayEnd = !modified_;
+    bool mayEnd = !IsModified();
     if (!mayEnd && interactionAllowed) {
         mayEnd = CloseQuery();
     }
     closeApproved_ = mayEnd;
-    approvedChange_ = changes_;
+    approvedChange_ = session_.ChangeCount();
     return mayEnd;
 }
 
 void MainWindow::OnCommitData(QSessionManager& manager) {
-    const bool interaction = modified_ && manager.allowsInteraction();
+    const bool interaction = IsModified() && manager.allowsInteraction();
     const bool mayEnd = SessionMayEnd(interaction);
     if (interaction) {
         manager.release();
@@ -438,21 +381,31 @@ std::optional<std::string> MainWindow::ChooseFile(FileDialogKind kind) {
     return FromPath(path);
 }
 
-void MainWindow::ShowFileMessage(const char* text) {
+bool MainWindow::MayReplace(const std::string& path) {
+    const QString name = ToPath(path);
+    if (!QFileInfo::exists(name)) {
+        return true;
+    }
     MessageRequest request;
-    request.text = QString::fromLatin1(text);
+    request.text = QString::fromLatin1(FileMessage::kReplacePrompt).arg(name);
+    request.caption = QString::fromLatin1(kAppName);
+    request.icon = MsgIcon::Warning;
+    request.buttons = MsgButtons::YesNo;
+    request.defaultButton = MsgAnswer::No;
+    return Ui().ShowMessage(this, request) == MsgAnswer::Yes;
+}
+
+void MainWindow::ShowFileMessage(const std::string& text) {
+    MessageRequest request;
+    request.text = TextToQt(text);
     request.caption = QString::fromLatin1(kAppName);
     request.icon = MsgIcon::Information;
     request.buttons = MsgButtons::Ok;
     Ui().ShowMessage(this, request);
 }
 
-void MainWindow::ClearProjectData() {
-    ClearProject();
-}
-
 void MainWindow::TransferToControls() {
-    const GeneralSettings& general = project_.Settings.General;
+    const GeneralSettings& general = Project().Settings.General;
     name_->setText(TextToQt(general.Name));
     title_->setText(TextToQt(general.Title));
     directory_->setText(TextToQt(general.Directory));
@@ -463,20 +416,12 @@ void MainWindow::TransferToControls() {
 }
 
 void MainWindow::TransferFromControls() {
-    GeneralSettings& general = project_.Settings.General;
+    GeneralSettings& general = Project().Settings.General;
     SetField(general.Name, TextFromQt(name_->text()));
     SetField(general.Title, TextFromQt(title_->text()));
     SetField(general.Directory, TextFromQt(directory_->text()));
     SetField(general.PmGroup, TextFromQt(pmGroup_->text()));
     general.RunPm = runPm_->isChecked();
-}
-
-bool MainWindow::LoadFile(const std::string& path, bool compressed) {
-    return LoadProject(path, compressed);
-}
-
-bool MainWindow::SaveFile(const std::string& path, bool compressed) {
-    return SaveProject(path, compressed);
 }
 
 void MainWindow::FocusFirstField() {
@@ -498,7 +443,7 @@ void MainWindow::SetCaption(std::string_view text) {
 }
 
 void MainWindow::RestoreCaption() {
-    SetTitle(fileName_);
+    ShowTitle();
 }
 
 void MainWindow::ShowMessage(std::string_view text, MessageIcon icon) {

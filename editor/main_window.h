@@ -1,12 +1,13 @@
-// The editor's main window: the general settings of the script in four fields and a check
-// box, the menus that reach every other command, and the one project of the run with its
-// file name and modified flag.
+// The editor's main window: shows the session of the run (the general settings of its script
+// in four fields and a check box, its file name in the caption) and routes the commands of its
+// menus and accelerators to the File commands, the section dialogs and Scan Disks.
 #pragma once
 
 #include "editor/command_ids.h"
+#include "editor/editor_session.h"
 #include "editor/file_commands.h"
+#include "editor/section_commands.h"
 #include "project/observer.h"
-#include "project/project.h"
 
 #include <QMainWindow>
 #include <map>
@@ -22,6 +23,7 @@ namespace qs {
 
 class MainWindow : public QMainWindow,
                    private FileCommandHost,
+                   private SectionHost,
                    private ProgressObserver,
                    private MessageSink {
     Q_OBJECT
@@ -29,18 +31,15 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    InstallProject& Project() { return project_; }
-    const std::string& CurrentFileName() const { return fileName_; }
-    bool IsModified() const { return modified_; }
-    void MarkModified(bool modified) {
-        modified_ = modified;
-        ++changes_;
-    }
-    // The directory Scan Disks offers first.
-    const std::string& ScanPath() const { return scanPath_; }
-    void SetScanPath(const std::string& path) { scanPath_ = path; }
-    // Copies the four fields and the check box into the general settings, as a save does.
-    void TakeFieldsIntoSettings() { TransferFromControls(); }
+    EditorSession& Session() { return session_; }
+    const EditorSession& Session() const { return session_; }
+    // Shorthands for the session's parts.
+    InstallProject& Project() { return session_.Project(); }
+    const std::string& CurrentFileName() const { return session_.FileName(); }
+    bool IsModified() const { return session_.Modified(); }
+    void MarkModified(bool modified) { session_.SetModified(modified); }
+    const std::string& ScanPath() const { return session_.ScanPath(); }
+    void SetScanPath(const std::string& path) { session_.SetScanPath(path); }
 
     // Runs a menu or accelerator command by its number.
     void RunCommand(int command);
@@ -52,12 +51,9 @@ public:
     // runs whenever a menu is about to open.
     void UpdateMenus();
 
-    // FileName := path (kept as given, so the file can be found again on case-sensitive
-    // hosts) and the caption from it.
-    void SetTitle(const std::string& path) override;
-    void ClearProject();
-    bool LoadProject(const std::string& path, bool compressed);
-    bool SaveProject(const std::string& path, bool compressed);
+    // Names the session's file (a compressed script, as after Open or Save As) and shows it
+    // in the caption.
+    void SetTitle(const std::string& path);
 
     // Loads the script named on the command line (plain text), as at start.
     void OpenCommandLineScript(const std::string& path);
@@ -84,24 +80,23 @@ private:
     void BuildMenus();
     void BuildAccelerators();
     QAction* AddItem(QMenu* menu, const char* text, int command);
-    void RunSectionCommand(int command);
     void OnCommitData(QSessionManager& manager);
 
     // FileCommandHost
     SavePromptAnswer AskToSave() override;
     std::optional<std::string> ChooseFile(FileDialogKind kind) override;
-    void ShowFileMessage(const char* text) override;
-    void ClearProjectData() override;
+    bool MayReplace(const std::string& path) override;
+    void ShowFileMessage(const std::string& text) override;
     void TransferToControls() override;
     void TransferFromControls() override;
-    bool LoadFile(const std::string& path, bool compressed) override;
-    bool SaveFile(const std::string& path, bool compressed) override;
-    const std::string& FileName() const override { return fileName_; }
-    bool Modified() const override { return modified_; }
-    void SetModified(bool modified) override { MarkModified(modified); }
+    void ShowTitle() override;
     void FocusFirstField() override;
     void BeginBusy() override;
     void EndBusy() override;
+
+    // SectionHost
+    QWidget* DialogParent() override { return this; }
+    void TakeFieldsIntoSettings() override { TransferFromControls(); }
 
     // ProgressObserver
     void SetCaption(std::string_view text) override;
@@ -110,14 +105,10 @@ private:
     // MessageSink
     void ShowMessage(std::string_view text, MessageIcon icon) override;
 
-    InstallProject project_;
-    std::string fileName_;
-    std::string scanPath_;
-    bool modified_ = false;
-    // Set when the session's shutdown question was answered yes; good only while changes_
-    // still equals approvedChange_.
+    EditorSession session_;
+    // Set when the desktop session's shutdown question was answered yes; good only while the
+    // editor session's change count still equals approvedChange_.
     bool closeApproved_ = false;
-    unsigned changes_ = 0;
     unsigned approvedChange_ = 0;
     bool centred_ = false;
     FileCommands commands_;

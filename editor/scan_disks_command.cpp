@@ -2,14 +2,12 @@
 // progress window up, then the disk, directory and file lists replaced.
 #include "controls/ui_services.h"
 #include "editor/caption.h"
+#include "editor/editor_session.h"
 #include "editor/field_edit.h"
-#include "editor/main_window.h"
 #include "editor/scan_dialogs.h"
 #include "editor/section_commands.h"
 #include "util/pump.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 
 namespace qs {
@@ -39,12 +37,13 @@ public:
 
 } // namespace
 
-bool RunScanDisks(QWidget* parent, InstallProject& project) {
+bool RunScanDisks(EditorSession& session, SectionHost& host) {
     if (g_scanRunning) {
         return false;
     }
     const RunningGuard running;
     RegisterScanTexts();
+    QWidget* parent = host.DialogParent();
 
     // Choices are not remembered from one run to the next.
     ScanOptions options;
@@ -55,21 +54,12 @@ bool RunScanDisks(QWidget* parent, InstallProject& project) {
         }
     }
 
-    auto* mainWindow = qobject_cast<MainWindow*>(parent);
-    std::string scanPath;
-    if (mainWindow != nullptr) {
-        // Modified from here on, whether or not any disk gets scanned.
-        mainWindow->MarkModified(true);
-        mainWindow->TakeFieldsIntoSettings();
-        scanPath = mainWindow->ScanPath();
-    } else {
-        scanPath = QFile::encodeName(QDir::currentPath()).toStdString();
-    }
-
-    std::string nextScanPath;
+    // Modified from here on, whether or not any disk gets scanned.
+    session.SetModified(true);
+    host.TakeFieldsIntoSettings();
     {
-        // The session finishes (lists replaced) after the progress window is gone and the
-        // main window is enabled again, so it is declared first.
+        // The scan finishes (lists replaced) after the progress window is gone and the main
+        // window is enabled again, so it is declared first.
         ScanCallbacks callbacks;
         ProgressDialog* progressWindow = nullptr;
         callbacks.progress = [&progressWindow](std::string_view text, int percent) {
@@ -83,7 +73,7 @@ bool RunScanDisks(QWidget* parent, InstallProject& project) {
             const bool going = PumpMessages();
             return going && !progressWindow->CancelRequested();
         };
-        ScanSession session(project, options, std::move(callbacks), scanPath);
+        ScanSession scan(session.Project(), options, std::move(callbacks), session.ScanPath());
 
         ProgressDialog progress(parent);
         progressWindow = &progress;
@@ -91,28 +81,25 @@ bool RunScanDisks(QWidget* parent, InstallProject& project) {
         progress.SetLines(QString::fromLatin1(kScanningText), QString());
 
         DiskPrompt prompt;
-        prompt.offeredLabels = session.OfferedLabels();
-        while (!progress.CancelRequested() && !session.Cancelled()) {
-            prompt.label = session.ProposedLabel();
-            prompt.path = session.NextPath();
-            prompt.diskNumber = session.DiskNumber();
+        prompt.offeredLabels = scan.OfferedLabels();
+        while (!progress.CancelRequested() && !scan.Cancelled()) {
+            prompt.label = scan.ProposedLabel();
+            prompt.path = scan.NextPath();
+            prompt.diskNumber = scan.DiskNumber();
             {
                 InsertDiskDialog dialog(parent, prompt);
                 if (dialog.exec() != QDialog::Accepted) {
                     break;
                 }
             }
-            if (session.ScanDisk(prompt.label, prompt.path) != 0) {
+            if (scan.ScanDisk(prompt.label, prompt.path) != 0) {
                 ShowScanError(parent);
             }
         }
-        nextScanPath = session.NextPath();
-        if (mainWindow != nullptr) {
-            mainWindow->SetScanPath(nextScanPath);
-        }
+        session.SetScanPath(scan.NextPath());
         progressWindow = nullptr;
-        // `progress` goes first (the main window is enabled again), then `session` replaces
-        // the lists.
+        // `progress` goes first (the main window is enabled again), then `scan` replaces the
+        // lists.
     }
     return true;
 }

@@ -44,21 +44,30 @@ bool ReadExactly(FileHandle file, void* buffer, std::size_t count) {
 
 } // namespace
 
+std::string CompressedScriptRefusal(std::size_t serialisedLength) {
+    const std::size_t textLength = serialisedLength + 2; // the closing CR LF
+    // A longer text would be stored with a wrapped length and could never be read back.
+    if (textLength <= kMaxCompressedScriptText) {
+        return {};
+    }
+    return "the script text is " + std::to_string(textLength) +
+           " bytes long; a compressed script holds at most " +
+           std::to_string(kMaxCompressedScriptText) + " bytes";
+}
+
 int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& pieces,
                           std::string* reason) {
-    std::size_t textLength = 2; // the closing CR LF
+    std::size_t serialisedLength = 0;
     for (const std::string_view piece : pieces) {
-        textLength += piece.size();
+        serialisedLength += piece.size();
     }
-    // A longer text would be stored with a wrapped length and could never be read back.
-    if (textLength > kMaxCompressedScriptText) {
+    if (std::string refusal = CompressedScriptRefusal(serialisedLength); !refusal.empty()) {
         if (reason != nullptr) {
-            *reason = "the script text is " + std::to_string(textLength) +
-                      " bytes long; a compressed script holds at most " +
-                      std::to_string(kMaxCompressedScriptText) + " bytes";
+            *reason = std::move(refusal);
         }
         return DosError::kGeneralFailure;
     }
+    const std::size_t textLength = serialisedLength + 2; // with the closing CR LF
 
     LzhufCodec& codec = ProgramCodec();
     // A stream left suspended by someone else would be continued instead of a new one begun.

@@ -13,6 +13,10 @@ namespace qs {
 // Longest script text the container accepts.
 inline constexpr std::size_t kMaxCompressedScriptText = 65250;
 
+// Why serialised lines of `serialisedLength` bytes (the container adds its closing CR LF) cannot
+// be stored, or an empty text when they fit. Lets a caller refuse before it encodes anything.
+std::string CompressedScriptRefusal(std::size_t serialisedLength);
+
 // Compresses the serialised lines (plus the container's closing CR LF) into the open file.
 // 0, or a DOS error code. A text that would not read back (over the limit) is refused before
 // anything is written, with `reason` set.

@@ -27,6 +27,11 @@ std::string Std(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList MenuTexts(QMenu* menu) {
     QStringList texts;
     const auto actions = menu->actions();
@@ -87,6 +92,10 @@ private slots:
     void openPromptYesOnUntitledCancelledAbortsOpen();
     void fileDialogsTitlesAndFilters();
     void commandLineScript();
+    void saveKeepsTheFormTheFileWasLoadedIn();
+    void addedExtensionAsksBeforeReplacing_data();
+    void addedExtensionAsksBeforeReplacing();
+    void oversizeScriptRefusedWithReason();
     void commandLineMissingOrCompressed();
     void captionWhileLoading();
 
@@ -597,10 +606,13 @@ void MainWindowTest::saveAsRoundTrip() {
     QTest::keyClicks(window.Field(100), "Round Trip");
     ui.paths = {Path("Setup")};
     window.RunCommand(Command::kSaveAs);
-    if (!ui.messages.isEmpty()) {
-        QSKIP("the compressed form cannot be written yet");
-    }
+    QCOMPARE(ui.MessageTexts(), QStringList());
     const std::string saved = Std(Path("Setup.INF"));
+    QCOMPARE(ReadBytes(Path("Setup.INF")).left(4), QByteArray("INF2"));
+    InstallProject written;
+    QVERIFY(qs::LoadProject(written, saved, true));
+    QVERIFY(written.Settings == window.Project().Settings);
+    QCOMPARE(written.Settings.General.Name, std::string("Round Trip"));
     QCOMPARE(window.CurrentFileName(), saved);
     QVERIFY(!window.IsModified());
     window.UpdateMenus();
@@ -610,6 +622,8 @@ void MainWindowTest::saveAsRoundTrip() {
     window.RunCommand(Command::kSave);
     QVERIFY(ui.messages.isEmpty());
     QVERIFY(!window.IsModified());
+    // Save keeps the compressed form of the file it saves over.
+    QCOMPARE(ReadBytes(Path("Setup.INF")).left(4), QByteArray("INF2"));
 
     ui.answers = {MsgAnswer::No};
     ui.paths = {QString::fromStdString(saved)};
@@ -625,13 +639,16 @@ void MainWindowTest::saveAsRoundTrip() {
 void MainWindowTest::saveAsKeepsGivenExtension() {
     FakeUi ui;
     MainWindow window;
+    QTest::keyClicks(window.Field(100), "Given Extension");
     ui.paths = {Path("setup.txt")};
     window.RunCommand(Command::kSaveAs);
-    if (!ui.messages.isEmpty()) {
-        QSKIP("the compressed form cannot be written yet");
-    }
-    QVERIFY(QFile::exists(Path("setup.txt")));
+    QCOMPARE(ui.MessageTexts(), QStringList());
     QVERIFY(!QFile::exists(Path("setup.txt.INF")));
+    // Whatever the extension says, Save As writes the compressed form.
+    QCOMPARE(ReadBytes(Path("setup.txt")).left(4), QByteArray("INF2"));
+    InstallProject written;
+    QVERIFY(qs::LoadProject(written, Std(Path("setup.txt")), true));
+    QCOMPARE(written.Settings.General.Name, std::string("Given Extension"));
     // A directory with a dot does not count as the name's extension.
     QVERIFY(QDir(dir_.path()).mkdir("v1.0"));
     ui.paths = {Path("v1.0/setup")};
@@ -735,6 +752,139 @@ void MainWindowTest::commandLineScript() {
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("start script.txt]")));
     QCOMPARE(window.Field(100)->text(), QStringLiteral("Sample App"));
     QVERIFY(!window.IsModified());
+}
+
+void MainWindowTest::saveKeepsTheFormTheFileWasLoadedIn() {
+    // The run command's way: a plain-text script on the command line, a change, Ctrl+S.
+    FakeUi ui;
+    const QString script = Path("example.txt");
+    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.OpenCommandLineScript(Std(script));
+        QTest::keyClicks(window.Field(110), " Changed");
+        QTest::keyClick(window.Field(110), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ui.MessageTexts(), QStringList());
+        QVERIFY(!window.IsModified());
+    }
+    const QByteArray plain = ReadBytes(script);
+    QVERIFY2(plain.startsWith("[APPLICATION]\r\n"), plain.left(16).constData());
+    QVERIFY(plain.contains("TITLE=Sample Setup Changed\r\n"));
+
+    // The same command line opens it again; Save As makes it a compressed script, and from
+    // then on Save keeps that form.
+    MainWindow window;
+    window.OpenCommandLineScript(Std(script));
+    QCOMPARE(ui.MessageTexts(), QStringList());
+    QCOMPARE(window.Field(110)->text(), QStringLiteral("Sample Setup Changed"));
+    ui.paths = {Path("packed")};
+    window.RunCommand(Command::kSaveAs);
+    QTest::keyClicks(window.Field(100), "!");
+    window.RunCommand(Command::kSave);
+    QCOMPARE(ui.MessageTexts(), QStringList());
+    QCOMPARE(ReadBytes(Path("packed.INF")).left(4), QByteArray("INF2"));
+    QCOMPARE(ReadBytes(script), plain);
+    InstallProject packed;
+    QVERIFY(qs::LoadProject(packed, Std(Path("packed.INF")), true));
+    QCOMPARE(packed.Settings.General.Name, std::string("Sample App!"));
+}
+
+void MainWindowTest::addedExtensionAsksBeforeReplacing_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    const int save = Command::kSaveAs;
+    const int exportText = Command::kExport;
+    const int yes = int(MsgAnswer::Yes);
+    const int no = int(MsgAnswer::No);
+    QTest::newRow("save as, No") << save << "rw"
+                                 << "rw.INF" << true << no << false;
+    QTest::newRow("save as, Yes") << save << "rw"
+                                  << "rw.INF" << true << yes << true;
+    QTest::newRow("save as, new name") << save << "fresh"
+                                       << "fresh.INF" << false << no << true;
+    // The file dialog itself asks about a name typed with its extension.
+    QTest::newRow("save as, typed whole") << save << "rw.INF"
+                                          << "rw.INF" << false << no << true;
+    QTest::newRow("export, No") << exportText << "rw"
+                                << "rw.TXT" << true << no << false;
+    QTest::newRow("export, Yes") << exportText << "rw"
+                                 << "rw.TXT" << true << yes << true;
+}
+
+void MainWindowTest::addedExtensionAsksBeforeReplacing() {
+    QFETCH(int, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    QFETCH(bool, asked);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    FakeUi ui;
+    QTemporaryDir folder;
+    const QByteArray old = "precious contents";
+    if (target != QStringLiteral("fresh.INF")) {
+        QVERIFY(test::WriteTextFile(folder.filePath(target), old));
+    }
+    MainWindow window;
+    QTest::keyClicks(window.Field(100), "New");
+    ui.paths = {folder.filePath(typed)};
+    ui.answers = {static_cast<MsgAnswer>(answer)};
+    window.RunCommand(command);
+    if (asked) {
+        QCOMPARE(ui.messages.size(), 1);
+        const test::ShownMessage& question = ui.messages.first();
+        QCOMPARE(question.text, folder.filePath(target) +
+                                    QStringLiteral(" already exists.\nDo you want to replace it?"));
+        QCOMPARE(question.buttons, MsgButtons::YesNo);
+        QCOMPARE(question.defaultButton, MsgAnswer::No);
+    } else {
+        QCOMPARE(ui.MessageTexts(), QStringList());
+    }
+    QCOMPARE(ReadBytes(folder.filePath(target)) != old, replaced);
+    QVERIFY(QFile::exists(folder.filePath(target)));
+    const bool saved = replaced && command == Command::kSaveAs;
+    QCOMPARE(window.CurrentFileName(), saved ? Std(folder.filePath(target)) : std::string());
+    QCOMPARE(window.IsModified(), !saved);
+}
+
+void MainWindowTest::oversizeScriptRefusedWithReason() {
+    // Far more files than a compressed script holds, as a scan of a large tree leaves them.
+    FakeUi ui;
+    MainWindow window;
+    for (int i = 0; i < 3000; ++i) {
+        FileEntry file;
+        file.Name = "file" + std::to_string(i) + ".dat";
+        file.SourceName = file.Name;
+        window.Project().Files.Append(std::move(file));
+    }
+    window.MarkModified(true);
+    QStringList captions;
+    connect(&window, &QWidget::windowTitleChanged, this,
+            [&captions](const QString& title) { captions.append(title); });
+    ui.paths = {Path("big")};
+    window.RunCommand(Command::kSaveAs);
+    QCOMPARE(ui.messages.size(), 1);
+    const QString text = ui.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Unable to save INF file.\n\nThe script text is ")),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(" bytes long; a compressed script holds at most 65250 "
+                                          "bytes.")),
+             qPrintable(text));
+    QVERIFY(!QFile::exists(Path("big.INF")));
+    // Refused before the entries were encoded or shown going by.
+    QCOMPARE(captions, QStringList());
+    QVERIFY(window.CurrentFileName().empty());
+    QVERIFY(window.IsModified());
+    // Plain text has no such limit.
+    ui.paths = {Path("big")};
+    window.RunCommand(Command::kExport);
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(QFileInfo(Path("big.TXT")).size() > 65250);
 }
 
 void MainWindowTest::commandLineMissingOrCompressed() {

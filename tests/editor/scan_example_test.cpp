@@ -70,7 +70,7 @@ void ScanExampleTest::scanFindsWhatTheScriptLists() {
     QVERIFY2(QDir(examples + "/disk1").exists(), "build the example_disks target first");
     FakeUi ui;
     MainWindow window;
-    QVERIFY(window.LoadProject(QFile::encodeName(script).toStdString(), false));
+    QVERIFY(window.Session().Read(QFile::encodeName(script).toStdString(), ScriptForm::PlainText));
     const std::map<std::string, Placed> listed = ByPlace(window.Project());
     QCOMPARE(listed.size(), std::size_t{8});
 

@@ -1,0 +1,46 @@
+#include "editor/editor_session.h"
+
+#include "project/script_io.h"
+#include "script/container.h"
+
+namespace qs {
+
+EditorSession::EditorSession(std::string scanPath) : scanPath_(std::move(scanPath)) {
+    ClearProject(project_);
+}
+
+void EditorSession::SetFile(std::string path, ScriptForm form) {
+    fileName_ = std::move(path);
+    fileForm_ = form;
+}
+
+void EditorSession::SetModified(bool modified) {
+    modified_ = modified;
+    ++changes_;
+}
+
+void EditorSession::Clear() {
+    ClearProject(project_);
+}
+
+bool EditorSession::Read(const std::string& path, ScriptForm form) {
+    return LoadProject(project_, path, form == ScriptForm::Compressed, hooks_);
+}
+
+bool EditorSession::Write(const std::string& path, ScriptForm form) {
+    writeFailure_.clear();
+    const bool compressed = form == ScriptForm::Compressed;
+    if (compressed) {
+        // A script too long for the container is refused before anything is encoded or
+        // written, and before the caption shows every entry going by.
+        const std::string refusal =
+            CompressedScriptRefusal(WriteProject(project_).Serialise().size());
+        if (!refusal.empty()) {
+            writeFailure_ = refusal;
+            return false;
+        }
+    }
+    return SaveProject(project_, path, compressed, hooks_);
+}
+
+} // namespace qs

@@ -1,0 +1,66 @@
+// What one run of the editor works on, without any window: the project, the file it came from
+// and the form it was read in, the modified flag, the place Scan Disks offers first, and the
+// reading and writing of scripts. The main window shows a session; the File commands and
+// Scan Disks change it.
+#pragma once
+
+#include "project/observer.h"
+#include "project/project.h"
+
+#include <string>
+
+namespace qs {
+
+// How a script is stored: the INF2 container, or the plain text a person edits.
+enum class ScriptForm { Compressed, PlainText };
+
+class EditorSession {
+public:
+    // `scanPath` is what Scan Disks offers first (the window passes the current directory).
+    explicit EditorSession(std::string scanPath = {});
+
+    InstallProject& Project() { return project_; }
+    const InstallProject& Project() const { return project_; }
+
+    // The current file (kept as given, so it can be found again on a case-sensitive host) and
+    // the form Save writes it in: the form it was read in, so a plain-text script stays plain.
+    // Empty for an untitled project.
+    const std::string& FileName() const { return fileName_; }
+    ScriptForm FileForm() const { return fileForm_; }
+    void SetFile(std::string path, ScriptForm form);
+
+    bool Modified() const { return modified_; }
+    // Every call counts as a change, also one that clears the flag (a save), so a question
+    // answered about the project can tell whether it still holds.
+    void SetModified(bool modified);
+    unsigned ChangeCount() const { return changes_; }
+
+    const std::string& ScanPath() const { return scanPath_; }
+    void SetScanPath(std::string path) { scanPath_ = std::move(path); }
+
+    // Caption progress and the loader's own messages; none by default.
+    void SetHooks(const ProjectIoHooks& hooks) { hooks_ = hooks; }
+
+    // Empties the project (every list and record back to a new script).
+    void Clear();
+    // Reads the script at `path` into the project. False when it cannot be read (the project
+    // is then empty, or as far as a script of the wrong version left it).
+    bool Read(const std::string& path, ScriptForm form);
+    // Writes the project to `path`; the file name and the flag stay as they are. On failure
+    // the previous file is untouched and WriteFailure() says why when there is more to say
+    // than the command's own message (a script too long for the container).
+    bool Write(const std::string& path, ScriptForm form);
+    const std::string& WriteFailure() const { return writeFailure_; }
+
+private:
+    InstallProject project_;
+    std::string fileName_;
+    ScriptForm fileForm_ = ScriptForm::Compressed;
+    bool modified_ = false;
+    unsigned changes_ = 0;
+    std::string scanPath_;
+    ProjectIoHooks hooks_;
+    std::string writeFailure_;
+};
+
+} // namespace qs
