@@ -147,21 +147,52 @@ std::int32_t ReadCompressedScript(const std::string& path, std::string& text, st
 
     // The size comes from the open file itself, not from a second look-up by name.
     const std::int32_t end = FileSeek(file.get(), 0, kSeekEnd);
-    if (end < 0 ||
-        FileSeek(file.get(), kHeaderSize, kSeekSet) != static_cast<std::int32_t>(kHeaderSize)) {
+    if (end < 0 || FileSeek(file.get(), 0, kSeekSet) != 0) {
         return refuse("cannot be read (DOS error " + std::to_string(LastFileError) + ")");
     }
     if (static_cast<std::size_t>(end) <= kHeaderSize) {
         return refuse("holds no compressed text");
     }
-    const std::size_t compressedSize = static_cast<std::size_t>(end) - kHeaderSize;
+    if (static_cast<std::size_t>(end) - kHeaderSize > kMaxCompressedPart) {
+        return refuse("has a compressed part of " +
+                      std::to_string(static_cast<std::size_t>(end) - kHeaderSize) +
+                      " bytes; at most " + std::to_string(kMaxCompressedPart) + " are allowed");
+    }
+    std::string bytes(static_cast<std::size_t>(end), '\0');
+    if (!ReadExactly(file.get(), bytes.data(), bytes.size())) {
+        return refuse("cannot be read whole");
+    }
+    return DecodeCompressedScript(bytes, text, reason);
+}
+
+std::int32_t DecodeCompressedScript(std::string_view bytes, std::string& text,
+                                    std::string* reason) {
+    const auto refuse = [reason](std::string why) -> std::int32_t {
+        if (reason != nullptr) {
+            *reason = std::move(why);
+        }
+        return -1;
+    };
+    if (bytes.size() < kMagic.size() ||
+        std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
+        return refuse("is not a compressed script (it does not begin with \"INF2\")");
+    }
+    if (bytes.size() < kHeaderSize) {
+        return refuse("ends inside its header");
+    }
+    const auto* const data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t length = data[4] | (std::size_t{data[5]} << 8);
+    if (length > kMaxCompressedScriptText) {
+        return refuse("states a text length of " + std::to_string(length) + " bytes; at most " +
+                      std::to_string(kMaxCompressedScriptText) + " are allowed");
+    }
+    if (bytes.size() == kHeaderSize) {
+        return refuse("holds no compressed text");
+    }
+    const std::size_t compressedSize = bytes.size() - kHeaderSize;
     if (compressedSize > kMaxCompressedPart) {
         return refuse("has a compressed part of " + std::to_string(compressedSize) +
                       " bytes; at most " + std::to_string(kMaxCompressedPart) + " are allowed");
-    }
-    std::vector<std::uint8_t> compressed(compressedSize);
-    if (!ReadExactly(file.get(), compressed.data(), compressedSize)) {
-        return refuse("cannot be read whole");
     }
 
     std::string decoded(length, '\0');
@@ -170,7 +201,7 @@ std::int32_t ReadCompressedScript(const std::string& path, std::string& text, st
     std::size_t inPos = 0;
     std::size_t outPos = 0;
     const bool more =
-        codec.DecodeStep(compressed.data(), reinterpret_cast<std::uint8_t*>(decoded.data()), inPos,
+        codec.DecodeStep(data + kHeaderSize, reinterpret_cast<std::uint8_t*>(decoded.data()), inPos,
                          outPos, compressedSize, length);
     // The stream must end with its end mark exactly where the stored length says; anything
     // else is a damaged file, and no text is handed over.

@@ -29,4 +29,9 @@ int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& 
 std::int32_t ReadCompressedScript(const std::string& path, std::string& text,
                                   std::string* reason = nullptr);
 
+// The same from the container's whole bytes held in memory (for input that can be read only
+// once, such as a pipe).
+std::int32_t DecodeCompressedScript(std::string_view bytes, std::string& text,
+                                    std::string* reason = nullptr);
+
 } // namespace qs

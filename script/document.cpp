@@ -113,6 +113,10 @@ int ScriptDocument::Load(const std::string& path, bool compressed) {
     return 0;
 }
 
+void ScriptDocument::LoadText(std::string_view text) {
+    SplitInto(text, lines_);
+}
+
 std::string ScriptDocument::Serialise() const {
     std::string out;
     std::size_t total = 0;

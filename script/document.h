@@ -16,6 +16,8 @@ public:
     // CR LF, a lone CR and a lone LF each end a line; the text ends at its first NUL; long
     // lines are kept whole.
     int Load(const std::string& path, bool compressed);
+    // Appends the kept lines of a plain script text already in memory, by the same rules.
+    void LoadText(std::string_view text);
     // 0, or the DOS error code (also left in LastFileError). An empty document writes nothing
     // and counts as saved. The text goes to a new file beside the target that replaces it only
     // once everything is written, so a failed save leaves the previous file as it was; a

@@ -1,7 +1,9 @@
 // quill arcv: look into, extract and make ARCV archives.
 #include "archive/arcv.h"
 #include "archive/arcv_writer.h"
-#include "tools/command.h"
+#include "platform/file_posix.h"
+#include "tools/commands.h"
+#include "tools/report.h"
 #include "util/fileio.h"
 
 #include <cerrno>
@@ -15,13 +17,10 @@
 #include <vector>
 
 namespace quill {
+
 namespace {
 
 constexpr const char* kName = "arcv";
-
-int Usage(const std::string& message) {
-    return Fail(kName, message + " (see quill --help)", kExitUsage);
-}
 
 // A whole non-negative decimal number (or 0x hexadecimal) that fits `max`.
 bool ParseCount(const std::string& text, std::uint64_t max, std::uint64_t& value) {
@@ -48,17 +47,29 @@ std::string DosDateTimeText(std::uint32_t dateTime) {
     return text;
 }
 
-int Info(const Args& args) {
-    if (args.size() != 2) {
-        return Usage("arcv info needs exactly one archive");
-    }
-    const std::string& path = args[1];
+// A file that is not an archive may be a later volume of one; then say so.
+const char* VolumeHint(const std::string& path, int result) {
+    return result == qs::kArcvNotArchive && qs::IsArcvContinuation(path.c_str())
+               ? "it is a later volume of a split archive; give the first volume"
+               : "";
+}
+
+bool Exists(const std::string& path) {
+    qs::platform::HostFileInfo info;
+    return qs::platform::HostStat(path.c_str(), info, false).ok();
+}
+
+} // namespace
+
+int RunArcvInfo(const Call& call) {
+    qs::RegisterArcvErrorTexts();
+    const std::string path = call.Operand(0);
     qs::ArcvHeader header;
     const int result = qs::ReadArcvHeader(path.c_str(), header);
     if (result != qs::kArcvOk) {
-        return Fail(kName, path + ": " + qs::DescribeArcvResult(result));
+        return Fail(kName, path, ArcvReason(result), VolumeHint(path, result));
     }
-    std::printf("name: %s\n", header.StoredName.c_str());
+    PrintLine("name: " + header.StoredName);
     std::printf("size: %u\n", header.UnpackedSize);
     std::printf("flags: 0x%08X\n", header.Flags);
     std::printf("compressed: %s\n", header.IsCompressed() ? "yes" : "no");
@@ -69,34 +80,18 @@ int Info(const Args& args) {
     return kExitOk;
 }
 
-int Extract(const Args& args) {
-    std::vector<std::string> positional;
-    std::vector<std::string> volumes;
-    bool nextGiven = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--next") {
-            if (i + 1 == args.size()) {
-                return Usage("--next needs a volume file");
-            }
-            volumes.push_back(args[++i]);
-            nextGiven = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            return Usage("unknown option " + args[i]);
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 2) {
-        return Usage("arcv extract needs an archive and an output file");
-    }
-    const std::string& archive = positional[0];
-    const std::string& output = positional[1];
+int RunArcvExtract(const Call& call) {
+    qs::RegisterArcvErrorTexts();
+    const std::string archive = call.Operand(0);
+    const std::string output = call.Operand(1);
+    const std::vector<std::string> volumes = call.Values("next");
+    const bool nextGiven = !volumes.empty();
     std::error_code ignored;
     if (std::filesystem::equivalent(archive, output, ignored)) {
-        return Usage("the output would overwrite the archive " + archive);
+        return WrongCall(call.Spec(), "the output would overwrite the archive " + archive);
     }
 
-    std::string missing;
+    std::uint32_t missingVolume = 0; // a volume the call did not name
     std::string lastVolume;
     const qs::ArcvCallback callback = [&](char* buffer, std::uint32_t size, const qs::ArcvHeader&,
                                           std::uint32_t volume, std::uintptr_t) {
@@ -107,7 +102,7 @@ int Extract(const Args& args) {
         const std::string next = nextGiven ? (volume <= volumes.size() ? volumes[volume - 1] : "")
                                            : qs::ArcvVolumeName(archive, volume);
         if (next.empty() || next.size() >= size) {
-            missing = "volume " + std::to_string(volume + 1) + " not given (add --next VOLUME)";
+            missingVolume = volume + 1;
             return 0;
         }
         std::memcpy(buffer, next.c_str(), next.size() + 1);
@@ -121,9 +116,7 @@ int Extract(const Args& args) {
     std::string target = output;
     std::string scratch;
     std::error_code status;
-    // The path itself, not what a link names: a link (such as /dev/stdout) is written through.
     const auto kind = std::filesystem::symlink_status(output, status).type();
-    // A read-only output is left to the extractor, which refuses it.
     const bool writableFile = kind == std::filesystem::file_type::regular &&
                               (std::filesystem::symlink_status(output, status).permissions() &
                                std::filesystem::perms::owner_write) != std::filesystem::perms::none;
@@ -131,7 +124,6 @@ int Extract(const Args& args) {
         std::string pattern = output + ".part-XXXXXX";
         const int fd = mkstemp(pattern.data());
         if (fd >= 0) {
-            // mkstemp makes the file private; give it the mode a new file normally gets.
             const mode_t mask = umask(0);
             umask(mask);
             fchmod(fd, 0666 & ~mask);
@@ -140,7 +132,9 @@ int Extract(const Args& args) {
             target = scratch;
         }
     }
+    qs::LastFileError = 0;
     const int result = qs::ExtractArcv(archive.c_str(), target.c_str(), callback);
+    const int lastError = qs::LastFileError;
     if (!scratch.empty()) {
         std::error_code renameError;
         if (result == qs::kArcvOk) {
@@ -150,99 +144,67 @@ int Extract(const Args& args) {
             std::filesystem::remove(scratch, ignored);
         }
         if (result == qs::kArcvOk && renameError) {
-            return Fail(kName, output + ": " + renameError.message());
+            return Fail(kName, output, DosReason(qs::DosError::kAccessDenied));
         }
     }
-    if (result != qs::kArcvOk) {
-        std::string message = archive + ": " + qs::DescribeArcvResult(result);
-        if (!missing.empty()) {
-            message = archive + ": " + missing;
-        } else if (result > 0 && result < qs::kArcvNotArchive && !lastVolume.empty() &&
-                   !std::filesystem::exists(lastVolume)) {
-            message = lastVolume + ": " + qs::DescribeArcvResult(result);
-        } else if (result > 0 && result < qs::kArcvSizeMismatch && lastVolume.empty()) {
-            // A DOS code while the first volume's header reads fine comes from the output
-            // file (it cannot be created or written), so that is the file to name.
-            qs::ArcvHeader probe;
-            if (qs::ReadArcvHeader(archive.c_str(), probe) == qs::kArcvOk) {
-                message = output + ": " + qs::DescribeArcvResult(result);
-            }
-        }
-        return Fail(kName, message);
+    if (result == qs::kArcvOk) {
+        return kExitOk;
     }
-    return kExitOk;
+    if (missingVolume != 0) {
+        return Fail(kName, archive,
+                    "the archive continues in volume " + std::to_string(missingVolume) +
+                        ", which was not given",
+                    "add --next VOLUME for it");
+    }
+    if (result == qs::kArcvStopped && lastError == qs::DosError::kDiskFull) {
+        return Fail(kName, output, DosReason(lastError));
+    }
+    if (result > 0 && result < qs::kArcvNotArchive && !lastVolume.empty() && !Exists(lastVolume)) {
+        return Fail(kName, lastVolume, ArcvReason(result),
+                    nextGiven ? "" : "the archive continues there; name its volumes with --next");
+    }
+    if (result > 0 && result < qs::kArcvSizeMismatch && lastVolume.empty()) {
+        // A DOS code while the first volume's header reads fine comes from the output file
+        // (it cannot be created or written), so that is the file to name.
+        qs::ArcvHeader probe;
+        if (qs::ReadArcvHeader(archive.c_str(), probe) == qs::kArcvOk) {
+            return Fail(kName, output, ArcvReason(result));
+        }
+    }
+    return Fail(kName, lastVolume.empty() ? archive : lastVolume, ArcvReason(result),
+                VolumeHint(archive, result));
 }
 
-int Pack(const Args& args) {
+int RunArcvPack(const Call& call) {
+    qs::RegisterArcvErrorTexts();
     qs::ArcvWriteOptions options;
-    std::vector<std::string> positional;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--compress") {
-            options.compress = true;
-        } else if (arg == "--chunk-size" || arg == "--volume-size") {
-            if (i + 1 == args.size()) {
-                return Usage(arg + " needs a number");
-            }
-            std::uint64_t value = 0;
-            const std::uint64_t max = arg == "--chunk-size" ? 0xFFFFFFFFULL : ~0ULL;
-            if (!ParseCount(args[++i], max, value) || value == 0) {
-                return Usage(arg + " needs a positive number, not '" + args[i] + "'");
-            }
-            if (arg == "--chunk-size") {
-                options.chunkSize = static_cast<std::uint32_t>(value);
-            } else {
-                options.volumeSize = value;
-            }
-        } else if (arg.rfind("--", 0) == 0) {
-            return Usage("unknown option " + arg);
+    options.compress = call.Has("compress");
+    for (const char* name : {"chunk-size", "volume-size"}) {
+        if (!call.Has(name)) {
+            continue;
+        }
+        const std::string text = call.Value(name);
+        std::uint64_t value = 0;
+        const bool chunk = std::strcmp(name, "chunk-size") == 0;
+        if (!ParseCount(text, chunk ? 0xFFFFFFFFULL : ~0ULL, value) || value == 0) {
+            return WrongCall(call.Spec(), std::string("--") + name +
+                                              " needs a positive number, not '" + text + "'");
+        }
+        if (chunk) {
+            options.chunkSize = static_cast<std::uint32_t>(value);
         } else {
-            positional.push_back(arg);
+            options.volumeSize = value;
         }
     }
-    if (positional.size() != 2) {
-        return Usage("arcv pack needs a file and an archive");
-    }
-    const qs::ArcvWriteResult written = qs::WriteArcv(positional[0], positional[1], options);
+    const qs::ArcvWriteResult written = qs::WriteArcv(call.Operand(0), call.Operand(1), options);
     if (written.code != 0) {
         std::string message = written.message;
         if (written.code > 0) {
-            message += " (" + qs::DescribeArcvResult(written.code) + ")";
+            message += " (" + ArcvReason(written.code) + ")";
         }
-        return Fail(kName, message);
+        return Fail(kName, {}, message);
     }
     return kExitOk;
 }
 
-int Run(const Args& args) {
-    qs::RegisterArcvErrorTexts();
-    if (args.empty()) {
-        return Usage("arcv needs info, extract or pack");
-    }
-    if (args[0] == "info") {
-        return Info(args);
-    }
-    if (args[0] == "extract") {
-        return Extract(args);
-    }
-    if (args[0] == "pack") {
-        return Pack(args);
-    }
-    return Usage("unknown arcv command '" + args[0] + "'");
-}
-
-const Registration
-    registration({kName,
-                  "  arcv info ARCHIVE              header fields, one \"key: value\" "
-                  "line each\n"
-                  "  arcv extract ARCHIVE OUT [--next VOLUME]...\n"
-                  "                                 extracts, following volumes in "
-                  "order (default ARCHIVE.2, ...)\n"
-                  "  arcv pack [--compress] [--chunk-size N] [--volume-size N] FILE "
-                  "ARCHIVE\n"
-                  "                                 writes ARCHIVE, ARCHIVE.2, ... "
-                  "when split",
-                  Run});
-
-} // namespace
 } // namespace quill

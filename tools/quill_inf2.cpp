@@ -3,33 +3,18 @@
 #include "platform/file_posix.h"
 #include "script/container.h"
 #include "script/document.h"
-#include "tools/command.h"
+#include "tools/commands.h"
+#include "tools/input.h"
+#include "tools/report.h"
 #include "util/fileio.h"
 
 #include <string>
 
+namespace quill {
+
 namespace {
 
-using quill::Args;
-
 constexpr const char* kName = "inf2";
-
-std::string DosText(int code) {
-    switch (code) {
-    case qs::DosError::kFileNotFound:
-        return "file not found";
-    case qs::DosError::kPathNotFound:
-        return "path not found";
-    case qs::DosError::kTooManyOpenFiles:
-        return "too many open files";
-    case qs::DosError::kAccessDenied:
-        return "access denied";
-    case qs::DosError::kDiskFull:
-        return "disk full";
-    default:
-        return "DOS error " + std::to_string(code);
-    }
-}
 
 // An empty document saves nothing; the command still leaves a file that stands for it (an
 // empty text, or a container of an empty script). Like any save it goes to a new file beside
@@ -83,60 +68,58 @@ int SaveEmpty(const std::string& path, bool compressed) {
     return result;
 }
 
-int Pack(const std::string& textPath, const std::string& outPath) {
-    qs::ScriptDocument document;
-    if (document.Load(textPath, false) != 0) {
-        return quill::Fail(kName,
-                           textPath + ": cannot be read (" + DosText(qs::LastFileError) + ")");
+} // namespace
+
+int RunInf2Pack(const Call& call) {
+    const std::string textPath = call.Operand(0);
+    const std::string outPath = call.Operand(1);
+    const Input input = ReadInput(textPath);
+    if (!input.failure.empty()) {
+        return Fail(kName, textPath, input.failure);
     }
+    if (LooksCompressed(input.bytes)) {
+        return Fail(kName, textPath, "a compressed script, not plain text",
+                    "quill inf2 unpack writes it out as plain text");
+    }
+    // The document would end the text at its first zero byte and drop the rest unseen.
+    if (const auto zero = input.bytes.find('\0'); zero != std::string::npos) {
+        return Fail(kName, textPath,
+                    "holds a zero byte at offset " + std::to_string(zero) +
+                        "; a plain-text script holds none");
+    }
+    qs::ScriptDocument document;
+    document.LoadText(input.bytes);
     // Refused here too, so that the message can say why.
     const std::size_t length = document.Serialise().size() + 2;
     if (length > qs::kMaxCompressedScriptText) {
-        return quill::Fail(kName, textPath + ": the script text is " + std::to_string(length) +
-                                      " bytes long; a compressed script holds at most " +
-                                      std::to_string(qs::kMaxCompressedScriptText) + " bytes");
+        return Fail(kName, textPath,
+                    "the script text is " + std::to_string(length) +
+                        " bytes long; a compressed script holds at most " +
+                        std::to_string(qs::kMaxCompressedScriptText) + " bytes");
     }
     const int result =
         document.Lines().empty() ? SaveEmpty(outPath, true) : document.Save(outPath, true);
     if (result != 0) {
-        return quill::Fail(kName, outPath + ": cannot be written (" + DosText(result) + ")");
+        return Fail(kName, outPath, DosReason(result));
     }
-    return quill::kExitOk;
+    return kExitOk;
 }
 
-int Unpack(const std::string& inPath, const std::string& textPath) {
+int RunInf2Unpack(const Call& call) {
+    const std::string inPath = call.Operand(0);
+    const std::string textPath = call.Operand(1);
     qs::ScriptDocument document;
-    if (document.Load(inPath, true) != 0) {
-        std::string text;
-        std::string reason = "cannot be read";
-        qs::ReadCompressedScript(inPath, text, &reason);
-        return quill::Fail(kName, inPath + ": " + reason);
+    if (!LoadScript(kName, inPath, true,
+                    {"it is plain text already; quill inf2 pack stores it compressed", ""},
+                    document)) {
+        return kExitFailed;
     }
     const int result =
         document.Lines().empty() ? SaveEmpty(textPath, false) : document.Save(textPath, false);
     if (result != 0) {
-        return quill::Fail(kName, textPath + ": cannot be written (" + DosText(result) + ")");
+        return Fail(kName, textPath, DosReason(result));
     }
-    return quill::kExitOk;
+    return kExitOk;
 }
 
-int Run(const Args& args) {
-    if (args.size() == 3 && args[0] == "pack") {
-        return Pack(args[1], args[2]);
-    }
-    if (args.size() == 3 && args[0] == "unpack") {
-        return Unpack(args[1], args[2]);
-    }
-    return quill::Fail(kName,
-                       "usage: quill inf2 pack TEXT OUT.INF | quill inf2 unpack IN.INF OUT.TXT",
-                       quill::kExitUsage);
-}
-
-const quill::Registration kRegistration({
-    kName,
-    "  inf2 pack TEXT OUT.INF         store a plain script in the compressed INF2 form\n"
-    "  inf2 unpack IN.INF OUT.TXT     write a compressed script out as plain text",
-    Run,
-});
-
-} // namespace
+} // namespace quill

@@ -3,7 +3,9 @@
 // renamed over it only when the stream is complete, so a refused input destroys nothing. A
 // replaced file keeps its mode, and a read-only one is not replaced.
 #include "script/lzhuf.h"
-#include "tools/command.h"
+#include "tools/commands.h"
+#include "tools/report.h"
+#include "util/fileio.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-using quill::Args;
 
 constexpr const char* kName = "lzhuf";
 constexpr std::size_t kPiece = 1 << 16;
@@ -34,10 +34,6 @@ mode_t CurrentUmask() {
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
-}
-
-std::string Describe(const std::string& path) {
-    return path == "-" ? "standard input" : path;
 }
 
 // Standard output, a device or pipe written in place, or a temporary file beside a regular
@@ -79,23 +75,23 @@ public:
                 owned_.reset(std::fopen(path_.c_str(), "wb"));
                 file_ = owned_.get();
                 if (file_ == nullptr) {
-                    return path_ + ": cannot be opened (" + std::strerror(errno) + ")";
+                    return std::strerror(errno);
                 }
                 return {};
             }
             // The rename would go through a read-only file; it must stay as it is, as the
             // editor's save keeps it.
             if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) {
-                return path_ + ": is read-only; it was left as it is";
+                return "access denied";
             }
             mode = info.st_mode & 07777;
         } else if (errno != ENOENT) {
-            return path_ + ": cannot be opened (" + std::strerror(errno) + ")";
+            return std::strerror(errno);
         }
         std::string pattern = target + ".quill-XXXXXX";
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) {
-            return path_ + ": cannot be created (" + std::strerror(errno) + ")";
+            return std::strerror(errno);
         }
         temp_ = pattern;
         target_ = target;
@@ -103,13 +99,13 @@ public:
         if (::fchmod(fd, mode) != 0) {
             const int error = errno;
             ::close(fd);
-            return path_ + ": cannot be created (" + std::strerror(error) + ")";
+            return std::strerror(error);
         }
         owned_.reset(::fdopen(fd, "wb"));
         file_ = owned_.get();
         if (file_ == nullptr) {
             ::close(fd);
-            return path_ + ": cannot be created (" + std::strerror(errno) + ")";
+            return std::strerror(errno);
         }
         return {};
     }
@@ -120,7 +116,7 @@ public:
 
     std::string Commit() {
         if (std::fflush(file_) != 0) {
-            return Name() + ": cannot be written (" + std::strerror(errno) + ")";
+            return std::strerror(errno);
         }
         if (file_ == stdout) {
             return {};
@@ -129,13 +125,13 @@ public:
         // Closing is where a full disk may show, so its result is wanted here.
         const int closed = std::fclose(owned_.release()); // NOLINT(cppcoreguidelines-owning-memory)
         if (closed != 0) {
-            return Name() + ": cannot be written (" + std::strerror(errno) + ")";
+            return std::strerror(errno);
         }
         if (temp_.empty()) {
             return {};
         }
         if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-            return path_ + ": cannot be replaced (" + std::strerror(errno) + ")";
+            return std::strerror(errno);
         }
         temp_.clear();
         return {};
@@ -152,27 +148,70 @@ private:
     std::FILE* file_ = nullptr; // stdout or owned_
 };
 
-int Run(const Args& args) {
-    if (args.empty() || args.size() > 3 || (args[0] != "encode" && args[0] != "decode")) {
-        return quill::Fail(kName, "usage: quill lzhuf encode|decode [IN [OUT]]", quill::kExitUsage);
-    }
-    const bool encode = args[0] == "encode";
-    const std::string inPath = args.size() > 1 ? args[1] : "-";
-    const std::string outPath = args.size() > 2 ? args[2] : "-";
-
-    FilePtr opened;
-    if (inPath != "-") {
-        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
-        opened.reset(std::fopen(inPath.c_str(), "rb"));
-        if (!opened) {
-            return quill::Fail(kName, inPath + ": cannot be opened (" + std::strerror(errno) + ")");
+// Reads the input: standard input, or a file through the kit's file layer.
+class Source {
+public:
+    explicit Source(const std::string& path) : path_(path) {}
+    ~Source() {
+        if (file_ != qs::kInvalidHandle) {
+            (void)qs::FileClose(file_);
         }
     }
-    std::FILE* const in = opened ? opened.get() : stdin;
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
 
+    // Empty, or the reason the input cannot be opened.
+    std::string Open() {
+        if (path_ == "-") {
+            return {};
+        }
+        file_ = qs::FileOpen(path_.c_str(), qs::kOpenRead);
+        return file_ == qs::kInvalidHandle ? quill::DosReason(qs::LastFileError) : std::string();
+    }
+    // Bytes read (fewer than asked only at the end), or -1 with `failure` set.
+    std::int64_t Read(std::uint8_t* buffer, std::size_t count, std::string& failure) {
+        if (file_ == qs::kInvalidHandle) {
+            const std::size_t got = std::fread(buffer, 1, count, stdin);
+            if (got < count && std::ferror(stdin) != 0) {
+                failure = "cannot be read";
+                return -1;
+            }
+            return static_cast<std::int64_t>(got);
+        }
+        std::size_t total = 0;
+        while (total < count) {
+            const std::int32_t got =
+                qs::FileRead(file_, buffer + total, static_cast<std::uint32_t>(count - total));
+            if (got < 0) {
+                failure = quill::DosReason(qs::LastFileError);
+                return -1;
+            }
+            if (got == 0) {
+                break;
+            }
+            total += static_cast<std::size_t>(got);
+        }
+        return static_cast<std::int64_t>(total);
+    }
+
+private:
+    std::string path_;
+    qs::FileHandle file_ = qs::kInvalidHandle;
+};
+
+int Code(const quill::Call& call, bool encode) {
+    const std::string inPath = call.Operand(0, "-");
+    const std::string outPath = call.Operand(1, "-");
+    const std::string inName = quill::Named(inPath);
+    const bool ignoreTrailing = call.Has("ignore-trailing");
+
+    Source in(inPath);
+    if (const std::string failure = in.Open(); !failure.empty()) {
+        return quill::Fail(kName, inName, failure);
+    }
     Output out(outPath);
     if (const std::string failure = out.Open(); !failure.empty()) {
-        return quill::Fail(kName, failure);
+        return quill::Fail(kName, quill::Named(outPath, true), failure);
     }
 
     qs::LzhufCodec& codec = qs::ProgramCodec();
@@ -180,21 +219,21 @@ int Run(const Args& args) {
     std::vector<std::uint8_t> piece(kPiece);
     std::vector<std::uint8_t> area(kPiece);
     bool more = true;
-    bool ended = false; // the input has no more bytes
-    std::size_t trailing = 0;
+    bool ended = false;         // the input has no more bytes
+    std::uint64_t consumed = 0; // input bytes the coder took
+    bool trailing = false;      // input left after the stream's end mark
     while (more) {
         if (ended) {
             break; // a decoder still waiting for input: the stream has no end mark
         }
-        const std::size_t got = std::fread(piece.data(), 1, piece.size(), in);
-        if (got < piece.size()) {
-            if (std::ferror(in) != 0) {
-                codec.ResetCodec();
-                return quill::Fail(kName, Describe(inPath) + ": cannot be read (" +
-                                              std::strerror(errno) + ")");
-            }
-            ended = true;
+        std::string failure;
+        const std::int64_t read = in.Read(piece.data(), piece.size(), failure);
+        if (read < 0) {
+            codec.ResetCodec();
+            return quill::Fail(kName, inName, failure);
         }
+        const auto got = static_cast<std::size_t>(read);
+        ended = got < piece.size();
         std::size_t inPos = 0;
         // Call again while input is left, or while the last call stopped for room.
         bool full = true;
@@ -206,35 +245,46 @@ int Run(const Args& args) {
                                              area.size());
             if (!out.Write(area.data(), outPos)) {
                 codec.ResetCodec();
-                return quill::Fail(kName, out.Name() + ": cannot be written (" +
-                                              std::strerror(errno) + ")");
+                return quill::Fail(kName, out.Name(), "cannot be written");
             }
             full = outPos == area.size();
         }
-        trailing += got - inPos;
+        consumed += inPos;
+        trailing = inPos < got;
     }
     if (more) {
         codec.ResetCodec();
-        return quill::Fail(kName, Describe(inPath) +
-                                      ": the stream ends without its end mark (truncated or "
-                                      "not an LZHUF stream)");
+        return quill::Fail(kName, inName,
+                           "the stream ends without its end mark (cut short, or not an LZHUF "
+                           "stream)");
+    }
+    if (!encode && !trailing && !ended) {
+        std::uint8_t probe = 0;
+        std::string failure;
+        trailing = in.Read(&probe, 1, failure) > 0;
+    }
+    if (trailing && !ignoreTrailing) {
+        return quill::Fail(kName, inName,
+                           "the stream ends at byte " + std::to_string(consumed) +
+                               ", before the end of the input",
+                           "--ignore-trailing accepts bytes after the stream");
     }
     if (const std::string failure = out.Commit(); !failure.empty()) {
-        return quill::Fail(kName, failure);
-    }
-    if (!encode && (trailing > 0 || (!ended && std::fgetc(in) != EOF))) {
-        std::fprintf(stderr, "quill lzhuf: %s: bytes after the end of the stream ignored\n",
-                     Describe(inPath).c_str());
+        return quill::Fail(kName, quill::Named(outPath, true), failure);
     }
     return quill::kExitOk;
 }
 
-const quill::Registration kRegistration({
-    kName,
-    "  lzhuf encode|decode [IN [OUT]]\n"
-    "                                 raw LZHUF stream without header; - or absent = standard\n"
-    "                                 input/output",
-    Run,
-});
-
 } // namespace
+
+namespace quill {
+
+int RunLzhufEncode(const Call& call) {
+    return Code(call, true);
+}
+
+int RunLzhufDecode(const Call& call) {
+    return Code(call, false);
+}
+
+} // namespace quill

@@ -1,62 +1,80 @@
 // quill: the command-line companion of the Quillset editor, for build pipelines.
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include "tools/command.h"
+#include "tools/report.h"
 
-namespace quill {
-
-namespace {
-std::vector<Command>& Registry() {
-    static std::vector<Command> commands;
-    return commands;
-}
-
-void PrintHelp(std::FILE* out) {
-    std::fputs("Usage: quill <command> [arguments]\n"
-               "       quill --help | --version\n\nCommands:\n",
-               out);
-    for (const Command& command : Commands()) {
-        std::fprintf(out, "%s\n", command.usage);
-    }
-    std::fputs("\nExit status: 0 success, 1 the operation failed or found problems, 2 a wrong "
-               "call.\n",
-               out);
-}
-} // namespace
-
-void RegisterCommand(const Command& command) { Registry().push_back(command); }
-
-const std::vector<Command>& Commands() { return Registry(); }
-
-int Fail(const std::string& command, const std::string& message, int status) {
-    std::fprintf(stderr, "quill %s: %s\n", command.c_str(), message.c_str());
-    return status;
-}
-
-} // namespace quill
+#include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     using namespace quill;
-    if (argc < 2) {
-        PrintHelp(stderr);
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty()) {
+        PrintOverview(stderr);
         return kExitUsage;
     }
-    const std::string first = argv[1];
-    if (first == "--help" || first == "-h" || first == "help") {
-        PrintHelp(stdout);
+    const std::string& first = words[0];
+    if (first == "--help" || first == "-h") {
+        PrintOverview(stdout);
         return kExitOk;
     }
     if (first == "--version") {
         std::printf("quill %s\n", QUILLSET_VERSION);
         return kExitOk;
     }
-    for (const Command& command : Commands()) {
-        if (first == command.name) {
-            return command.run(Args(argv + 2, argv + argc));
+
+    std::vector<const CommandSpec*> named;
+    for (const CommandSpec& spec : Commands()) {
+        if (first == spec.name) {
+            named.push_back(&spec);
         }
     }
-    std::fprintf(stderr, "quill: unknown command '%s' (see quill --help)\n", first.c_str());
-    return kExitUsage;
+    if (named.empty()) {
+        Fail("", {}, "unknown command '" + first + "'", "see quill help");
+        return kExitUsage;
+    }
+    const CommandSpec* spec = named.front();
+    std::size_t rest = 1;
+    if (spec->sub != nullptr) {
+        std::string subs;
+        for (const CommandSpec* candidate : named) {
+            subs += subs.empty() ? "" : ", ";
+            subs += candidate->sub;
+        }
+        if (words.size() < 2) {
+            Fail(first, {}, "needs a subcommand: " + subs, "see quill help " + first);
+            return kExitUsage;
+        }
+        if (words[1] == "--help" || words[1] == "-h") {
+            PrintCommandHelp(stdout, named);
+            return kExitOk;
+        }
+        spec = nullptr;
+        for (const CommandSpec* candidate : named) {
+            if (words[1] == candidate->sub) {
+                spec = candidate;
+            }
+        }
+        if (spec == nullptr) {
+            Fail(first, {}, "unknown subcommand '" + words[1] + "'; it has " + subs,
+                 "see quill help " + first);
+            return kExitUsage;
+        }
+        rest = 2;
+    }
+
+    std::vector<std::string> operands;
+    std::vector<std::pair<std::string, std::string>> options;
+    bool help = false;
+    std::string error;
+    if (!ParseCall(*spec,
+                   std::vector<std::string>(words.begin() + static_cast<long>(rest), words.end()),
+                   operands, options, help, error)) {
+        return WrongCall(*spec, error);
+    }
+    if (help) {
+        PrintCommandHelp(stdout, {spec});
+        return kExitOk;
+    }
+    return spec->run(Call(*spec, std::move(operands), std::move(options)));
 }

@@ -2,36 +2,28 @@
 #include "archive/arcv.h"
 #include "project/script_io.h"
 #include "scan/scan.h"
-#include "tools/command.h"
+#include "script/container.h"
+#include "tools/commands.h"
+#include "tools/input.h"
+#include "tools/report.h"
 #include "util/fileio.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace quill {
+
 namespace {
 
 constexpr const char* kName = "scan";
-
-int Usage(const std::string& message) {
-    return Fail(kName, message + " (see quill --help)", kExitUsage);
-}
-
-// Scripts saved by the editor are INF2 containers; anything else is read as plain text.
-bool IsCompressedScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char magic[4] = {};
-    return in.read(magic, sizeof magic) && std::string(magic, sizeof magic) == "INF2";
-}
 
 class StderrMessages : public qs::MessageSink {
 public:
     explicit StderrMessages(std::string path) : path_(std::move(path)) {}
     void ShowMessage(std::string_view text, qs::MessageIcon) override {
-        Fail(kName, path_ + ": " + std::string(text));
+        Fail(kName, path_, text);
         shown = true;
     }
     bool shown = false; // the failure has had its one line
@@ -45,81 +37,85 @@ struct Disk {
     std::string path;
 };
 
-int Run(const Args& args) {
+// Why a disk did not scan completely, from the walk's result.
+std::string DiskReason(int code) {
+    switch (code) {
+    case -1:
+        return "stopped";
+    case qs::DosError::kFileNotFound:
+        return "no files found";
+    default:
+        return DosReason(code);
+    }
+}
+
+// The script named by --from, in whichever form it is stored (told from its first bytes).
+bool LoadFrom(const std::string& from, qs::InstallProject& project) {
+    const Input input = ReadInput(from);
+    if (!input.failure.empty()) {
+        Fail(kName, from, input.failure);
+        return false;
+    }
+    qs::ScriptDocument document;
+    if (LooksCompressed(input.bytes)) {
+        std::string text;
+        std::string reason;
+        if (qs::DecodeCompressedScript(input.bytes, text, &reason) < 0) {
+            Fail(kName, from, reason.rfind("is ", 0) == 0 ? reason.substr(3) : reason);
+            return false;
+        }
+        document.LoadText(text);
+    } else {
+        document.LoadText(input.bytes);
+    }
+    StderrMessages messages(from);
+    qs::ProjectIoHooks hooks;
+    hooks.messages = &messages;
+    if (!qs::ReadProject(project, document, hooks)) {
+        if (!messages.shown) {
+            Fail(kName, from, "cannot be loaded");
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunScan(const Call& call) {
     qs::RegisterArcvErrorTexts();
     std::vector<Disk> disks;
-    std::string from;
-    std::string out;
-    bool text = false;
-    bool rebuild = false;
-    bool updateOnly = false;
-    bool includeOwn = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--disk") {
-            if (!hasValue) {
-                return Usage("--disk needs LABEL=PATH");
-            }
-            const std::string& value = args[++i];
-            const auto equals = value.find('=');
-            if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
-                return Usage("--disk needs LABEL=PATH, not '" + value + "'");
-            }
-            disks.push_back({value.substr(0, equals), value.substr(equals + 1)});
-        } else if (arg == "--from") {
-            if (!hasValue) {
-                return Usage("--from needs a script");
-            }
-            from = args[++i];
-        } else if (arg == "-o") {
-            if (!hasValue) {
-                return Usage("-o needs an output script");
-            }
-            out = args[++i];
-        } else if (arg == "--text") {
-            text = true;
-        } else if (arg == "--rebuild") {
-            rebuild = true;
-        } else if (arg == "--update-only") {
-            updateOnly = true;
-        } else if (arg == "--include-own-files") {
-            includeOwn = true;
-        } else {
-            return Usage("unexpected argument '" + arg + "'");
+    for (const std::string& value : call.Values("disk")) {
+        const auto equals = value.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
+            return WrongCall(call.Spec(), "--disk needs LABEL=PATH, not '" + value + "'");
         }
+        disks.push_back({value.substr(0, equals), value.substr(equals + 1)});
     }
-    if (disks.empty()) {
-        return Usage("scan needs at least one --disk LABEL=PATH");
-    }
-    if (out.empty()) {
-        return Usage("scan needs -o OUT.INF");
-    }
+    const std::string out = call.Value("output");
+    const bool text = call.Has("text");
+    const bool rebuild = call.Has("rebuild");
+    const bool updateOnly = call.Has("update-only");
     if (rebuild && updateOnly) {
-        return Usage("--rebuild and --update-only exclude each other");
+        return WrongCall(call.Spec(), "--rebuild and --update-only exclude each other");
     }
 
     qs::InstallProject project;
     qs::ClearProject(project);
-    if (!from.empty()) {
-        StderrMessages messages(from);
-        qs::ProjectIoHooks hooks;
-        hooks.messages = &messages;
-        if (!qs::LoadProject(project, from, IsCompressedScript(from), hooks)) {
-            return messages.shown ? kExitFailed : Fail(kName, from + ": cannot load the script");
-        }
+    if (call.Has("from") && !LoadFrom(call.Value("from"), project)) {
+        return kExitFailed;
     }
 
     qs::ScanOptions options;
     options.UpdateAndAdd = !rebuild && !updateOnly;
     options.Rebuild = rebuild;
     options.UpdateOnly = updateOnly;
-    options.ExcludeOwnFiles = !includeOwn;
+    options.ExcludeOwnFiles = !call.Has("include-own-files");
 
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     std::size_t next = 0;
     std::string currentLabel;
-    bool failed = false;
+    int failedDisks = 0;
     qs::ScanCallbacks callbacks;
     callbacks.nextDisk = [&](qs::DiskPrompt& prompt) {
         if (next == disks.size()) {
@@ -133,39 +129,48 @@ int Run(const Args& args) {
     };
     if (terminal) {
         callbacks.progress = [&](std::string_view file, int) {
-            std::fprintf(stderr, "%s: %.*s\n", currentLabel.c_str(), static_cast<int>(file.size()),
-                         file.data());
+            std::fprintf(stderr, "%s\n",
+                         Printable(currentLabel + ": " + std::string(file)).c_str());
             return true;
         };
     }
     callbacks.diskError = [&](int disk, int code) {
-        failed = true;
-        const std::string reason = code == -1 ? "stopped" : qs::DescribeArcvResult(code);
-        Fail(kName, disks[static_cast<std::size_t>(disk)].path + ": " + qs::kScanErrorText + " (" +
-                        reason + ")");
+        ++failedDisks;
+        Fail(kName, disks[static_cast<std::size_t>(disk)].path, DiskReason(code));
     };
     qs::RunScanDisks(project, options, callbacks);
 
     const std::vector<qs::LoadProblem> unwritable = qs::FindUnwritableEntries(project);
     for (const qs::LoadProblem& problem : unwritable) {
-        Fail(kName, (from.empty() ? out : from) + ": " + qs::DescribeProblem(problem));
+        Fail(kName, call.Has("from") ? call.Value("from") : out, qs::DescribeProblem(problem));
     }
     if (!unwritable.empty()) {
-        return Fail(kName, out + ": not written");
+        return Fail(kName, out, "not written");
     }
+
+    if (failedDisks > 0 && !call.Has("keep-partial")) {
+        return Fail(kName, out,
+                    "not written: " + std::to_string(failedDisks) +
+                        (failedDisks == 1 ? " disk was" : " disks were") +
+                        " not scanned completely",
+                    "--keep-partial writes what was scanned");
+    }
+    if (!text) {
+        // Say why before the container refuses a text it could not store.
+        const std::size_t length = qs::WriteProject(project).Serialise().size() + 2;
+        if (length > qs::kMaxCompressedScriptText) {
+            return Fail(kName, out,
+                        "the script text is " + std::to_string(length) +
+                            " bytes long; a compressed script holds at most " +
+                            std::to_string(qs::kMaxCompressedScriptText) + " bytes",
+                        "--text writes a plain-text script, which has no such limit");
+        }
+    }
+    qs::LastFileError = 0;
     if (!qs::SaveProject(project, out, !text)) {
-        return Fail(kName, out + ": cannot write the script (" +
-                               qs::DescribeArcvResult(qs::LastFileError) + ")");
+        return Fail(kName, out, DosReason(qs::LastFileError));
     }
-    return failed ? kExitFailed : kExitOk;
+    return failedDisks > 0 ? kExitFailed : kExitOk;
 }
 
-const Registration registration(
-    {kName,
-     "  scan --disk LABEL=PATH [--disk LABEL=PATH]... [--from SCRIPT] [--rebuild | --update-only]\n"
-     "       [--include-own-files] -o OUT.INF [--text]\n"
-     "                                 builds the disk, directory and file lists from the disks",
-     Run});
-
-} // namespace
 } // namespace quill

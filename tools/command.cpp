@@ -1,0 +1,236 @@
+// Parsing a call against the command table, and the help texts built from it.
+#include "tools/command.h"
+
+#include "tools/commands.h"
+#include "tools/report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quill {
+
+namespace {
+
+bool IsHelpWord(std::string_view word) {
+    return word == "--help" || word == "-h";
+}
+
+const OptionSpec* FindLong(const CommandSpec& spec, std::string_view name) {
+    for (const OptionSpec& option : spec.options) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+const OptionSpec* FindShort(const CommandSpec& spec, char letter) {
+    for (const OptionSpec& option : spec.options) {
+        if (option.shortName != 0 && option.shortName == letter) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+std::string OptionWord(const OptionSpec& option) {
+    std::string word = std::string("--") + option.name;
+    if (option.value != nullptr) {
+        word += ' ';
+        word += option.value;
+    }
+    return word;
+}
+
+constexpr const char* kExitText =
+    "Exit status: 0 success, 1 the operation failed or found problems, 2 a wrong call.\n";
+
+} // namespace
+
+bool Call::Has(std::string_view option) const {
+    return std::any_of(options_.begin(), options_.end(),
+                       [option](const auto& given) { return given.first == option; });
+}
+
+std::string Call::Value(std::string_view option) const {
+    for (const auto& given : options_) {
+        if (given.first == option) {
+            return given.second;
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> Call::Values(std::string_view option) const {
+    std::vector<std::string> values;
+    for (const auto& given : options_) {
+        if (given.first == option) {
+            values.push_back(given.second);
+        }
+    }
+    return values;
+}
+
+std::string UsageLine(const CommandSpec& spec) {
+    std::string line = std::string("quill ") + spec.name;
+    if (spec.sub != nullptr) {
+        line += ' ';
+        line += spec.sub;
+    }
+    for (const OptionSpec& option : spec.options) {
+        line += ' ';
+        line += option.required ? OptionWord(option) : "[" + OptionWord(option) + "]";
+        if (option.repeatable) {
+            line += "...";
+        }
+    }
+    if (*spec.operands != '\0') {
+        line += ' ';
+        line += spec.operands;
+    }
+    return line;
+}
+
+bool ParseCall(const CommandSpec& spec, const std::vector<std::string>& words,
+               std::vector<std::string>& operands,
+               std::vector<std::pair<std::string, std::string>>& options, bool& help,
+               std::string& error) {
+    help = false;
+    for (const std::string& word : words) {
+        if (word == "--") {
+            break;
+        }
+        if (IsHelpWord(word)) {
+            help = true;
+            return true;
+        }
+    }
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (optionsEnded || word.size() < 2 || word.front() != '-') {
+            operands.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionSpec* option = nullptr;
+        std::string inlineValue;
+        bool hasInlineValue = false;
+        if (word.compare(0, 2, "--") == 0) {
+            const std::size_t equals = word.find('=');
+            option = FindLong(spec, std::string_view(word).substr(2, equals - 2));
+            if (equals != std::string::npos) {
+                inlineValue = word.substr(equals + 1);
+                hasInlineValue = true;
+            }
+        } else if (word.size() == 2) {
+            option = FindShort(spec, word[1]);
+        }
+        if (option == nullptr) {
+            error = "unknown option '" + word + "'";
+            return false;
+        }
+        std::string value;
+        if (option->value == nullptr) {
+            if (hasInlineValue) {
+                error = std::string("--") + option->name + " takes no value";
+                return false;
+            }
+        } else if (hasInlineValue) {
+            value = std::move(inlineValue);
+        } else if (i + 1 < words.size()) {
+            value = words[++i];
+        } else {
+            error = std::string("--") + option->name + " needs a value (" + option->value + ")";
+            return false;
+        }
+        if (!option->repeatable &&
+            std::any_of(options.begin(), options.end(),
+                        [option](const auto& given) { return given.first == option->name; })) {
+            error = std::string("--") + option->name + " is given twice";
+            return false;
+        }
+        options.emplace_back(option->name, std::move(value));
+    }
+    if (operands.size() > spec.maxOperands) {
+        error = "unexpected argument '" + operands[spec.maxOperands] + "'";
+        return false;
+    }
+    if (operands.size() < spec.minOperands) {
+        error = "missing argument; usage: " + UsageLine(spec);
+        return false;
+    }
+    for (const OptionSpec& option : spec.options) {
+        if (option.required &&
+            std::none_of(options.begin(), options.end(),
+                         [&option](const auto& given) { return given.first == option.name; })) {
+            error = OptionWord(option) + " is required";
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintOverview(std::FILE* out) {
+    std::fputs("Usage: quill COMMAND [SUB] [OPTION]... [ARGUMENT]...\n\nCommands:\n", out);
+    for (const CommandSpec& spec : Commands()) {
+        std::fprintf(out, "  %s\n", UsageLine(spec).c_str());
+    }
+    std::fputs("  quill --version\n\n"
+               "An option's value follows it as the next word or after '=' (--option=VALUE).\n"
+               "quill help COMMAND [SUB] or quill COMMAND [SUB] --help shows what a command does\n"
+               "and its options.\n\n",
+               out);
+    std::fputs(kExitText, out);
+}
+
+void PrintCommandHelp(std::FILE* out, const std::vector<const CommandSpec*>& specs) {
+    for (const CommandSpec* spec : specs) {
+        std::fprintf(out, "Usage: %s\n\n%s\n\nOptions:\n", UsageLine(*spec).c_str(),
+                     spec->description);
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const OptionSpec& option : spec->options) {
+            std::string left = option.shortName != 0 ? std::string("-") + option.shortName + ", "
+                                                     : std::string("    ");
+            rows.emplace_back(left + OptionWord(option), option.help);
+        }
+        rows.emplace_back("-h, --help", "show this help and exit");
+        std::size_t width = 0;
+        for (const auto& row : rows) {
+            width = std::max(width, row.first.size());
+        }
+        for (const auto& row : rows) {
+            std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), row.first.c_str(),
+                         row.second.c_str());
+        }
+        std::fputs("\n", out);
+    }
+    std::fputs(kExitText, out);
+}
+
+int RunHelp(const Call& call) {
+    if (call.Operands().empty()) {
+        PrintOverview(stdout);
+        return kExitOk;
+    }
+    const std::string name = call.Operand(0);
+    const std::string sub = call.Operand(1);
+    std::vector<const CommandSpec*> specs;
+    for (const CommandSpec& spec : Commands()) {
+        if (name == spec.name && (sub.empty() || (spec.sub != nullptr && sub == spec.sub))) {
+            specs.push_back(&spec);
+        }
+    }
+    if (specs.empty()) {
+        Fail("help", {}, "unknown command '" + name + (sub.empty() ? "" : " " + sub) + "'",
+             "see quill help");
+        return kExitUsage;
+    }
+    PrintCommandHelp(stdout, specs);
+    return kExitOk;
+}
+
+} // namespace quill

@@ -1,0 +1,148 @@
+// Every command of quill, its operands and options, and its help text. Parsing, `quill help`
+// and the manual page all come from this one table.
+#include "tools/command.h"
+#include "tools/commands.h"
+
+namespace quill {
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {"lzhuf",
+         "encode",
+         "[IN [OUT]]",
+         0,
+         2,
+         "Compresses IN into a raw LZHUF stream (no header) written to OUT.\n"
+         "IN and OUT absent or - are standard input and output.",
+         {},
+         RunLzhufEncode},
+        {"lzhuf",
+         "decode",
+         "[IN [OUT]]",
+         0,
+         2,
+         "Decompresses the raw LZHUF stream IN into OUT. The input must end with the stream's end\n"
+         "mark; a cut or damaged stream fails, and so do bytes after the end mark unless\n"
+         "--ignore-trailing is given. A file OUT is written only when the whole stream decoded.\n"
+         "IN and OUT absent or - are standard input and output.",
+         {{"ignore-trailing", 0, nullptr, "accept (and ignore) bytes after the end of the stream"}},
+         RunLzhufDecode},
+        {"inf2",
+         "pack",
+         "TEXT OUT.INF",
+         2,
+         2,
+         "Stores the plain-text script TEXT as a compressed INF2 script, keeping every section\n"
+         "and line. TEXT must be text: a zero byte in it fails, naming its offset.",
+         {},
+         RunInf2Pack},
+        {"inf2",
+         "unpack",
+         "IN.INF OUT.TXT",
+         2,
+         2,
+         "Writes the compressed INF2 script IN.INF out as plain text, keeping every section and\n"
+         "line.",
+         {},
+         RunInf2Unpack},
+        {"export",
+         nullptr,
+         "IN.INF OUT.TXT",
+         2,
+         2,
+         "Loads the compressed script IN.INF as the editor's Open does and saves it as a\n"
+         "plain-text script (the editor's Export).",
+         {},
+         RunExport},
+        {"import",
+         nullptr,
+         "IN.TXT OUT.INF",
+         2,
+         2,
+         "Loads the plain-text script IN.TXT as the editor's Import does and saves it as a\n"
+         "compressed script (the editor's Save As).",
+         {},
+         RunImport},
+        {"check",
+         nullptr,
+         "SCRIPT",
+         1,
+         1,
+         "Loads SCRIPT and lists, one line each on standard output, what the loader cannot take\n"
+         "as written: a wrong version, more than 31 components or 50 Program Manager items,\n"
+         "skipped entries, component, disk or directory numbers that name nothing, source names\n"
+         "that are not 8.3, duplicate FILES keys, directory texts that the next save changes,\n"
+         "entries a save would refuse (names that cannot be keys, control characters). Exit\n"
+         "status 1 when it found any.",
+         {{"text", 0, nullptr, "SCRIPT is a plain-text script (without it: a compressed one)"}},
+         RunCheck},
+        {"arcv",
+         "info",
+         "ARCHIVE",
+         1,
+         1,
+         "Prints the header fields of ARCHIVE, one \"key: value\" line each: name, size, flags,\n"
+         "compressed, attributes, datetime, checksum.",
+         {},
+         RunArcvInfo},
+        {"arcv",
+         "extract",
+         "ARCHIVE OUT",
+         2,
+         2,
+         "Extracts the file stored in ARCHIVE to OUT and gives it the stored date, time and\n"
+         "attributes. A split archive continues in ARCHIVE.2, ARCHIVE.3, ... unless --next names\n"
+         "its further volumes. OUT is written only when the whole file was extracted and its\n"
+         "checksum matched.",
+         {{"next", 0, "VOLUME", "the next volume of a split archive; give one for each, in order",
+           false, true}},
+         RunArcvExtract},
+        {"arcv",
+         "pack",
+         "FILE ARCHIVE",
+         2,
+         2,
+         "Stores FILE in the archive ARCHIVE, with its name, size, date, time and attributes;\n"
+         "writes ARCHIVE, ARCHIVE.2, ... when it is split into volumes.",
+         {{"compress", 0, nullptr, "compress the contents (LZHUF)"},
+          {"chunk-size", 0, "N", "store at most N bytes in one chunk (default: as many as fit)"},
+          {"volume-size", 0, "N", "split into volume files of at most N bytes each"}},
+         RunArcvPack},
+        {"scan",
+         nullptr,
+         "",
+         0,
+         0,
+         "Builds the disk, directory and file lists of a script from the distribution disks, as\n"
+         "the editor's Scan Disks does, and writes the script to OUT.INF. The output is written\n"
+         "only when every disk was scanned completely (unless --keep-partial). On a terminal a\n"
+         "progress line names each file.",
+         {{"disk", 0, "LABEL=PATH",
+           "a disk to scan, its label and the folder that holds it; one for "
+           "each disk, in order",
+           true, true},
+          {"from", 0, "SCRIPT",
+           "start from this script (compressed or plain text) and keep the "
+           "settings of the files it lists"},
+          {"rebuild", 0, nullptr, "drop the script's directory and file lists and list every file"},
+          {"update-only", 0, nullptr, "keep only the files the script lists; add no new ones"},
+          {"include-own-files", 0, nullptr,
+           "also list the installer's own files (INSTALL.EXE, INSTALL.INF, ...)"},
+          {"output", 'o', "OUT.INF", "the script to write", true},
+          {"text", 0, nullptr, "write OUT.INF as a plain-text script instead of a compressed one"},
+          {"keep-partial", 0, nullptr,
+           "write the output even when a disk could not be scanned completely"}},
+         RunScan},
+        {"help",
+         nullptr,
+         "[COMMAND [SUB]]",
+         0,
+         2,
+         "Prints the usage and options of COMMAND (or SUB of it), or a list of every command.",
+         {},
+         RunHelp},
+    };
+    return commands;
+}
+
+} // namespace quill

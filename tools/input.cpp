@@ -1,0 +1,94 @@
+// Reading quill's input files once, and loading scripts from the bytes read.
+#include "tools/input.h"
+
+#include "script/container.h"
+#include "tools/report.h"
+#include "util/fileio.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quill {
+
+namespace {
+
+constexpr std::size_t kPiece = 1 << 16;
+
+std::string TooLarge(std::size_t limit) {
+    return "larger than " + std::to_string(limit >> 20) + " MiB; not a script";
+}
+
+} // namespace
+
+Input ReadInput(const std::string& path, std::size_t limit) {
+    Input input;
+    const qs::FileHandle file = qs::FileOpen(path.c_str(), qs::kOpenRead);
+    if (file == qs::kInvalidHandle) {
+        input.failure = DosReason(qs::LastFileError);
+        return input;
+    }
+    for (;;) {
+        const std::size_t used = input.bytes.size();
+        input.bytes.resize(used + kPiece);
+        const std::int32_t got = qs::FileRead(file, input.bytes.data() + used, kPiece);
+        if (got < 0) {
+            input.failure = DosReason(qs::LastFileError);
+            break;
+        }
+        input.bytes.resize(used + static_cast<std::size_t>(got));
+        if (input.bytes.size() > limit) {
+            input.failure = TooLarge(limit);
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+    }
+    (void)qs::FileClose(file);
+    return input;
+}
+
+bool LooksCompressed(std::string_view bytes) {
+    return bytes.substr(0, 4) == "INF2";
+}
+
+bool LooksLikeText(std::string_view bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || byte == 0x7F;
+    });
+}
+
+bool LoadScript(std::string_view command, const std::string& path, bool compressed,
+                const FormHints& hints, qs::ScriptDocument& document) {
+    const Input input = ReadInput(path);
+    if (!input.failure.empty()) {
+        Fail(command, path, input.failure);
+        return false;
+    }
+    if (!compressed) {
+        if (LooksCompressed(input.bytes)) {
+            Fail(command, path, "a compressed script, not plain text", hints.compressedGiven);
+            return false;
+        }
+        document.LoadText(input.bytes);
+        return true;
+    }
+    std::string text;
+    std::string reason;
+    if (qs::DecodeCompressedScript(input.bytes, text, &reason) < 0) {
+        if (!LooksCompressed(input.bytes)) {
+            const bool plain = !input.bytes.empty() && LooksLikeText(input.bytes);
+            Fail(command, path, "not a compressed script: it does not begin with INF2",
+                 plain ? hints.plainGiven : "");
+        } else {
+            // The container's reasons read "is damaged: ...", "ends inside its header", ...
+            Fail(command, path, reason.rfind("is ", 0) == 0 ? reason.substr(3) : reason);
+        }
+        return false;
+    }
+    document.LoadText(text);
+    return true;
+}
+
+} // namespace quill

@@ -1,0 +1,40 @@
+// Input files read once, whole, into memory: a pipe or standard input can be read only once,
+// and the form of a script is told from the same bytes that are then loaded.
+#pragma once
+
+#include "script/document.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quill {
+
+// Far beyond any script; it only stops an endless source (a device, a pipe that never ends).
+inline constexpr std::size_t kMaxScriptInput = std::size_t{16} << 20;
+
+struct Input {
+    std::string bytes;
+    std::string failure; // empty when read; else the reason ("file not found", ...)
+};
+
+// Reads `path` whole; more than `limit` bytes is a failure.
+Input ReadInput(const std::string& path, std::size_t limit = kMaxScriptInput);
+
+// A compressed script begins with "INF2".
+bool LooksCompressed(std::string_view bytes);
+// Text as an editor writes it: no control characters other than tab, line ends and form feed.
+bool LooksLikeText(std::string_view bytes);
+
+// What a command tells the user when a script is not in the form it expects.
+struct FormHints {
+    const char* plainGiven = "";      // a plain-text script where a compressed one is expected
+    const char* compressedGiven = ""; // a compressed script where plain text is expected
+};
+
+// Reads the script at `path` in the expected form into `document`. On failure the one line is
+// printed (naming the path, with a hint when the file is in the other form) and false returned.
+bool LoadScript(std::string_view command, const std::string& path, bool compressed,
+                const FormHints& hints, qs::ScriptDocument& document);
+
+} // namespace quill

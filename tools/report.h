@@ -1,0 +1,37 @@
+// How quill speaks: one line per failure, "quill CMD: PATH: reason (hint)", with the reason from
+// the kit's one error vocabulary; and every text that comes from a file printed with its
+// control characters escaped, so that a stored name cannot add lines of its own.
+#pragma once
+
+#include "tools/command.h"
+
+#include <string>
+#include <string_view>
+
+namespace quill {
+
+// `text` with every control character written as an escape: \n, \r, \t, \\x01, ... (DEL is \x7F).
+// Other bytes, backslashes among them, are kept as they are.
+std::string Printable(std::string_view text);
+
+// How a path is named in messages: "-" is standard input or output.
+std::string Named(std::string_view path, bool output = false);
+
+// Prints "quill COMMAND: PATH: reason (hint)" on standard error and returns kExitFailed. An empty
+// path or hint is left out.
+int Fail(std::string_view command, std::string_view path, std::string_view reason,
+         std::string_view hint = {});
+
+// A wrong call: "quill COMMAND: message (see quill help COMMAND SUB)"; returns kExitUsage.
+int WrongCall(const CommandSpec& spec, std::string_view message);
+
+// Prints one line on standard output, escaped.
+void PrintLine(std::string_view text);
+
+// The reason for a DOS error code: "file not found", "access denied", "disk full", ...
+std::string DosReason(int code);
+// The reason for an archive result: DOS codes as DosReason, the archive's own codes with their
+// number and registered text ("error 902: Incorrect file checksum").
+std::string ArcvReason(int code);
+
+} // namespace quill
