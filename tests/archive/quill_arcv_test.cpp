@@ -100,11 +100,15 @@ TEST_F(QuillArcv, PackSplitsAndExtractFollowsTheVolumes) {
 
     run = Quill(dir_, "arcv extract " + Quote(archive) + " " + Quote(dir_ / "out3"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quill arcv: " + archive + ".2: error 2: file not found\n");
+    EXPECT_EQ(run.err, "quill arcv: " + archive +
+                           ".2: file not found (the archive continues there; name its volumes "
+                           "with --next)\n");
     run = Quill(dir_, "arcv extract " + Quote(archive) + " " + Quote(dir_ / "out4") + " --next " +
                           Quote(dir_ / "disk2"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("volume 3 not given"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "quill arcv: " + archive +
+                           ": the archive continues in volume 3, which was not given (add --next "
+                           "VOLUME for it)\n");
 }
 
 TEST_F(QuillArcv, FailuresNameTheFileAndTheRegisteredText) {
@@ -126,7 +130,7 @@ TEST_F(QuillArcv, FailuresNameTheFileAndTheRegisteredText) {
         {"not an archive", "arcv info " + Quote(dir_ / "text.txt"), 1,
          "quill arcv: " + dir_ / "text.txt" + ": error 900: Not an ARCV file\n"},
         {"missing", "arcv info " + Quote(dir_ / "none.arv"), 1,
-         "quill arcv: " + dir_ / "none.arv" + ": error 2: file not found\n"},
+         "quill arcv: " + dir_ / "none.arv" + ": file not found\n"},
         {"output is the archive",
          "arcv extract " + Quote(dir_ / "abc.arv") + " " + Quote(dir_ / "abc.arv"), 2, ""},
         {"bad number", "arcv pack --volume-size ten a b", 2, ""},

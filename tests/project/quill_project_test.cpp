@@ -156,26 +156,26 @@ TEST(QuillImportExport, FailuresAndWrongCalls) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        const char* message; // part of the standard error line
+        std::string message; // part of the standard error line
     };
     const std::string missing = dir / "missing.txt";
     test::WriteFile(dir / "readonly.inf", "kept");
     chmod((dir / "readonly.inf").c_str(), 0444);
     const std::vector<Case> cases = {
-        {{"check"}, 2, "expects a script"},
-        {{"check", "a", "b"}, 2, "unexpected argument"},
-        {{"export", "only-one"}, 2, "expects two files"},
-        {{"import", "a", "b", "c"}, 2, "expects two files"},
-        {{"check", missing, "--text"}, 1, "cannot be read"},
-        {{"export", missing, dir / "x.txt"}, 1, "cannot be read as a compressed script"},
+        {{"check"}, 2, "quill check: missing argument; usage: quill check [--text] SCRIPT"},
+        {{"check", "a", "b"}, 2, "quill check: unexpected argument 'b'"},
+        {{"export", "only-one"}, 2, "quill export: missing argument"},
+        {{"import", "a", "b", "c"}, 2, "quill import: unexpected argument 'c'"},
+        {{"check", missing, "--text"}, 1, "quill check: " + missing + ": file not found\n"},
+        {{"export", missing, dir / "x.txt"}, 1, "quill export: " + missing + ": file not found\n"},
         // A plain script is not a container.
-        {{"check", test::Fixture("small_script.txt")}, 1, "use --text"},
+        {{"check", test::Fixture("small_script.txt")}, 1, "(add --text for a plain-text script)"},
         {{"import", test::Fixture("old_version.txt"), dir / "x.inf"},
          1,
-         "Unable to load file - incorrect version number."},
+         ": Unable to load file - incorrect version number.\n"},
         {{"import", test::Fixture("small_script.txt"), dir / "readonly.inf"},
          1,
-         "cannot be written (DOS error 5)"},
+         "quill import: " + (dir / "readonly.inf") + ": access denied\n"},
     };
     for (const Case& c : cases) {
         const RunResult run = Quill(c.args, dir);

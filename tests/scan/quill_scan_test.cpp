@@ -98,9 +98,12 @@ TEST_F(QuillScan, FailuresAndWrongCalls) {
     } cases[] = {
         {"missing disk",
          "scan --disk " + Quote("X=" + dir_ / "nowhere") + " -o " + Quote(dir_ / "o.inf"), 1,
-         "Error scanning files. (error 3: path not found)"},
+         "quill scan: " + dir_ / "nowhere" + ": path not found\nquill scan: " + dir_ / "o.inf" +
+             ": not written: 1 disk was not scanned completely (--keep-partial writes what was "
+             "scanned)\n"},
         {"no disk", "scan -o " + Quote(dir_ / "o.inf"), 2, "--disk"},
-        {"no output", "scan --disk " + Quote("X=" + dir_ / "d1"), 2, "-o"},
+        {"no output", "scan --disk " + Quote("X=" + dir_ / "d1"), 2,
+         "--output OUT.INF is required"},
         {"label without path", "scan --disk X -o " + Quote(dir_ / "o.inf"), 2, "LABEL=PATH"},
         {"two methods",
          "scan --disk " + Quote("X=" + dir_ / "d1") + " --rebuild --update-only -o " +
@@ -109,10 +112,10 @@ TEST_F(QuillScan, FailuresAndWrongCalls) {
         {"unreadable script",
          "scan --disk " + Quote("X=" + dir_ / "d1") + " --from " + Quote(dir_ / "none.inf") +
              " -o " + Quote(dir_ / "o.inf"),
-         1, "cannot load"},
+         1, "quill scan: " + dir_ / "none.inf" + ": file not found\n"},
         {"unwritable output",
          "scan --disk " + Quote("X=" + dir_ / "d1") + " -o " + Quote(dir_ / "no/dir/o.inf"), 1,
-         "cannot write"},
+         "quill scan: " + dir_ / "no/dir/o.inf" + ": path not found\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -162,13 +162,21 @@ TEST_F(QuillCodec, LzhufDecodeRefusesAStreamWithoutItsEnd) {
     }
 }
 
-TEST_F(QuillCodec, LzhufDecodeIgnoresBytesAfterTheEndWithANote) {
-    WriteBytes(dir_ / "tail.lzh", std::string("\x23\x24\x25\xC2garbage", 11));
-    const Outcome run = dir_.Quill({"lzhuf", "decode", dir_ / "tail.lzh"});
+TEST_F(QuillCodec, LzhufDecodeRefusesBytesAfterTheEndUnlessTold) {
+    const std::string in = dir_ / "tail.lzh";
+    WriteBytes(in, std::string("\x23\x24\x25\xC2garbage", 11));
+    WriteBytes(dir_ / "out", "kept");
+    Outcome run = dir_.Quill({"lzhuf", "decode", in, dir_ / "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quill lzhuf: " + in +
+                           ": the stream ends at byte 4, before the end of the input "
+                           "(--ignore-trailing accepts bytes after the stream)\n");
+    EXPECT_EQ(ReadBytes(dir_ / "out"), "kept");
+
+    run = dir_.Quill({"lzhuf", "decode", "--ignore-trailing", in});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "abc");
-    EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
-    EXPECT_NE(run.err.find(dir_ / "tail.lzh"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(QuillCodec, LzhufFilesThatCannotBeUsed) {

@@ -23,11 +23,21 @@ TEST_F(QuillMain, HelpListsEveryCommandOnStandardOutput) {
     const Outcome run = dir_.Quill({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    for (const char* usage :
-         {"lzhuf encode|decode [IN [OUT]]", "inf2 pack TEXT OUT.INF", "inf2 unpack IN.INF OUT.TXT",
-          "export IN.INF OUT.TXT", "import IN.TXT OUT.INF", "check SCRIPT [--text]",
-          "arcv info ARCHIVE", "arcv extract ARCHIVE OUT", "arcv pack [--compress]",
-          "scan --disk LABEL=PATH"}) {
+    for (const char* usage : {
+             "  quill lzhuf encode [IN [OUT]]\n",
+             "  quill lzhuf decode [--ignore-trailing] [IN [OUT]]\n",
+             "  quill inf2 pack TEXT OUT.INF\n",
+             "  quill inf2 unpack IN.INF OUT.TXT\n",
+             "  quill export IN.INF OUT.TXT\n",
+             "  quill import IN.TXT OUT.INF\n",
+             "  quill check [--text] SCRIPT\n",
+             "  quill arcv info ARCHIVE\n",
+             "  quill arcv extract [--next VOLUME]... ARCHIVE OUT\n",
+             "  quill arcv pack [--compress] [--chunk-size N] [--volume-size N] FILE ARCHIVE\n",
+             "  quill scan --disk LABEL=PATH... [--from SCRIPT] [--rebuild] [--update-only] "
+             "[--include-own-files] --output OUT.INF [--text] [--keep-partial]\n",
+             "  quill help [COMMAND [SUB]]\n",
+         }) {
         EXPECT_NE(run.out.find(usage), std::string::npos) << usage;
     }
 }
@@ -49,7 +59,7 @@ TEST_F(QuillMain, CallsWithoutAKnownCommandExitWithTwo) {
     }
     const Outcome run = dir_.Quill({"bogus"});
     EXPECT_EQ(Lines(run.err),
-              std::vector<std::string>{"quill: unknown command 'bogus' (see quill --help)"});
+              std::vector<std::string>{"quill: unknown command 'bogus' (see quill help)"});
 }
 
 } // namespace

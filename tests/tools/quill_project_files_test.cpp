@@ -164,8 +164,8 @@ TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
         std::string output;
         std::string err;
     } cases[] = {
-        {dir_ / "no/dir/out", "quill arcv: " + dir_ / "no/dir/out" + ": error 3: path not found\n"},
-        {dir_ / "locked", "quill arcv: " + dir_ / "locked" + ": error 5: access denied\n"},
+        {dir_ / "no/dir/out", "quill arcv: " + dir_ / "no/dir/out" + ": path not found\n"},
+        {dir_ / "locked", "quill arcv: " + dir_ / "locked" + ": access denied\n"},
     };
     for (const Case& c : cases) {
         const Outcome run = dir_.Quill({"arcv", "extract", archive, c.output});
@@ -175,7 +175,7 @@ TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
     EXPECT_EQ(ReadBytes(dir_ / "locked"), "kept");
     // The archive is still the one named when it is the archive that is missing.
     const Outcome run = dir_.Quill({"arcv", "extract", dir_ / "none.arv", dir_ / "out"});
-    EXPECT_EQ(run.err, "quill arcv: " + dir_ / "none.arv" + ": error 2: file not found\n");
+    EXPECT_EQ(run.err, "quill arcv: " + dir_ / "none.arv" + ": file not found\n");
 }
 
 TEST_F(QuillProjectFiles, FailedArchiveExtractKeepsTheOldOutputAndLeavesNoScratch) {
