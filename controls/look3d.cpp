@@ -34,16 +34,23 @@ QString& OverrideLibrary() {
 
 constexpr char kLibraryName[] = "ORV3D";
 
-// Candidates in search order: beside the program, then the loader's normal search (which does
-// not look in the current directory).
+#ifndef QUILLSET_LOOK_LIBRARY_DIR
+#define QUILLSET_LOOK_LIBRARY_DIR "../lib/quillset"
+#endif
+
+// Candidates in search order: beside the program (the build folder), the kit's library folder
+// relative to the program (an install under any prefix), then the loader's normal search (which
+// does not look in the current directory).
 QStringList Candidates() {
     if (!OverrideLibrary().isEmpty()) {
         return {OverrideLibrary()};
     }
     QStringList names;
     if (QCoreApplication::instance() != nullptr) {
-        names << QDir(QCoreApplication::applicationDirPath())
-                     .filePath(QString::fromLatin1(kLibraryName));
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        names << programDir.filePath(QString::fromLatin1(kLibraryName));
+        names << QDir::cleanPath(programDir.filePath(QStringLiteral(QUILLSET_LOOK_LIBRARY_DIR "/") +
+                                                     QString::fromLatin1(kLibraryName)));
     }
     names << QString::fromLatin1(kLibraryName);
     return names;

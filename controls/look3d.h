@@ -12,10 +12,11 @@ namespace qs {
 // Call once the QApplication exists (the library styles it) and before the first window is
 // made; Unload3dLook before or after the QApplication goes away, both are safe.
 //
-// Finds the library (beside the program first, then through the normal library search), looks
-// up its six entries and calls LookRegister and LookEnable with the application object. The look
-// is active when both answer non-zero; otherwise, or when an entry is missing, the library is
-// freed again. Does nothing when already loaded. Returns Is3dLookActive().
+// Finds the library (beside the program first, then in the kit's library folder relative to the
+// program, then through the normal library search), looks up its six entries and calls
+// LookRegister and LookEnable with the application object. The look is active when both answer
+// non-zero; otherwise, or when an entry is missing, the library is freed again. Does nothing when
+// already loaded. Returns Is3dLookActive().
 bool Load3dLook();
 // When active: LookUnregister, then the library is freed. Safe to call when not loaded.
 void Unload3dLook();

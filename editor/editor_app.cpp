@@ -4,6 +4,7 @@
 #include "controls/look3d.h"
 #include "controls/ui_services.h"
 #include "editor/caption.h"
+#include "editor/help_window.h"
 #include "editor/main_window.h"
 #include "editor/message_pump.h"
 #include "editor/program_icon.h"
@@ -18,6 +19,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cstdio>
 #include <new>
 #include <unistd.h>
 
@@ -66,6 +68,16 @@ void ShowFatalError(int code, QWidget* owner) {
 
 QString CommandLineScript(const QStringList& arguments) {
     return arguments.size() > 1 ? arguments.mid(1).join(QLatin1Char(' ')) : QString();
+}
+
+QString StartupReport(const QWidget* window) {
+    const auto orNone = [](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("none") : text;
+    };
+    return QStringLiteral("look: %1\nhelp: %2\nwindow: %3\n")
+        .arg(orNone(Loaded3dLookLibrary()), orNone(HelpWindow::FindHelpDocument()),
+             window != nullptr && window->isVisible() ? window->windowTitle()
+                                                      : QStringLiteral("none"));
 }
 
 void RunStartupSteps() {
@@ -182,9 +194,17 @@ int RunEditor(int argc, char** argv) {
     Load3dLook();
     try {
         editor.CreateMainWindow(CommandLineScript(QApplication::arguments()));
-        // The start-up benchmark times a whole run up to the first window with its script.
-        if (qEnvironmentVariableIsSet("QUILLSET_QUIT_WHEN_SHOWN")) {
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        // The start-up benchmark times a whole run up to the first window with its script; the
+        // package test also asks what the editor found of its install.
+        const bool report = qEnvironmentVariableIsSet("QUILLSET_STARTUP_REPORT");
+        if (report || qEnvironmentVariableIsSet("QUILLSET_QUIT_WHEN_SHOWN")) {
+            QTimer::singleShot(0, &app, [report, &editor] {
+                if (report) {
+                    std::fputs(StartupReport(editor.Window()).toLocal8Bit().constData(), stdout);
+                    std::fflush(stdout);
+                }
+                QCoreApplication::quit();
+            });
         }
         result = QApplication::exec();
     } catch (const std::bad_alloc&) {

@@ -34,6 +34,12 @@ void ShowFatalError(int code, QWidget* owner);
 // The script named on the command line: the whole tail after the program, unchanged.
 QString CommandLineScript(const QStringList& arguments);
 
+// What the editor found at its start, one "key: value" line each: the look library loaded
+// ("look"), the help document ("help") and the caption of the shown main window ("window"); each
+// "none" when absent. Printed when QUILLSET_STARTUP_REPORT is set, which also ends the run as
+// soon as the first window is up.
+QString StartupReport(const QWidget* window);
+
 // Start-up steps of the shared libraries: error texts emptied and the archive texts
 // registered, the codec reset, the message pump connected.
 void RunStartupSteps();

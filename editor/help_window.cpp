@@ -9,6 +9,10 @@
 
 namespace qs {
 
+#ifndef QUILLSET_HELP_DIR
+#define QUILLSET_HELP_DIR "../share/quillset/help"
+#endif
+
 namespace {
 constexpr const char* kHelpFileName = "quillset-help.html";
 }
@@ -34,16 +38,18 @@ HelpWindow::HelpWindow(QWidget* parent)
 }
 
 QString HelpWindow::FindHelpDocument() {
-    QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
-    if (QFileInfo::exists(besideProgram)) {
-        return besideProgram;
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    // Beside the program in the build folder; in the kit's help folder of an install.
+    const QString candidates[] = {
+        programDir.filePath(QString::fromLatin1(kHelpFileName)),
+        QDir::cleanPath(programDir.filePath(QStringLiteral(QUILLSET_HELP_DIR "/") +
+                                            QString::fromLatin1(kHelpFileName))),
+    };
+    for (const QString& path : candidates) {
+        if (QFileInfo::exists(path)) {
+            return path;
+        }
     }
-#ifdef QUILLSET_SOURCE_HELP_DIR
-    QString inSource = QDir(QStringLiteral(QUILLSET_SOURCE_HELP_DIR)).filePath(kHelpFileName);
-    if (QFileInfo::exists(inSource)) {
-        return inSource;
-    }
-#endif
     return {};
 }
 

@@ -19,7 +19,8 @@ public:
     bool HasDocument() const { return loaded_; }
     QTextBrowser* Browser() const { return browser_; }
 
-    // Where the help document is: beside the program, or in the source tree while developing.
+    // Where the help document is: beside the program (the build folder), or in the kit's help
+    // folder relative to the program (an install); empty when it is in neither.
     static QString FindHelpDocument();
     static QString AnchorForContext(int context);
 
