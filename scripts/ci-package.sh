@@ -36,7 +36,9 @@ cleanup() {
     local status=$?
     if ((installed)); then
         echo "== removing the installed package"
-        dpkg -r quillset >"$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log"; status=1; }
+        # Removed, then purged: its maintainer scripts would otherwise leave its record behind.
+        { dpkg -r quillset && dpkg --purge quillset; } >"$scratch/remove.log" 2>&1 ||
+            { cat "$scratch/remove.log"; status=1; }
     fi
     rm -rf "$scratch"
     exit "$status"
@@ -161,12 +163,15 @@ run_checks "$root/usr" "$scratch/unpacked"
 
 if ((install_on_host)); then
     step "installed: dpkg -i"
-    dpkg -s quillset >"$log" 2>&1 && fail "quillset is already installed here; remove it first"
+    if dpkg-query -W -f='${Status}' quillset 2>&1 | grep -q 'install ok installed'; then
+        fail "quillset is already installed here; remove it first"
+    fi
     installed=1
     dpkg -i "$deb"
     [[ "$(man -w quill)" == /usr/share/man/man1/quill.1.gz ]] || fail "man quill is not found"
     run_checks /usr "$scratch/installed"
     dpkg -r quillset
+    dpkg --purge quillset
     installed=0
     [[ ! -e /usr/bin/quill && ! -e /usr/lib/quillset ]] || fail "dpkg -r left files behind"
 fi
