@@ -101,12 +101,22 @@ std::int64_t FindCommandOffset(const std::vector<std::uint8_t>& image, std::stri
     if (first == image.end()) {
         return -1;
     }
-    if (std::search(first + 1, image.end(), needle.begin(), needle.end()) != image.end()) {
-        return -1; // ambiguous: writing into the wrong place would damage the program
-    }
     const std::size_t offset = static_cast<std::size_t>(first - image.begin()) + kMarkerSize;
     if (offset + kCommandSize > image.size()) {
         return -1;
+    }
+    // The build places the block right behind the first marker. A copy of the marker inside
+    // that block is only the stored command's text; a copy anywhere else makes the place
+    // ambiguous, and writing into the wrong place would damage the program.
+    const auto blockEnd = image.begin() + static_cast<std::ptrdiff_t>(offset + kCommandSize);
+    for (auto next = std::search(first + 1, image.end(), needle.begin(), needle.end());
+         next != image.end();
+         next = std::search(next + 1, image.end(), needle.begin(), needle.end())) {
+        const bool insideBlock = next >= first + static_cast<std::ptrdiff_t>(kMarkerSize) &&
+                                 next + static_cast<std::ptrdiff_t>(kMarkerSize) <= blockEnd;
+        if (!insideBlock) {
+            return -1;
+        }
     }
     return static_cast<std::int64_t>(offset);
 }

@@ -28,8 +28,9 @@ std::string CommandText(const CommandBlock& block);
 // after the terminator stay as they were.
 CommandBlock PutCommand(const CommandBlock& block, std::string_view value);
 
-// Offset of the command block (just behind the marker block) in a program image, or -1 when
-// the marker is missing, occurs more than once, or the block would run past the end.
+// Offset of the command block (just behind the first marker block) in a program image, or -1
+// when the marker is missing, occurs again outside that command block, or the block would run
+// past the end. A stored command may itself hold the marker.
 std::int64_t FindCommandOffset(const std::vector<std::uint8_t>& image, std::string_view marker);
 
 struct StoreResult {
