@@ -9,14 +9,20 @@
 #include "util/pump.h"
 
 #include <QLabel>
+#include <string>
+#include <vector>
 
 namespace qs {
 
 namespace {
 
-void ShowScanError(QWidget* owner) {
+// The message, with the files a disk left out for their names listed below it.
+void ShowScanError(QWidget* owner, const std::vector<std::string>& refused = {}) {
     MessageRequest request;
     request.text = QString::fromLatin1(kScanErrorText);
+    for (const std::string& line : refused) {
+        request.text += QLatin1Char('\n') + QString::fromLocal8Bit(line.c_str());
+    }
     request.caption = QString::fromLatin1(kAppName);
     request.icon = MsgIcon::Error;
     request.buttons = MsgButtons::Ok;
@@ -62,6 +68,16 @@ bool RunScanDisks(EditorSession& session, SectionHost& host) {
         // window is enabled again, so it is declared first.
         ScanCallbacks callbacks;
         ProgressDialog* progressWindow = nullptr;
+        std::vector<std::string> refused;
+        callbacks.refused = [&refused](const std::string& path, const std::string& reason) {
+            std::string line;
+            for (const char c : path) {
+                // A control character in a name is shown as "?", so the list stays readable.
+                const auto code = static_cast<unsigned char>(c);
+                line += code < 32 || code == 127 ? '?' : c;
+            }
+            refused.push_back(line + ": " + reason);
+        };
         callbacks.progress = [&progressWindow](std::string_view text, int percent) {
             const QString shown =
                 ShortenPathForWindow(progressWindow->SecondLine(), std::string(text));
@@ -92,8 +108,9 @@ bool RunScanDisks(EditorSession& session, SectionHost& host) {
                     break;
                 }
             }
+            refused.clear();
             if (scan.ScanDisk(prompt.label, prompt.path) != 0) {
-                ShowScanError(parent);
+                ShowScanError(parent, refused);
             }
         }
         session.SetScanPath(scan.NextPath());

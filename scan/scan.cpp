@@ -2,6 +2,8 @@
 #include "scan/scan.h"
 
 #include "archive/arcv.h"
+#include "project/script_io.h"
+#include "project/script_values.h"
 #include "util/fileio.h"
 
 #include <algorithm>
@@ -97,6 +99,44 @@ bool OldDirectoryText(const std::vector<std::string>& directories, const FileEnt
 
 } // namespace
 
+const char* HostNameProblem(std::string_view name, bool isKey) {
+    if (script_values::HasControlCharacter(name)) {
+        return "the name holds a control character";
+    }
+    if (name.find('\\') != std::string_view::npos) {
+        return "the name holds \"\\\"";
+    }
+    return isKey ? KeyProblem(name) : nullptr;
+}
+
+const char* DirectoryTextProblem(std::string_view relativeDirectory) {
+    if (script_values::HasControlCharacter(relativeDirectory)) {
+        return "the directory name holds a control character";
+    }
+    if (relativeDirectory.find('\\') != std::string_view::npos) {
+        return "a directory name holds \"\\\"";
+    }
+    if (!relativeDirectory.empty() && relativeDirectory.back() == ' ') {
+        return "the directory name ends in a blank";
+    }
+    return nullptr;
+}
+
+const char* StoredNameProblem(std::string_view storedName) {
+    if (script_values::HasControlCharacter(storedName)) {
+        return "the name stored in the archive holds a control character";
+    }
+    if (storedName.find_first_of("\\/:") != std::string_view::npos ||
+        storedName.find("..") != std::string_view::npos) {
+        return "the name stored in the archive is a path";
+    }
+    if (const char* why = KeyProblem(storedName); why != nullptr) {
+        return "the name stored in the archive cannot be a key: it is empty, or begins with "
+               "\"[\", \";\" or a blank, or holds \"=\"";
+    }
+    return nullptr;
+}
+
 ExcludedNameList ExcludedNames(const InstallProject& project) {
     return {"INSTALL.EXE",
             "INSTALL.INF",
@@ -177,6 +217,82 @@ int ScanContext::AddNewDirectory(std::string_view dir) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+void Refuse(ScanContext& context, const std::string& path, const char* why) {
+    ++context.refusedNames;
+    if (context.callbacks.refused) {
+        context.callbacks.refused(path, why);
+    }
+}
+
+// Steps 4 to 8 of a found file: update the old entry that matches, or add a new one.
+void RecordFile(const std::string& directory, std::string_view rel, const DirEntry& entry,
+                ScanContext& context) {
+    const std::string full = JoinHostPath(directory, entry.name);
+    const std::string dir = LowerAscii(ToScriptSeparators(rel));
+    const std::string name = LowerAscii(entry.name);
+    // Nothing that would not survive in the script is recorded, not even its directory.
+    if (const char* why = DirectoryTextProblem(rel); why != nullptr) {
+        Refuse(context, full, why);
+        return;
+    }
+    if (const char* why = HostNameProblem(entry.name, false); why != nullptr) {
+        Refuse(context, full, why);
+        return;
+    }
+    if (FileEntry* found = context.FindOld(dir, name); found != nullptr) {
+        found->Disk = context.diskNumber;
+        found->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
+        const ArcvProbe probe = ProbeArcv(full.c_str());
+        if (!probe.continuation) {
+            if (probe.headerResult == kArcvOk) {
+                found->Archive = true;
+                found->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
+            } else {
+                found->Archive = false;
+                found->Size = static_cast<std::int32_t>(entry.size);
+            }
+            context.MoveToNew(found);
+        }
+    } else if (context.addNew) {
+        const ArcvProbe probe = ProbeArcv(full.c_str());
+        const bool archive = !probe.continuation && probe.headerResult == kArcvOk;
+        if (archive) {
+            if (const char* why = StoredNameProblem(probe.header.StoredName); why != nullptr) {
+                Refuse(context, full, why);
+                return;
+            }
+        } else if (!probe.continuation) {
+            // A plain file's name becomes its key.
+            if (const char* why = KeyProblem(name); why != nullptr) {
+                Refuse(context, full, why);
+                return;
+            }
+        }
+        auto added = std::make_unique<FileEntry>();
+        added->SourceName = name;
+        added->Disk = context.diskNumber;
+        added->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
+        if (!probe.continuation) {
+            if (archive) {
+                SetField(added->Name, probe.header.StoredName);
+                added->Archive = true;
+                added->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
+            } else {
+                added->Name = name;
+                added->Archive = false;
+                // The size the walk saw: asking the file layer again would read the name as a
+                // wildcard pattern.
+                added->Size = static_cast<std::int32_t>(entry.size);
+            }
+            context.newFiles.Append(std::move(added));
+        }
+    }
+}
+
+} // namespace
+
 bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanContext& context) {
     std::string_view rel;
     if (directory.size() > context.rootLength) {
@@ -204,42 +320,7 @@ bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanCont
     }
 
     if (!excluded) {
-        const std::string full = JoinHostPath(directory, entry.name);
-        if (FileEntry* found = context.FindOld(dir, name); found != nullptr) {
-            found->Disk = context.diskNumber;
-            found->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
-            const ArcvProbe probe = ProbeArcv(full.c_str());
-            if (!probe.continuation) {
-                if (probe.headerResult == kArcvOk) {
-                    found->Archive = true;
-                    found->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
-                } else {
-                    found->Archive = false;
-                    found->Size = static_cast<std::int32_t>(entry.size);
-                }
-                context.MoveToNew(found);
-            }
-        } else if (context.addNew) {
-            auto added = std::make_unique<FileEntry>();
-            added->SourceName = name;
-            added->Disk = context.diskNumber;
-            added->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
-            const ArcvProbe probe = ProbeArcv(full.c_str());
-            if (!probe.continuation) {
-                if (probe.headerResult == kArcvOk) {
-                    SetField(added->Name, probe.header.StoredName);
-                    added->Archive = true;
-                    added->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
-                } else {
-                    added->Name = name;
-                    added->Archive = false;
-                    // The size the walk saw: asking the file layer again would read the name
-                    // as a wildcard pattern.
-                    added->Size = static_cast<std::int32_t>(entry.size);
-                }
-                context.newFiles.Append(std::move(added));
-            }
-        }
+        RecordFile(directory, rel, entry, context);
     }
 
     if (context.callbacks.fileDone && !context.callbacks.fileDone()) {
@@ -305,6 +386,7 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
 
     path_ = ExpandFullPath(path);
     context_.rootLength = path_.size();
+    context_.refusedNames = 0;
     const std::string pattern = JoinHostPath(path_, "*.*");
     const int result = SearchFiles(
         pattern.c_str(),
@@ -313,7 +395,8 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
             return ScanFileFound(directory, entry, context_);
         });
     ++context_.diskNumber;
-    return result;
+    // A complete walk that had to leave files out did not record the whole disk.
+    return result == 0 && context_.refusedNames > 0 ? kScanNamesRefused : result;
 }
 
 void ScanSession::Finish() {

@@ -95,9 +95,27 @@ struct ScanCallbacks {
     // After every file: the place to pump events. False stops the scan after this file.
     std::function<bool()> fileDone;
     // A disk that did not scan completely: its number and the search result (-1 when stopped,
-    // else a DOS code). RunScanDisks only; the caller shows kScanErrorText.
+    // kScanNamesRefused, else a DOS code). RunScanDisks only; the caller shows kScanErrorText.
     std::function<void(int diskNumber, int searchResult)> diskError;
+    // A file that was not recorded because its name would not survive in a script: its full
+    // host path and why. The scan goes on with the next file.
+    std::function<void(const std::string& path, const std::string& reason)> refused;
 };
+
+// ScanDisk's result for a disk that was walked completely but held names the scan refused to
+// record (the Windows code for a bad file name).
+inline constexpr int kScanNamesRefused = 123;
+
+// Why a name found on a disk cannot be recorded, or null when it can. A host file name becomes
+// a source name and, for a plain file, the entry's key; a directory becomes a DIRECTORIES text;
+// an archive's stored name becomes the entry's key, and names the file the installer writes.
+// None may hold a control character (a line end would add lines to the script) or a "\"
+// (read as a level by the installer); a key must read back (KeyReadsBack); a directory text
+// must not end in a blank (the saved line loses it); a stored name must not hold "/", ":" or
+// "..", which would let an archive name a file outside its directory.
+const char* HostNameProblem(std::string_view name, bool isKey);
+const char* DirectoryTextProblem(std::string_view relativeDirectory);
+const char* StoredNameProblem(std::string_view storedName);
 
 // Directory number of `text` in `list`: 0 for the empty text; otherwise its 1-based position,
 // appending the text when it is not yet there.
@@ -120,6 +138,8 @@ public:
     ScanCallbacks callbacks;
     // Set when a callback asked to stop; the walk ends after the current file.
     bool stopRequested = false;
+    // Files of the current disk whose names were refused.
+    int refusedNames = 0;
 
     const std::vector<std::string>& OldDirectories() const { return oldDirectories_; }
     // The first old entry still waiting whose SourceName equals `name` exactly and whose
@@ -168,9 +188,11 @@ public:
     const std::string& NextPath() const { return path_; }
 
     // Records a disk with `label` and walks every file below `path` (expanded to a full path,
-    // without a trailing separator). 0 after a complete walk, -1 when stopped, otherwise the DOS
-    // code of the walk (3 a missing place, 2 a place without any file). What was recorded is
-    // kept either way. Ignored (-1) once the scan was cancelled or finished.
+    // without a trailing separator). 0 after a complete walk, -1 when stopped,
+    // kScanNamesRefused when the walk was complete but files were refused (each was reported
+    // through ScanCallbacks::refused), otherwise the DOS code of the walk (3 a missing place, 2
+    // a place without any file). What was recorded is kept either way. Ignored (-1) once the scan
+    // was cancelled or finished.
     int ScanDisk(std::string_view label, std::string_view path);
 
     bool Cancelled() const { return context_.stopRequested; }

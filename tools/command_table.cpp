@@ -131,7 +131,10 @@ const std::vector<CommandSpec>& Commands() {
           {"output", 'o', "OUT.INF", "the script to write", true},
           {"text", 0, nullptr, "write OUT.INF as a plain-text script instead of a compressed one"},
           {"keep-partial", 0, nullptr,
-           "write the output even when a disk could not be scanned completely"}},
+           "write the output even when a disk could not be scanned completely"},
+          {"skip-bad-names", 0, nullptr,
+           "leave out files whose names would not survive in a script (each is named) without "
+           "counting their disk as incomplete"}},
          RunScan},
         {"help",
          nullptr,

@@ -44,6 +44,8 @@ std::string DiskReason(int code) {
         return "stopped";
     case qs::DosError::kFileNotFound:
         return "no files found";
+    case qs::kScanNamesRefused:
+        return "files were left out for their names";
     default:
         return DosReason(code);
     }
@@ -134,7 +136,16 @@ int RunScan(const Call& call) {
             return true;
         };
     }
+    // A file whose name would not survive in the script is named and left out; its disk then
+    // counts as not scanned completely unless the call accepts that.
+    callbacks.refused = [&](const std::string& path, const std::string& reason) {
+        Fail(kName, Printable(path), reason + "; not recorded");
+    };
+    const bool skipBadNames = call.Has("skip-bad-names");
     callbacks.diskError = [&](int disk, int code) {
+        if (code == qs::kScanNamesRefused && skipBadNames) {
+            return;
+        }
         ++failedDisks;
         Fail(kName, disks[static_cast<std::size_t>(disk)].path, DiskReason(code));
     };

@@ -125,5 +125,36 @@ TEST_F(QuillScan, FailuresAndWrongCalls) {
     }
 }
 
+// Files whose names would not survive in the script are named and left out; the scan fails
+// (and writes nothing) unless the caller accepts that.
+TEST_F(QuillScan, HostileNamesAreNamedAndFailTheScanUnlessSkipped) {
+    WriteBytes(dir_ / "d1/[x].txt", Text("x"));
+    WriteBytes(dir_ / "d1/evil\r\n[PM ITEMS].txt", Text("y"));
+    const std::string disk = " --disk " + Quote("Disk 1=" + dir_ / "d1");
+    const struct {
+        const char* option;
+        int status;
+    } cases[] = {{"", 1}, {" --skip-bad-names", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string out = dir_ / "hostile.txt";
+        EXPECT_EQ(Quill("scan" + disk + c.option + " --text -o " + Quote(out), dir_ / "err"),
+                  c.status);
+        const std::string err = ReadFile(dir_ / "err");
+        EXPECT_NE(err.find("d1/[x].txt: the name begins with \"[\""), std::string::npos) << err;
+        EXPECT_NE(err.find("d1/evil\\r\\n[PM ITEMS].txt: the name holds a control"),
+                  std::string::npos)
+            << err;
+        if (c.status != 0) {
+            // A disk with files left out is not complete: nothing is written.
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        InstallProject project;
+        ASSERT_TRUE(LoadProject(project, out, false));
+        EXPECT_EQ(project.Files.Count(), 2); // readme.txt and fonts\a.ttf
+    }
+}
+
 } // namespace
 } // namespace qs

@@ -2,8 +2,10 @@
 #include "archive/archive_helpers.h"
 #include "archive/arcv_writer.h"
 #include "project/project.h"
+#include "project/script_io.h"
 #include "scan/scan.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -341,6 +343,148 @@ TEST(ScanDisks, ContinuationVolumeOnTheSecondDiskAddsNoEntry) {
         EXPECT_EQ(project.Directories, c.directories);
         EXPECT_EQ(Labels(project), (std::vector<std::string>{"One", "Two"}));
     }
+}
+
+// An old entry whose continuation volume is met first (disk A) keeps its settings when its
+// first volume follows on disk B. Taken literally, the step that sets the entry's directory
+// before the continuation check would make the later lookup compare the new directory number
+// with the old texts, so whether the settings survive would depend on whether the two numbers
+// happen to agree; the scan keeps them either way.
+TEST(ScanDisks, OldEntryMetFirstAsAContinuationKeepsItsSettings) {
+    TempDir dir;
+    ArcvHeader header = MakeArcvHeader();
+    header.StoredName = "SPLIT.DAT";
+    ArcvWriteOptions split;
+    split.volumeSize = 3000;
+    const std::string packed = dir / "packed/split.ar_";
+    WriteBytes(packed, {});
+    const ArcvWriteResult written =
+        WriteArcvFromMemory(testutil::SampleData(5000), header, packed, split);
+    ASSERT_EQ(written.code, 0) << written.message;
+    ASSERT_EQ(written.volumes.size(), 2u);
+    WriteBytes(dir / "A/vols/split.ar_", testutil::ReadBytes(written.volumes[1]));
+    WriteBytes(dir / "B/vols/split.ar_", testutil::ReadBytes(written.volumes[0]));
+
+    // Old numbers: vols is directory 2 (the new list makes it 1) or directory 1 (the same).
+    for (const bool numbersAgree : {false, true}) {
+        SCOPED_TRACE(numbersAgree ? "numbers agree" : "numbers differ");
+        InstallProject project;
+        testutil::WriteText(dir / "old.txt",
+                            std::string("[APPLICATION]\r\nVERSION=2.8\r\n[COMPONENTS]\r\n1=Main\r\n"
+                                        "[DIRECTORIES]\r\n") +
+                                (numbersAgree ? "1=vols\r\n2=aaa\r\n" : "1=aaa\r\n2=vols\r\n") +
+                                "[FILES]\r\nsplit.dat=split.ar_ 1 10 B 1 1 " +
+                                (numbersAgree ? "1" : "2") + " N CB\r\n");
+        ASSERT_TRUE(LoadProject(project, dir / "old.txt", false));
+        Scan(project, Options(), {{"A", dir / "A"}, {"B", dir / "B"}});
+        ASSERT_EQ(project.Files.Count(), 1);
+        const FileEntry& file = project.Files.At(0);
+        EXPECT_EQ(file.Name, "split.dat");
+        EXPECT_EQ(file.Overhead, 10);
+        EXPECT_EQ(file.FileType, FileType::BulletinBitmap);
+        EXPECT_EQ(file.Component, &project.Components.At(0));
+        EXPECT_EQ(file.VersionCheck, VersionCheck::ConfirmBackup);
+        EXPECT_EQ(file.Disk, 1);
+        EXPECT_EQ(file.Directory, 1);
+        EXPECT_TRUE(file.Archive);
+        EXPECT_EQ(file.Size, 5000);
+        EXPECT_EQ(project.Directories, (std::vector<std::string>{"vols"}));
+    }
+}
+
+// A file that begins like a chunk header (magic and version) is a later volume even when it
+// is shorter than a whole chunk header: it adds no entry.
+TEST(ScanDisks, ShortFileWithAChunkStartIsAContinuation) {
+    TempDir dir;
+    const Bytes chunk = EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 0));
+    for (std::size_t size = 5; size <= chunk.size(); ++size) {
+        WriteBytes(dir / ("disk/c" + std::to_string(size) + ".ar_"),
+                   Bytes(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(size)));
+    }
+    InstallProject project;
+    Scan(project, Options(), {{"One", dir / "disk"}});
+    EXPECT_EQ(Files(project), (std::vector<Seen>{{"c5.ar_", "c5.ar_", 0, 0, false, 5}}));
+}
+
+// Names that would add, lose or redirect lines of the script are not recorded: each is named,
+// the disk counts as not completely scanned, and what was recorded saves and reads back whole.
+TEST(ScanDisks, HostileNamesAreRefusedAndNamed) {
+    TempDir dir;
+    const std::string disk = dir / "disk";
+    const struct Case {
+        std::string path; // below the disk
+        bool archive;     // an archive with this stored name, else a plain file
+        std::string storedName;
+        const char* reason; // null: recorded
+    } cases[] = {
+        {"plain.txt", false, "", nullptr},
+        {"a[1].txt", false, "", nullptr},
+        {"x;y.txt", false, "", nullptr},
+        {"with blank.txt", false, "", nullptr},
+        {"[x].txt", false, "", "the name begins with \"[\""},
+        {";semi.txt", false, "", "the name begins with \";\""},
+        {"a=b.txt", false, "", "the name holds \"=\""},
+        {" lead.txt", false, "", "the name begins with a blank"},
+        {"cr\rlf\n[PM ITEMS]\nEvil=0 x.txt", false, "", "the name holds a control character"},
+        {"tab\t.txt", false, "", "the name holds a control character"},
+        {"back\\slash.txt", false, "", "the name holds \"\\\""},
+        {"bad\ndir/f.txt", false, "", "the directory name holds a control character"},
+        {"blank /f.txt", false, "", "the directory name ends in a blank"},
+        {"ok dir/f.txt", false, "", nullptr},
+        {"good.ar_", true, "GOOD.EXE", nullptr},
+        {"up.ar_", true, "..\\..\\WINDOWS\\WIN.INI", "the name stored in the archive is a path"},
+        {"slash.ar_", true, "sub/x.exe", "the name stored in the archive is a path"},
+        {"drive.ar_", true, "C:AUTOEXEC.BAT", "the name stored in the archive is a path"},
+        {"dots.ar_", true, "..", "the name stored in the archive is a path"},
+        {"inject.ar_", true, "x.exe=x\r\n[PM ITEMS]\r\nEvil=0 \"/bin/sh -c evil\"",
+         "the name stored in the archive holds a control character"},
+        {"bracket.ar_", true, "[x]", "the name stored in the archive cannot be a key"},
+        {"empty.ar_", true, "", "the name stored in the archive cannot be a key"},
+        // The stored name goes into the script, not the archive's own name.
+        {"[odd].ar_", true, "ODD.EXE", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.archive) {
+            WriteArchive(disk + "/" + c.path, c.storedName, 10);
+        } else {
+            WriteBytes(disk + "/" + c.path, Text("data"));
+        }
+    }
+    std::vector<std::string> refused;
+    std::vector<int> errors;
+    ScanCallbacks callbacks;
+    callbacks.refused = [&](const std::string& path, const std::string& reason) {
+        refused.push_back(path.substr(disk.size() + 1) + ": " + reason);
+    };
+    callbacks.diskError = [&](int, int code) { errors.push_back(code); };
+    InstallProject project;
+    Scan(project, Options(), {{"One", disk}}, callbacks);
+
+    EXPECT_EQ(errors, (std::vector<int>{kScanNamesRefused}));
+    std::vector<std::string> expectedRefused;
+    std::size_t recorded = 0;
+    for (const Case& c : cases) {
+        if (c.reason == nullptr) {
+            ++recorded;
+            continue;
+        }
+        const auto match = std::find_if(refused.begin(), refused.end(), [&](const std::string& r) {
+            return r.rfind(c.path + ": ", 0) == 0;
+        });
+        ASSERT_NE(match, refused.end()) << c.path;
+        EXPECT_NE(match->find(c.reason), std::string::npos) << *match;
+        expectedRefused.push_back(*match);
+    }
+    EXPECT_EQ(refused.size(), expectedRefused.size());
+    EXPECT_EQ(static_cast<std::size_t>(project.Files.Count()), recorded);
+    EXPECT_EQ(project.Directories, (std::vector<std::string>{"ok dir"}));
+
+    // What was recorded is written and read back entry for entry.
+    const test::TempDir out;
+    ASSERT_TRUE(SaveProject(project, out / "scan.txt", false));
+    InstallProject loaded;
+    ASSERT_TRUE(LoadProject(loaded, out / "scan.txt", false));
+    EXPECT_EQ(Files(loaded), Files(project));
 }
 
 TEST(ScanDisks, CancelStopsAfterTheCurrentFileAndKeepsWhatWasRecorded) {
