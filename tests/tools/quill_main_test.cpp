@@ -35,7 +35,8 @@ TEST_F(QuillMain, HelpListsEveryCommandOnStandardOutput) {
              "  quill arcv extract [--next VOLUME]... ARCHIVE OUT\n",
              "  quill arcv pack [--compress] [--chunk-size N] [--volume-size N] FILE ARCHIVE\n",
              "  quill scan --disk LABEL=PATH... [--from SCRIPT] [--rebuild] [--update-only] "
-             "[--include-own-files] --output OUT.INF [--text] [--keep-partial]\n",
+             "[--include-own-files] --output OUT.INF [--text] [--keep-partial] "
+             "[--skip-bad-names]\n",
              "  quill help [COMMAND [SUB]]\n",
          }) {
         EXPECT_NE(run.out.find(usage), std::string::npos) << usage;
