@@ -3,6 +3,8 @@
 
 #include "archive/scoped_file.h"
 #include "script/lzhuf.h"
+#include "util/replace.h"
+#include "util/status.h"
 
 #include <algorithm>
 #include <cstring>
@@ -291,9 +293,9 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
     if (const int code = ReadArcvHeader(archive.get(), header); code != kArcvOk) {
         return code;
     }
-    ScopedFile output(FileCreate(outputPath, 0));
-    if (!output.valid()) {
-        return FailureCode();
+    FileReplacement output;
+    if (const Status opened = output.Open(outputPath); !opened.ok()) {
+        return opened.code;
     }
 
     const bool compressed = header.IsCompressed();
@@ -328,16 +330,17 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
             break;
         }
         if (compressed) {
-            const std::int64_t produced =
-                DecompressChunkData(archive.get(), output.get(), chunk.DataLength, blockCallback);
+            const std::int64_t produced = DecompressChunkData(archive.get(), output.handle(),
+                                                              chunk.DataLength, blockCallback);
             if (produced < 0) {
                 result = kArcvStopped;
                 break;
             }
             total += static_cast<std::uint64_t>(produced);
         } else {
-            const std::int64_t copied = CopyStoredChunk(
-                archive.get(), output.get(), chunk.DataLength, storedBuffer.get(), blockCallback);
+            const std::int64_t copied =
+                CopyStoredChunk(archive.get(), output.handle(), chunk.DataLength,
+                                storedBuffer.get(), blockCallback);
             if (copied < 0) {
                 result = kArcvStopped;
                 break;
@@ -375,70 +378,49 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
     if (compressed && !ProgramCodec().IsIdle()) {
         ProgramCodec().ResetCodec();
     }
-    // A failed close may mean the last bytes never reached the disk.
-    if (output.Close() != 0 && result == kArcvOk) {
-        result = FailureCode();
+    // Only a complete file with the right checksum and size replaces the output; any other
+    // outcome leaves it as it was (a device or pipe has of course seen the bytes already).
+    if (result == kArcvOk && running != header.Checksum) {
+        result = kArcvBadChecksum;
+    } else if (result == kArcvOk && (total != header.UnpackedSize || storedChunkCutShort)) {
+        result = kArcvSizeMismatch;
     }
     if (result != kArcvOk) {
+        output.Discard();
+        // Closing the archive must not hide why a chunk could not be moved.
+        const std::uint16_t why = LastFileError;
+        (void)archive.Close();
+        LastFileError = why;
         return result;
     }
-    if (running != header.Checksum) {
-        return kArcvBadChecksum;
+    if (const Status committed = output.Commit(); !committed.ok()) {
+        return committed.code;
     }
-    if (total != header.UnpackedSize || storedChunkCutShort) {
-        return kArcvSizeMismatch;
+    // The stored stamp and attributes describe the file, not a device or pipe written through.
+    if (output.CreatesRegularFile()) {
+        FileSetTime(output.finalPath().c_str(), header.DateTime);
+        FileSetAttributes(output.finalPath().c_str(),
+                          static_cast<std::uint8_t>(header.Attributes & 0xFFU));
     }
-    FileSetTime(outputPath, header.DateTime);
-    FileSetAttributes(outputPath, static_cast<std::uint8_t>(header.Attributes & 0xFFU));
     return kArcvOk;
 }
 
 std::string DescribeArcvResult(int code) {
-    const char* text = nullptr;
+    // Only the meanings this module gives its results differ from the shared words: 30 is a
+    // size mismatch here, -1 a refusal or a chunk that could not be moved.
+    std::string text;
     switch (code) {
-    case kArcvOk:
-        text = "success";
-        break;
     case kArcvStopped:
         text = "stopped: a volume was refused, or a chunk could not be read, decoded or written";
         break;
     case kArcvSizeMismatch:
         text = "extracted size differs from the stored size";
         break;
-    case DosError::kFileNotFound:
-        text = "file not found";
-        break;
-    case DosError::kPathNotFound:
-        text = "path not found";
-        break;
-    case DosError::kTooManyOpenFiles:
-        text = "too many open files";
-        break;
-    case DosError::kAccessDenied:
-        text = "access denied";
-        break;
-    case DosError::kInvalidHandle:
-        text = "invalid handle";
-        break;
-    case DosError::kGeneralFailure:
-        text = "general failure";
-        break;
-    case DosError::kDiskFull:
-        text = "disk full";
-        break;
-    case DosError::kFileExists:
-        text = "file exists";
-        break;
     default:
-        text = ErrorText(code);
+        text = DescribeDosError(code);
         break;
     }
-    std::string line = "error " + std::to_string(code);
-    if (text != nullptr) {
-        line += ": ";
-        line += text;
-    }
-    return line;
+    return "error " + std::to_string(code) + ": " + text;
 }
 
 void RegisterArcvErrorTexts() {

@@ -115,11 +115,15 @@ ArcvProbe ProbeArcv(const char* path);
 // too short for the header), 901 or 903, like ReadArcvHeader.
 int ParseArcvHeader(const std::uint8_t* data, std::size_t size, ArcvHeader& header);
 
-// Extracts the archive (following its volumes through the callback) into `outputPath`, which is
-// created or truncated. On success the output receives the stored date, time and attributes.
+// Extracts the archive (following its volumes through the callback) into `outputPath`, which
+// is written by the kit's replacement policy (util/replace.h): a regular output is replaced
+// only by a complete extraction with the right checksum and size, and then receives the stored
+// date, time and attributes; after a failure it is as it was before (absent, or the old file).
 // A stored chunk whose file ends before its length counts only the bytes it had: with a
 // matching checksum the result is then 30, never success with a short output.
-// After a failure the output stays as far as it was written. An empty callback always goes on.
+// A FIFO or device is written in place and never stamped. After -1, LastFileError holds the
+// code of a failed read or write (39 for a full disk), or 0 when the callback refused.
+// An empty callback always goes on.
 // The codec is idle afterwards, whatever the outcome.
 int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,
                 std::uintptr_t userData = 0);
@@ -149,8 +153,9 @@ std::uint32_t ArcvChecksum(const std::uint8_t* data, std::size_t count);
 void RegisterArcvErrorTexts();
 
 // One line for a result code, as tools print it: "error 902: Incorrect file checksum",
-// "error 2: file not found", "error 30: extracted size differs from the stored size". Uses the
-// registered texts for 500..999 (registering them first is the caller's business).
+// "error 2: file not found", "error 30: extracted size differs from the stored size". Builds on
+// DescribeDosError (util/status.h), which reads the registered texts of 900..903 (registering
+// them first is the caller's business).
 std::string DescribeArcvResult(int code);
 
 // Byte images of the headers, as written to disk (little-endian). The name is cut at 255.

@@ -2,13 +2,14 @@
 #include "archive/arcv_writer.h"
 
 #include "archive/scoped_file.h"
+#include "platform/file_posix.h"
 #include "script/lzhuf.h"
+#include "util/replace.h"
 #include "util/search.h"
 
 #include <algorithm>
 #include <limits>
 #include <memory>
-#include <sys/stat.h>
 
 namespace qs {
 
@@ -105,18 +106,6 @@ int WriteAll(FileHandle file, const std::uint8_t* data, std::size_t length) {
     return 0;
 }
 
-void RemoveVolumes(const std::vector<std::string>& names) {
-    const std::uint16_t kept = LastFileError;
-    for (const std::string& name : names) {
-        // Only the files written here; a device given as the archive stays.
-        struct stat info {};
-        if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            FileDelete(name.c_str());
-        }
-    }
-    LastFileError = kept;
-}
-
 std::string BaseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -181,49 +170,51 @@ ArcvWriteResult WriteArcvFromMemory(const std::vector<std::uint8_t>& contents,
                                " bytes");
     }
 
+    // Every volume is written beside its target first and replaces it only when all of them
+    // are complete, so a failure (a full disk above all) leaves an old archive as it was.
+    std::vector<FileReplacement> outputs(volumes.size());
     for (std::size_t v = 0; v < volumes.size(); ++v) {
         const std::string name = ArcvVolumeName(archivePath, v);
-        ScopedFile file(FileCreate(name.c_str(), 0));
-        if (!file.valid()) {
-            const int code = LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
-            RemoveVolumes(result.volumes);
-            return Failure(code, "cannot create " + name);
+        FileReplacement& file = outputs[v];
+        if (const Status opened = file.Open(name); !opened.ok()) {
+            return Failure(opened.code, "cannot create " + name);
         }
-        result.volumes.push_back(name);
-        int code = v == 0 ? WriteAll(file.get(), headerBytes.data(), headerBytes.size()) : 0;
+        int code = v == 0 ? WriteAll(file.handle(), headerBytes.data(), headerBytes.size()) : 0;
         for (const PlannedChunk& chunk : volumes[v]) {
             if (code != 0) {
                 break;
             }
             const std::vector<std::uint8_t> chunkBytes =
                 EncodeArcvChunkHeader(MakeArcvChunkHeader(chunk.continuation, chunk.length));
-            code = WriteAll(file.get(), chunkBytes.data(), chunkBytes.size());
+            code = WriteAll(file.handle(), chunkBytes.data(), chunkBytes.size());
             if (code == 0) {
-                code = WriteAll(file.get(), chunk.data, chunk.length);
+                code = WriteAll(file.handle(), chunk.data, chunk.length);
             }
         }
-        if (code == 0 && file.Close() != 0) {
-            code = LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
-        }
         if (code != 0) {
-            file.Close();
-            RemoveVolumes(result.volumes);
             return Failure(code, "cannot write " + name);
         }
+    }
+    for (std::size_t v = 0; v < outputs.size(); ++v) {
+        const std::string name = ArcvVolumeName(archivePath, v);
+        if (const Status committed = outputs[v].Commit(); !committed.ok()) {
+            return Failure(committed.code, "cannot write " + name);
+        }
+        result.volumes.push_back(name);
     }
     return result;
 }
 
 ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archivePath,
                           const ArcvWriteOptions& options) {
-    struct stat info {};
-    if (::stat(inputPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    platform::HostFileInfo info;
+    if (!platform::HostStat(inputPath.c_str(), info).ok() || !info.isRegular) {
         return Failure(DosError::kFileNotFound, "not a readable file: " + inputPath);
     }
-    if (static_cast<std::uint64_t>(info.st_size) > std::numeric_limits<std::uint32_t>::max()) {
+    if (info.size > std::numeric_limits<std::uint32_t>::max()) {
         return Failure(-1, "file too large for an archive (more than 4 GB)");
     }
-    std::vector<std::uint8_t> contents(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t> contents(static_cast<std::size_t>(info.size));
     {
         const ScopedFile input(FileOpen(inputPath.c_str(), kOpenRead));
         if (!input.valid()) {
@@ -249,9 +240,9 @@ ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archi
 
     ArcvHeader header = MakeArcvHeader();
     header.StoredName = options.storedName.empty() ? BaseName(inputPath) : options.storedName;
-    header.DateTime = DosDateTimeFromHost(static_cast<std::int64_t>(info.st_mtime));
+    header.DateTime = DosDateTimeFromHost(static_cast<std::int64_t>(info.modified));
     std::uint32_t attributes = FileAttr::kArchive;
-    if ((info.st_mode & S_IWUSR) == 0) {
+    if ((info.permissions & 0200U) == 0) {
         attributes |= FileAttr::kReadOnly;
     }
     if (header.StoredName.size() > 1 && header.StoredName.front() == '.') {

@@ -38,7 +38,9 @@ struct ArcvWriteResult {
 std::string ArcvVolumeName(const std::string& archivePath, std::size_t index);
 
 // Packs the file at `inputPath` into `archivePath` (and its further volumes). Name, size, DOS date
-// and time, attributes and checksum come from the input. On failure no volume is left behind.
+// and time, attributes and checksum come from the input. Every volume is written by the kit's
+// replacement policy (util/replace.h) and replaces its target only when all volumes are
+// complete: on failure no new volume is left behind and an old archive stays as it was.
 // Uses the program's codec when compressing, so no other stream may be in progress.
 ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archivePath,
                           const ArcvWriteOptions& options);

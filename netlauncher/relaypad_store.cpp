@@ -1,78 +1,42 @@
 #include "netlauncher/relaypad_store.h"
 
 #include "util/args.h"
+#include "util/fileio.h"
+#include "util/replace.h"
 #include "util/runwait.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <array>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qs::relaypad {
 namespace {
 
-StoreResult Failed(const std::string& what, int error) {
-    return StoreResult{false, what + ": " + std::strerror(error)};
+Status Failed(const std::string& path, int code) {
+    return FailedWith(code, path + ": " + DescribeDosError(code));
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
+// The whole program file, through the file layer. 0 or a DOS code.
+int ReadImage(const std::string& path, std::vector<std::uint8_t>& image) {
+    const FileHandle file = FileOpen(path.c_str(), kOpenRead);
+    if (file == kInvalidHandle) {
+        return LastFileError;
     }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and tells whether the close succeeded.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool ReadAll(int fd, std::vector<std::uint8_t>& image) {
     std::array<std::uint8_t, 65536> buffer{};
+    int result = 0;
     for (;;) {
-        const ssize_t count = read(fd, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
+        const std::int32_t got = FileRead(file, buffer.data(), buffer.size());
+        if (got < 0) {
+            result = LastFileError;
+            break;
         }
-        if (count < 0) {
-            return false;
+        if (got == 0) {
+            break;
         }
-        if (count == 0) {
-            return true;
-        }
-        image.insert(image.end(), buffer.begin(), buffer.begin() + count);
+        image.insert(image.end(), buffer.begin(), buffer.begin() + got);
     }
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& image) {
-    std::size_t done = 0;
-    while (done < image.size()) {
-        const ssize_t count = write(fd, image.data() + done, image.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            if (count == 0) {
-                errno = ENOSPC;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
+    (void)FileClose(file);
+    return result;
 }
 
 } // namespace
@@ -121,60 +85,30 @@ std::int64_t FindCommandOffset(const std::vector<std::uint8_t>& image, std::stri
     return static_cast<std::int64_t>(offset);
 }
 
-StoreResult StoreCommandBlock(const std::string& programPath, std::string_view marker,
-                              const CommandBlock& block) {
-    struct stat info {};
-    if (stat(programPath.c_str(), &info) != 0) {
-        return Failed(programPath, errno);
+Status StoreCommandBlock(const std::string& programPath, std::string_view marker,
+                         const CommandBlock& block) {
+    // The replacement refuses a read-only program before anything is read or written.
+    FileReplacement out;
+    if (const Status opened = out.Open(programPath); !opened.ok()) {
+        return Failed(programPath, opened.code);
     }
-    // A read-only program keeps its command, even for a user whom the host would let through.
-    if ((info.st_mode & S_IWUSR) == 0) {
-        return Failed(programPath, EACCES);
-    }
-    if (access(programPath.c_str(), W_OK) != 0) {
-        return Failed(programPath, errno);
-    }
-
     std::vector<std::uint8_t> image;
-    {
-        FileDescriptor in(open(programPath.c_str(), O_RDONLY | O_CLOEXEC));
-        if (in.get() < 0 || !ReadAll(in.get(), image)) {
-            return Failed(programPath, errno);
-        }
+    if (const int code = ReadImage(programPath, image); code != 0) {
+        return Failed(programPath, code);
     }
     const std::int64_t offset = FindCommandOffset(image, marker);
     if (offset < 0) {
-        return StoreResult{false, programPath + ": the command block was not found"};
+        return FailedWith(DosError::kGeneralFailure,
+                          programPath + ": the command block was not found");
     }
     std::copy(block.begin(), block.end(), image.begin() + offset);
-
-    const std::size_t slash = programPath.rfind('/');
-    std::string temporary =
-        (slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1)) +
-        ".relaypad-XXXXXX";
-    FileDescriptor out(mkstemp(temporary.data()));
-    if (out.get() < 0) {
-        return Failed(temporary, errno);
+    if (FileWrite(out.handle(), image.data(), static_cast<std::uint32_t>(image.size())) < 0) {
+        return Failed(programPath, LastFileError);
     }
-    const auto discard = [&](int error) {
-        unlink(temporary.c_str());
-        return Failed(temporary, error);
-    };
-    if (!WriteAll(out.get(), image) || fchmod(out.get(), info.st_mode & 07777) != 0 ||
-        fsync(out.get()) != 0) {
-        return discard(errno);
+    if (const Status committed = out.Commit(); !committed.ok()) {
+        return Failed(programPath, committed.code);
     }
-    // Best effort: an administrator storing for another user's copy keeps that user's file.
-    if (fchown(out.get(), info.st_uid, info.st_gid) != 0) {
-        // The copy stays the caller's; it is still complete and has the program's mode.
-    }
-    if (!out.Close()) {
-        return discard(errno);
-    }
-    if (rename(temporary.c_str(), programPath.c_str()) != 0) {
-        return discard(errno);
-    }
-    return StoreResult{};
+    return Success();
 }
 
 int RunRelaypad(const std::string& programPath, const std::vector<std::string>& arguments,
@@ -186,9 +120,9 @@ int RunRelaypad(const std::string& programPath, const std::vector<std::string>& 
     if (HasSwitch(list, "S:", true) >= 0) {
         std::string value;
         GetSwitchValue(list, "S", value);
-        const StoreResult result = StoreCommandBlock(programPath, marker, PutCommand(block, value));
-        if (!result.ok) {
-            messages << kErrorCaption << ": Unable to store the command (" << result.reason
+        const Status result = StoreCommandBlock(programPath, marker, PutCommand(block, value));
+        if (!result.ok()) {
+            messages << kErrorCaption << ": Unable to store the command (" << result.Message()
                      << ")\n";
             return kExitError;
         }

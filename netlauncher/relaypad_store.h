@@ -4,6 +4,8 @@
 // file cannot be rewritten in place on most hosts.
 #pragma once
 
+#include "util/status.h"
+
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -33,16 +35,12 @@ CommandBlock PutCommand(const CommandBlock& block, std::string_view value);
 // past the end. A stored command may itself hold the marker.
 std::int64_t FindCommandOffset(const std::vector<std::uint8_t>& image, std::string_view marker);
 
-struct StoreResult {
-    bool ok = true;
-    std::string reason; // why not, when !ok
-};
-
-// Writes `block` into the program file at `programPath` (found by `marker`), keeping the file's
-// mode. A program file without write permission for its owner (or for the caller) is refused
-// and left as it was, as is the file after any other failure.
-StoreResult StoreCommandBlock(const std::string& programPath, std::string_view marker,
-                              const CommandBlock& block);
+// Writes `block` into the program file at `programPath` (found by `marker`) by the kit's
+// replacement policy (util/replace.h): a complete new copy with the file's mode replaces it.
+// A program file without write permission for its owner (or for the caller) is refused and
+// left as it was, as is the file after any other failure. The reason names the file.
+Status StoreCommandBlock(const std::string& programPath, std::string_view marker,
+                         const CommandBlock& block);
 
 // One run: `arguments` are the words after the program name; `block` is the command as loaded
 // with the program. Messages (caption and text) go to `messages`. Returns the exit code.

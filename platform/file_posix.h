@@ -9,7 +9,7 @@
 
 namespace qs::platform {
 
-struct HostResult {
+struct [[nodiscard]] HostResult {
     std::int64_t value = 0;  // descriptor, byte count or position; -1 on failure
     std::uint16_t error = 0; // DOS code, 0 on success
     bool ok() const { return error == 0; }

@@ -73,8 +73,12 @@ int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& 
     // A stream left suspended by someone else would be continued instead of a new one begun.
     codec.ResetCodec();
 
+    // The length is known before the first byte is compressed, so the header is written whole
+    // and the file is never sought back: a pipe or device receives a script like a file does.
     std::array<std::uint8_t, kHeaderSize> header{};
     std::memcpy(header.data(), kMagic.data(), kMagic.size());
+    header[4] = static_cast<std::uint8_t>(textLength & 0xFF);
+    header[5] = static_cast<std::uint8_t>(textLength >> 8);
     if (FileWrite(file, header.data(), header.size()) != static_cast<std::int32_t>(header.size())) {
         const std::uint16_t code = ErrorOr(DosError::kDiskFull);
         if (reason != nullptr) {
@@ -106,17 +110,6 @@ int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& 
     note(codec.CompressToFile(kLineEnd, sizeof kLineEnd, file, true),
          "the compressed text could not be written");
 
-    const std::array<std::uint8_t, 2> length = {static_cast<std::uint8_t>(textLength & 0xFF),
-                                                static_cast<std::uint8_t>(textLength >> 8)};
-    if (FileSeek(file, kMagic.size(), kSeekSet) < 0) {
-        note(-1, "the text length could not be written");
-    } else {
-        note(FileWrite(file, length.data(), length.size()) ==
-                     static_cast<std::int32_t>(length.size())
-                 ? 0
-                 : -1,
-             "the text length could not be written");
-    }
     return result;
 }
 

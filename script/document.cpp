@@ -1,8 +1,8 @@
 #include "script/document.h"
 
-#include "platform/file_posix.h"
 #include "script/container.h"
 #include "util/fileio.h"
+#include "util/replace.h"
 #include "util/text.h"
 
 #include <cstdint>
@@ -84,14 +84,6 @@ int ReadWholeFile(const std::string& path, std::string& text) {
     return 0;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 // Remembers a failure in LastFileError and hands its code back.
 int Fail(std::uint16_t code) {
     LastFileError = code;
@@ -135,101 +127,30 @@ std::string ScriptDocument::Serialise() const {
     return out;
 }
 
-// The new text goes to a fresh file beside the target, which replaces the target by rename
-// only once every byte is stored: a failed save never costs the previous file.
+// The text goes through the kit's replacement policy: a regular target is replaced by rename
+// only once every byte is stored, so a failed save never costs the previous file.
 int ScriptDocument::Save(const std::string& path, bool compressed) const {
     if (lines_.empty()) {
         return 0;
     }
     LastFileError = 0;
-    if (path.empty()) {
-        return Fail(DosError::kPathNotFound);
+    FileReplacement out;
+    if (const Status opened = out.Open(path); !opened.ok()) {
+        return Fail(static_cast<std::uint16_t>(opened.code));
     }
-
-    // Replace what a link points to, not the link itself.
-    std::string target = path;
-    platform::HostFileInfo linkInfo;
-    if (platform::HostStat(path.c_str(), linkInfo, false).ok() && linkInfo.isSymlink) {
-        std::string resolved = platform::HostRealPath(path.c_str());
-        if (!resolved.empty()) {
-            target = std::move(resolved);
-        }
-    }
-
-    platform::HostFileInfo info;
-    const auto seen = platform::HostStat(target.c_str(), info);
-    unsigned permissions = 0666;
-    bool keepPermissions = false;
-    if (seen.ok()) {
-        if (info.isDirectory) {
-            return Fail(DosError::kAccessDenied);
-        }
-        auto writable = platform::HostCanWrite(target.c_str());
-        if (writable.ok() && (info.permissions & 0200U) == 0) {
-            writable = platform::HostResult{-1, DosError::kAccessDenied}; // the read-only mark
-        }
-        if (!writable.ok()) {
-            return Fail(writable.error); // a read-only script stays read-only and unchanged
-        }
-        permissions = info.permissions;
-        keepPermissions = true;
-    } else if (seen.error != DosError::kFileNotFound) {
-        return Fail(seen.error);
-    }
-    const std::string directory = DirectoryOf(target);
-    const auto dirWritable = platform::HostCanWrite(directory.c_str());
-    if (!dirWritable.ok()) {
-        return Fail(dirWritable.error == DosError::kFileNotFound ? DosError::kPathNotFound
-                                                                 : dirWritable.error);
-    }
-
-    std::string temp;
-    platform::HostResult created{-1, DosError::kFileExists};
-    for (int attempt = 0; attempt < 100 && created.error == DosError::kFileExists; ++attempt) {
-        temp = target + ".qs" + std::to_string(attempt) + "~";
-        created = platform::HostCreateNew(temp.c_str(), 0666);
-    }
-    if (!created.ok()) {
-        return Fail(created.error);
-    }
-    const auto file = static_cast<FileHandle>(created.value);
-
     const std::string text = Serialise();
     int result = 0;
     if (compressed) {
         const std::vector<std::string_view> pieces{text};
-        result = WriteCompressedScript(file, pieces);
-    } else if (FileWrite(file, text.data(), static_cast<std::uint32_t>(text.size())) < 0) {
+        result = WriteCompressedScript(out.handle(), pieces);
+    } else if (FileWrite(out.handle(), text.data(), static_cast<std::uint32_t>(text.size())) < 0) {
         result = LastFileError != 0 ? LastFileError : DosError::kDiskFull;
     }
-    if (result == 0 && keepPermissions) {
-        // The replacement keeps the old file's owner where the host allows it (only a
-        // privileged user can give a file away), then its permissions.
-        platform::HostFchown(file, info.owner, info.group);
-        const auto chmodded = platform::HostFchmod(file, permissions);
-        if (!chmodded.ok()) {
-            result = chmodded.error;
-        }
-    }
-    if (result == 0) {
-        const auto synced = platform::HostSync(file);
-        if (!synced.ok()) {
-            result = synced.error;
-        }
-    }
-    const auto closed = platform::HostClose(file);
-    if (result == 0 && !closed.ok()) {
-        result = closed.error;
-    }
-    if (result == 0) {
-        const auto renamed = platform::HostRename(temp.c_str(), target.c_str());
-        if (!renamed.ok()) {
-            result = renamed.error;
-        }
-    }
     if (result != 0) {
-        platform::HostUnlink(temp.c_str());
-        return Fail(static_cast<std::uint16_t>(result));
+        return Fail(static_cast<std::uint16_t>(result)); // the replacement is dropped unused
+    }
+    if (const Status committed = out.Commit(); !committed.ok()) {
+        return Fail(static_cast<std::uint16_t>(committed.code));
     }
     LastFileError = 0;
     return 0;

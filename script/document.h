@@ -19,9 +19,10 @@ public:
     // Appends the kept lines of a plain script text already in memory, by the same rules.
     void LoadText(std::string_view text);
     // 0, or the DOS error code (also left in LastFileError). An empty document writes nothing
-    // and counts as saved. The text goes to a new file beside the target that replaces it only
-    // once everything is written, so a failed save leaves the previous file as it was; a
-    // read-only target or a missing directory fails before anything is written.
+    // and counts as saved. Written by the kit's replacement policy (util/replace.h): a regular
+    // target is replaced only once everything is written, so a failed save leaves the previous
+    // file as it was; a link keeps pointing at the saved file; a read-only target or a missing
+    // directory fails before anything is written.
     int Save(const std::string& path, bool compressed) const;
 
     int FindSection(std::string_view name) const;

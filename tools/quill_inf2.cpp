@@ -63,7 +63,7 @@ int SaveEmpty(const std::string& path, bool compressed) {
         result = host::HostRename(temp.c_str(), target.c_str()).error;
     }
     if (result != 0) {
-        host::HostUnlink(temp.c_str());
+        (void)host::HostUnlink(temp.c_str());
     }
     return result;
 }

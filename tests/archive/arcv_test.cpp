@@ -164,10 +164,14 @@ struct Outcome {
     Bytes output;
 };
 
+// The output that an extraction finds in place; a failed one must leave it as it was.
+const Bytes kOldOutput = {'o', 'l', 'd'};
+
 Outcome Extract(const TempDir& dir, const Bytes& archive, const ArcvCallback& callback = {}) {
     const std::string in = dir / "in.arv";
     const std::string out = dir / "out.bin";
     std::filesystem::remove(out);
+    WriteBytes(out, kOldOutput);
     WriteBytes(in, archive);
     Outcome outcome;
     outcome.result = ExtractArcv(in.c_str(), out.c_str(), callback);
@@ -213,33 +217,29 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
         const char* name;
         Bytes archive;
         int expected;
-        bool outputExists;
-        Bytes output;
+        Bytes output; // the new file after a success, the old one after a failure
     } cases[] = {
-        {"stored abc", abcWith([](ArcvHeader&) {}), 0, true, Text("abc")},
-        {"usual CRC stored", abcWith([](ArcvHeader& h) { h.Checksum = 0x352441C2; }), 902, true,
-         Text("abc")},
-        {"size 4", abcWith([](ArcvHeader& h) { h.UnpackedSize = 4; }), 30, true, Text("abc")},
-        {"flags FFFFFFFF", abcWith([](ArcvHeader& h) { h.Flags = 0xFFFFFFFF; }), 903, false, {}},
-        {"version 0100", abcWith([](ArcvHeader& h) { h.Version = 0x0100; }), 901, false, {}},
-        {"text file",
-         Text("Just some text, long enough for a header of fifty bytes."),
-         900,
-         false,
-         {}},
-        {"header cut short", Bytes(abcHeader.begin(), abcHeader.begin() + 30), 900, false, {}},
-        {"no chunk", abcHeader, 900, true, {}},
-        {"chunk magic", Concat({abcHeader, badChunkMagic}), 900, true, {}},
-        {"chunk version", Concat({abcHeader, badChunkVersion}), 900, true, {}},
-        {"invalid chunk", Concat({abcHeader, Chunk(0xFFFFFFFF, Text("abc"))}), 900, true, {}},
-        {"continuation 3 ends", Concat({abcHeader, Chunk(3, Text("abc")), Text("junk")}), 0, true,
+        {"stored abc", abcWith([](ArcvHeader&) {}), 0, Text("abc")},
+        {"usual CRC stored", abcWith([](ArcvHeader& h) { h.Checksum = 0x352441C2; }), 902,
+         kOldOutput},
+        {"size 4", abcWith([](ArcvHeader& h) { h.UnpackedSize = 4; }), 30, kOldOutput},
+        {"flags FFFFFFFF", abcWith([](ArcvHeader& h) { h.Flags = 0xFFFFFFFF; }), 903, kOldOutput},
+        {"version 0100", abcWith([](ArcvHeader& h) { h.Version = 0x0100; }), 901, kOldOutput},
+        {"text file", Text("Just some text, long enough for a header of fifty bytes."), 900,
+         kOldOutput},
+        {"header cut short", Bytes(abcHeader.begin(), abcHeader.begin() + 30), 900, kOldOutput},
+        {"no chunk", abcHeader, 900, kOldOutput},
+        {"chunk magic", Concat({abcHeader, badChunkMagic}), 900, kOldOutput},
+        {"chunk version", Concat({abcHeader, badChunkVersion}), 900, kOldOutput},
+        {"invalid chunk", Concat({abcHeader, Chunk(0xFFFFFFFF, Text("abc"))}), 900, kOldOutput},
+        {"continuation 3 ends", Concat({abcHeader, Chunk(3, Text("abc")), Text("junk")}), 0,
          Text("abc")},
         {"chunks in one file",
          Concat({abcHeader, Chunk(4, Text("a")), Chunk(0x12345678, {}), Chunk(0, Text("bc"))}), 0,
-         true, Text("abc")},
+         Text("abc")},
         {"stored payload cut short",
          Concat({abcHeader, EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 3)), Text("ab")}), 902,
-         true, Text("ab")},
+         kOldOutput},
         // The checksum fits what is there, but bytes are missing: never a success.
         {"stored payload cut short, checksum of what is there",
          [] {
@@ -248,27 +248,25 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
              return Archive(header,
                             Concat({EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 3)), Text("ab")}));
          }(),
-         30, true, Text("ab")},
+         30, kOldOutput},
         {"stored payload missing, checksum of nothing",
          [] {
              ArcvHeader header = StoredHeader("X", {});
              header.UnpackedSize = 1;
              return Archive(header, EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 1)));
          }(),
-         30,
-         true,
-         {}},
-        {"later chunk missing", Concat({abcHeader, Chunk(4, Text("abc"))}), 900, true, Text("abc")},
+         30, kOldOutput},
+        {"later chunk missing", Concat({abcHeader, Chunk(4, Text("abc"))}), 900, kOldOutput},
         {"length beyond the file",
          Archive(StoredHeader("X", abcd),
                  Concat({EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 0xFFFFFFF0)), abcd})),
-         30, true, abcd},
+         30, kOldOutput},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome outcome = Extract(dir, c.archive);
         EXPECT_EQ(outcome.result, c.expected);
-        EXPECT_EQ(outcome.outputExists, c.outputExists);
+        EXPECT_TRUE(outcome.outputExists);
         EXPECT_EQ(outcome.output, c.output);
     }
 }
@@ -307,7 +305,7 @@ TEST(ExtractArcv, BlockCallbackSeesEveryPayloadBlockBeforeItIsWritten) {
     EXPECT_EQ(sizes, (std::vector<std::uint32_t>{16384, 3616, 16384, 3616}));
 }
 
-TEST(ExtractArcv, RefusingTheFirstBlockStopsBeforeAnythingIsWritten) {
+TEST(ExtractArcv, RefusingTheFirstBlockStopsAndLeavesTheOutputAsItWas) {
     TempDir dir;
     int calls = 0;
     const Outcome outcome =
@@ -319,7 +317,7 @@ TEST(ExtractArcv, RefusingTheFirstBlockStopsBeforeAnythingIsWritten) {
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(outcome.outputExists);
-    EXPECT_TRUE(outcome.output.empty());
+    EXPECT_EQ(outcome.output, kOldOutput);
 }
 
 // A volume callback that records its calls and answers with the next of `volumes`.
@@ -395,7 +393,7 @@ TEST(ExtractArcv, VolumeFailures) {
         calls.volumes = {dir / "split.arv.2", dir / "split.arv.3"};
         calls.answers = 1;
         EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), calls.Callback(), 77), -1);
-        EXPECT_EQ(ReadBytes(out), Text("hello, split "));
+        EXPECT_FALSE(std::filesystem::exists(out)) << "a failed extraction left a file";
     }
     {
         SCOPED_TRACE("next volume missing");
