@@ -3,6 +3,7 @@
 // packaging/man/quill.1, and the page documents nothing the program no longer has.
 #include "tools/quill_runner.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -101,9 +102,9 @@ UsageLine ReadUsageLine(const std::string& line) {
     return usage;
 }
 
-// Help text: a command's line is a usage line that names quill, or an indented one at the
-// smallest indentation of such lines (deeper lines continue the one before). Options on the
-// lines that follow a command's line, up to the next one, are that command's.
+// The list of commands (`quill help`): a command's line is a usage line that names quill, or an
+// indented one at the smallest indentation of such lines. Lines indented deeper continue it, and
+// their options are the command's; any other line ends it, and options there are the program's.
 Documented ParseHelp(const std::string& text) {
     const std::vector<std::string> lines = Lines(text);
     std::size_t commandIndent = std::string::npos;
@@ -115,15 +116,19 @@ Documented ParseHelp(const std::string& text) {
     }
     Documented doc;
     CommandDoc* current = nullptr;
+    std::size_t currentIndent = 0;
     for (const std::string& line : lines) {
         const UsageLine usage = ReadUsageLine(line);
         const bool commandLine =
             !usage.words.empty() && (usage.named || usage.indent == commandIndent);
         if (commandLine) {
             current = &doc.commands[usage.words[0]];
+            currentIndent = usage.indent;
             if (usage.words.size() > 1) {
                 current->subcommands.merge(Subcommands(usage.words[1]));
             }
+        } else if (usage.indent == std::string::npos || usage.indent <= currentIndent) {
+            current = nullptr;
         }
         std::set<std::string> options;
         CollectOptions(line, options);
@@ -135,6 +140,21 @@ Documented ParseHelp(const std::string& text) {
             }
         }
     }
+    return doc;
+}
+
+// The help of one command (`quill help CMD`): all of it is about that command, so every option it
+// names is the command's, and its usage lines give the subcommands.
+CommandDoc ParseCommandHelp(const std::string& text, const std::string& name) {
+    CommandDoc doc;
+    for (const std::string& line : Lines(text)) {
+        const UsageLine usage = ReadUsageLine(line);
+        if (usage.named && usage.words.size() > 1 && usage.words[0] == name) {
+            doc.subcommands.merge(Subcommands(usage.words[1]));
+        }
+    }
+    CollectOptions(text, doc.options);
+    std::erase_if(doc.options, IsHelpOption);
     return doc;
 }
 
@@ -235,12 +255,17 @@ TEST(ManualParsers, ReadHelpInEitherLayout) {
          "  help                           prints this\n"
          "\nExit status: 0 success, 1 failed, 2 a wrong call.\n"},
         {"usage lines naming the program",
-         "quill lzhuf encode|decode [IN [OUT]]   raw stream\n"
-         "quill arcv info ARCHIVE\n"
-         "quill arcv pack [--compress] [--chunk-size=N] FILE ARCHIVE\n"
-         "quill scan --disk LABEL=PATH [--from SCRIPT] [--include-own-files]\n"
-         "           -o OUT.INF [--text]\n"
-         "quill help [CMD]  |  quill CMD --help   usage of one command\n"},
+         "Usage: quill COMMAND [SUB] [OPTION]... [ARGUMENT]...\n\nCommands:\n"
+         "  quill lzhuf encode [IN [OUT]]\n"
+         "  quill lzhuf decode [IN [OUT]]\n"
+         "  quill arcv info ARCHIVE\n"
+         "  quill arcv pack [--compress] [--chunk-size=N] FILE ARCHIVE\n"
+         "  quill scan --disk LABEL=PATH... [--from SCRIPT] [--include-own-files]\n"
+         "         -o OUT.INF [--text]\n"
+         "  quill help [COMMAND [SUB]]\n"
+         "  quill --version\n\n"
+         "A value follows its option (--option=VALUE).\n"
+         "quill help COMMAND or quill COMMAND --help shows one command.\n"},
     };
     std::map<std::string, CommandDoc> expected;
     expected["lzhuf"] = {{"encode", "decode"}, {}};
@@ -251,7 +276,21 @@ TEST(ManualParsers, ReadHelpInEitherLayout) {
         const Documented doc = ParseHelp(c.help);
         EXPECT_EQ(doc.commands, expected) << c.name;
         EXPECT_TRUE(doc.globalOptions.contains("--help")) << c.name;
+        EXPECT_TRUE(doc.globalOptions.contains("--version")) << c.name;
     }
+}
+
+TEST(ManualParsers, ReadTheHelpOfOneCommand) {
+    const CommandDoc doc = ParseCommandHelp("Usage: quill lzhuf encode [IN [OUT]]\n\n"
+                                            "Options:\n  -h, --help  show this help\n\n"
+                                            "Usage: quill lzhuf decode [--ignore-trailing] [IN]\n\n"
+                                            "Fails on bytes after the end unless --strict-end.\n"
+                                            "Options:\n      --ignore-trailing  accept them\n"
+                                            "  -o, --output FILE   where to\n",
+                                            "lzhuf");
+    EXPECT_EQ(doc.subcommands, (std::set<std::string>{"encode", "decode"}));
+    EXPECT_EQ(doc.options,
+              (std::set<std::string>{"--ignore-trailing", "--strict-end", "-o", "--output"}));
 }
 
 TEST(ManualParsers, ReadSectionsOfThePage) {
@@ -295,14 +334,9 @@ protected:
             if (detail.status != 0 || detail.out == run.out) {
                 continue;
             }
-            const Documented one = ParseHelp(detail.out);
-            for (const auto& [detailName, detailDoc] : one.commands) {
-                if (detailName == name) {
-                    command.subcommands.insert(detailDoc.subcommands.begin(),
-                                               detailDoc.subcommands.end());
-                    command.options.insert(detailDoc.options.begin(), detailDoc.options.end());
-                }
-            }
+            CommandDoc one = ParseCommandHelp(detail.out, name);
+            command.subcommands.merge(one.subcommands);
+            command.options.merge(one.options);
         }
     }
 
