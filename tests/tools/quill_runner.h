@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -82,8 +83,10 @@ public:
     std::string operator/(const std::string& name) const { return dir_ / name; }
 
     // Runs quill with `args`; standard input is the file `stdinPath`, or an empty file.
+    // `whileRunning` is called once quill has started, before it is waited for (to feed a FIFO).
     Outcome Quill(const std::vector<std::string>& args,
-                  const std::optional<std::string>& stdinPath = std::nullopt) {
+                  const std::optional<std::string>& stdinPath = std::nullopt,
+                  const std::function<void()>& whileRunning = {}) {
         const std::string tag = std::to_string(++runs_);
         const std::string in = stdinPath ? *stdinPath : *this / ("empty-in." + tag);
         if (!stdinPath) {
@@ -114,6 +117,9 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             return run;
+        }
+        if (whileRunning) {
+            whileRunning();
         }
         int raw = 0;
         if (::waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) {
