@@ -10,10 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace quill {
@@ -86,8 +83,8 @@ int RunArcvExtract(const Call& call) {
     const std::string output = call.Operand(1);
     const std::vector<std::string> volumes = call.Values("next");
     const bool nextGiven = !volumes.empty();
-    std::error_code ignored;
-    if (std::filesystem::equivalent(archive, output, ignored)) {
+    if (const std::string real = qs::platform::HostRealPath(archive.c_str());
+        !real.empty() && real == qs::platform::HostRealPath(output.c_str())) {
         return WrongCall(call.Spec(), "the output would overwrite the archive " + archive);
     }
 
@@ -109,44 +106,10 @@ int RunArcvExtract(const Call& call) {
         lastVolume = next;
         return 1;
     };
-    // A regular output file is written under a scratch name and renamed into place only when
-    // the whole file was extracted and its checksum matched, so a failed extraction leaves
-    // neither a damaged file nor a truncated old one. Devices, pipes and links are written
-    // directly.
-    std::string target = output;
-    std::string scratch;
-    std::error_code status;
-    const auto kind = std::filesystem::symlink_status(output, status).type();
-    const bool writableFile = kind == std::filesystem::file_type::regular &&
-                              (std::filesystem::symlink_status(output, status).permissions() &
-                               std::filesystem::perms::owner_write) != std::filesystem::perms::none;
-    if (kind == std::filesystem::file_type::not_found || writableFile) {
-        std::string pattern = output + ".part-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            const mode_t mask = umask(0);
-            umask(mask);
-            fchmod(fd, 0666 & ~mask);
-            close(fd);
-            scratch = pattern;
-            target = scratch;
-        }
-    }
+    // The output is replaced only by a complete extraction with the right checksum.
     qs::LastFileError = 0;
-    const int result = qs::ExtractArcv(archive.c_str(), target.c_str(), callback);
+    const int result = qs::ExtractArcv(archive.c_str(), output.c_str(), callback);
     const int lastError = qs::LastFileError;
-    if (!scratch.empty()) {
-        std::error_code renameError;
-        if (result == qs::kArcvOk) {
-            std::filesystem::rename(scratch, output, renameError);
-        }
-        if (result != qs::kArcvOk || renameError) {
-            std::filesystem::remove(scratch, ignored);
-        }
-        if (result == qs::kArcvOk && renameError) {
-            return Fail(kName, output, DosReason(qs::DosError::kAccessDenied));
-        }
-    }
     if (result == qs::kArcvOk) {
         return kExitOk;
     }
@@ -196,13 +159,28 @@ int RunArcvPack(const Call& call) {
             options.volumeSize = value;
         }
     }
-    const qs::ArcvWriteResult written = qs::WriteArcv(call.Operand(0), call.Operand(1), options);
+    const std::string input = call.Operand(0);
+    const std::string archive = call.Operand(1);
+    qs::platform::HostFileInfo info;
+    if (const auto seen = qs::platform::HostStat(input.c_str(), info); !seen.ok()) {
+        return Fail(kName, input, DosReason(seen.error));
+    }
+    if (!info.isRegular) {
+        return Fail(kName, input, "not a regular file");
+    }
+    const qs::ArcvWriteResult written = qs::WriteArcv(input, archive, options);
     if (written.code != 0) {
-        std::string message = written.message;
-        if (written.code > 0) {
-            message += " (" + ArcvReason(written.code) + ")";
+        // The writer's message names the file it concerns after one of these words.
+        for (const char* prefix :
+             {"cannot create ", "cannot write ", "cannot open ", "cannot read "}) {
+            const std::string_view start(prefix);
+            if (written.code > 0 && written.message.rfind(start, 0) == 0) {
+                return Fail(kName, written.message.substr(start.size()), DosReason(written.code));
+            }
         }
-        return Fail(kName, {}, message);
+        return Fail(kName, archive,
+                    written.code > 0 ? written.message + ": " + DosReason(written.code)
+                                     : written.message);
     }
     return kExitOk;
 }

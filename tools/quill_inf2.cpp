@@ -1,12 +1,12 @@
 // quill inf2 pack TEXT OUT.INF | unpack IN.INF OUT.TXT: a script moved between its plain and
 // its compressed form through the script document, exactly as the editor stores it.
-#include "platform/file_posix.h"
 #include "script/container.h"
 #include "script/document.h"
 #include "tools/commands.h"
 #include "tools/input.h"
 #include "tools/report.h"
 #include "util/fileio.h"
+#include "util/replace.h"
 
 #include <string>
 
@@ -17,55 +17,20 @@ namespace {
 constexpr const char* kName = "inf2";
 
 // An empty document saves nothing; the command still leaves a file that stands for it (an
-// empty text, or a container of an empty script). Like any save it goes to a new file beside
-// the target that replaces it only once written, and a read-only target stays as it is.
+// empty text, or a container of an empty script), written by the same replacement rules as
+// any save. 0 or the DOS code.
 int SaveEmpty(const std::string& path, bool compressed) {
-    namespace host = qs::platform;
-    std::string target = path;
-    host::HostFileInfo info;
-    if (host::HostStat(path.c_str(), info, false).ok() && info.isSymlink) {
-        if (std::string real = host::HostRealPath(path.c_str()); !real.empty()) {
-            target = std::move(real);
-        }
+    if (!compressed) {
+        return qs::ReplaceFileWith(path, {}).code;
     }
-    unsigned permissions = 0666;
-    bool keepPermissions = false;
-    if (const auto seen = host::HostStat(target.c_str(), info); seen.ok()) {
-        if (info.isDirectory || (info.permissions & 0200U) == 0 ||
-            !host::HostCanWrite(target.c_str()).ok()) {
-            return qs::DosError::kAccessDenied;
-        }
-        permissions = info.permissions;
-        keepPermissions = true;
-    } else if (seen.error != qs::DosError::kFileNotFound) {
-        return seen.error;
+    qs::FileReplacement out;
+    if (const qs::Status opened = out.Open(path); !opened.ok()) {
+        return opened.code;
     }
-
-    std::string temp;
-    host::HostResult created{-1, qs::DosError::kFileExists};
-    for (int attempt = 0; attempt < 100 && created.error == qs::DosError::kFileExists; ++attempt) {
-        temp = target + ".quill" + std::to_string(attempt) + "~";
-        created = host::HostCreateNew(temp.c_str(), 0666);
+    if (const int written = qs::WriteCompressedScript(out.handle(), {}); written != 0) {
+        return written;
     }
-    if (!created.ok()) {
-        return created.error == qs::DosError::kFileNotFound ? qs::DosError::kPathNotFound
-                                                            : created.error;
-    }
-    const auto file = static_cast<qs::FileHandle>(created.value);
-    int result = compressed ? qs::WriteCompressedScript(file, {}) : 0;
-    if (result == 0 && keepPermissions) {
-        result = host::HostFchmod(file, permissions).error;
-    }
-    if (const auto closed = host::HostClose(file); result == 0) {
-        result = closed.error;
-    }
-    if (result == 0) {
-        result = host::HostRename(temp.c_str(), target.c_str()).error;
-    }
-    if (result != 0) {
-        (void)host::HostUnlink(temp.c_str());
-    }
-    return result;
+    return out.Commit().code;
 }
 
 } // namespace

@@ -1,20 +1,14 @@
 // quill lzhuf encode|decode [IN [OUT]]: the raw codec stream, without any header. Input of any
-// size goes through the coder in pieces; a file output is written beside its target and
-// renamed over it only when the stream is complete, so a refused input destroys nothing. A
-// replaced file keeps its mode, and a read-only one is not replaced.
+// size goes through the coder in pieces; a file output replaces its target only when the
+// stream is complete (util/replace.h), so a refused input destroys nothing.
 #include "script/lzhuf.h"
 #include "tools/commands.h"
 #include "tools/report.h"
 #include "util/fileio.h"
+#include "util/replace.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,130 +16,48 @@ namespace {
 constexpr const char* kName = "lzhuf";
 constexpr std::size_t kPiece = 1 << 16;
 
-// stdio handles are owned by unique_ptr; the checker cannot see that, hence the NOLINTs.
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        std::fclose(file); // NOLINT(cppcoreguidelines-owning-memory)
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
-// Standard output, a device or pipe written in place, or a temporary file beside a regular
-// target (the file a link names) that is renamed over it on Commit.
-class Output {
+// Standard output, or a file written by the kit's replacement rules: a regular file is
+// replaced only once the stream is complete, a device or pipe is written in place.
+class Sink {
 public:
-    explicit Output(const std::string& path) : path_(path), toStdout_(path == "-") {}
-    ~Output() {
-        owned_.reset();
-        if (!temp_.empty()) {
-            std::remove(temp_.c_str());
-        }
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+    explicit Sink(const std::string& path) : path_(path) {}
 
-    // Empty on success, otherwise the reason.
+    // Empty, or the reason the output cannot be opened.
     std::string Open() {
-        if (toStdout_) {
-            file_ = stdout;
+        if (path_ == "-") {
             return {};
         }
-        // A link is followed, so that the file it names is replaced and the link stays.
-        std::string target = path_;
-        std::error_code ignored;
-        if (std::filesystem::is_symlink(path_, ignored)) {
-            const std::filesystem::path real = std::filesystem::canonical(path_, ignored);
-            if (!real.empty()) {
-                target = real.string();
-            }
+        const qs::Status opened = file_.Open(path_);
+        return opened.ok() ? std::string() : quill::DosReason(opened.code);
+    }
+    // Empty, or the reason the bytes could not be written.
+    std::string Write(const std::uint8_t* data, std::size_t count) {
+        if (count == 0) {
+            return {};
         }
-        mode_t mode = 0666 & ~CurrentUmask();
-        struct stat info {};
-        if (::stat(target.c_str(), &info) == 0) {
-            // Devices and pipes are written in place: renaming over them would replace the
-            // node itself.
-            if (!S_ISREG(info.st_mode)) {
-                // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
-                owned_.reset(std::fopen(path_.c_str(), "wb"));
-                file_ = owned_.get();
-                if (file_ == nullptr) {
-                    return std::strerror(errno);
-                }
-                return {};
-            }
-            // The rename would go through a read-only file; it must stay as it is, as the
-            // editor's save keeps it.
-            if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) {
-                return "access denied";
-            }
-            mode = info.st_mode & 07777;
-        } else if (errno != ENOENT) {
-            return std::strerror(errno);
+        if (path_ == "-") {
+            return std::fwrite(data, 1, count, stdout) == count ? std::string()
+                                                                : std::string("cannot be written");
         }
-        std::string pattern = target + ".quill-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            return std::strerror(errno);
-        }
-        temp_ = pattern;
-        target_ = target;
-        // mkstemp makes a private file; the result gets the mode a new or the old file has.
-        if (::fchmod(fd, mode) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return std::strerror(error);
-        }
-        owned_.reset(::fdopen(fd, "wb"));
-        file_ = owned_.get();
-        if (file_ == nullptr) {
-            ::close(fd);
-            return std::strerror(errno);
+        if (qs::FileWrite(file_.handle(), data, static_cast<std::uint32_t>(count)) !=
+            static_cast<std::int32_t>(count)) {
+            return quill::DosReason(qs::LastFileError != 0 ? qs::LastFileError
+                                                           : qs::DosError::kDiskFull);
         }
         return {};
     }
-
-    bool Write(const std::uint8_t* data, std::size_t count) {
-        return count == 0 || std::fwrite(data, 1, count, file_) == count;
-    }
-
+    // Empty, or the reason the output could not be completed (it is then as it was).
     std::string Commit() {
-        if (std::fflush(file_) != 0) {
-            return std::strerror(errno);
+        if (path_ == "-") {
+            return std::fflush(stdout) == 0 ? std::string() : std::string("cannot be written");
         }
-        if (file_ == stdout) {
-            return {};
-        }
-        file_ = nullptr;
-        // Closing is where a full disk may show, so its result is wanted here.
-        const int closed = std::fclose(owned_.release()); // NOLINT(cppcoreguidelines-owning-memory)
-        if (closed != 0) {
-            return std::strerror(errno);
-        }
-        if (temp_.empty()) {
-            return {};
-        }
-        if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-            return std::strerror(errno);
-        }
-        temp_.clear();
-        return {};
+        const qs::Status committed = file_.Commit();
+        return committed.ok() ? std::string() : quill::DosReason(committed.code);
     }
-
-    std::string Name() const { return toStdout_ ? std::string("standard output") : path_; }
 
 private:
     std::string path_;
-    bool toStdout_;
-    std::string temp_;
-    std::string target_; // the file the temporary one replaces
-    FilePtr owned_;
-    std::FILE* file_ = nullptr; // stdout or owned_
+    qs::FileReplacement file_;
 };
 
 // Reads the input: standard input, or a file through the kit's file layer.
@@ -209,7 +121,7 @@ int Code(const quill::Call& call, bool encode) {
     if (const std::string failure = in.Open(); !failure.empty()) {
         return quill::Fail(kName, inName, failure);
     }
-    Output out(outPath);
+    Sink out(outPath);
     if (const std::string failure = out.Open(); !failure.empty()) {
         return quill::Fail(kName, quill::Named(outPath, true), failure);
     }
@@ -243,9 +155,9 @@ int Code(const quill::Call& call, bool encode) {
                                              area.size(), ended)
                           : codec.DecodeStep(piece.data(), area.data(), inPos, outPos, got,
                                              area.size());
-            if (!out.Write(area.data(), outPos)) {
+            if (const std::string refused = out.Write(area.data(), outPos); !refused.empty()) {
                 codec.ResetCodec();
-                return quill::Fail(kName, out.Name(), "cannot be written");
+                return quill::Fail(kName, quill::Named(outPath, true), refused);
             }
             full = outPos == area.size();
         }

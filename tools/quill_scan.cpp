@@ -1,5 +1,6 @@
 // quill scan: the Scan Disks engine without a window, for build pipelines.
 #include "archive/arcv.h"
+#include "platform/terminal.h"
 #include "project/script_io.h"
 #include "scan/scan.h"
 #include "script/container.h"
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace quill {
@@ -114,7 +114,7 @@ int RunScan(const Call& call) {
     options.UpdateOnly = updateOnly;
     options.ExcludeOwnFiles = !call.Has("include-own-files");
 
-    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    const bool terminal = qs::platform::StandardErrorIsTerminal();
     std::size_t next = 0;
     std::string currentLabel;
     int failedDisks = 0;

@@ -244,6 +244,9 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
         {"arcv extract archive missing",
          {"arcv", "extract", missing, dir_ / "o"},
          missing + ": file not found"},
+        {"arcv pack input missing",
+         {"arcv", "pack", missing, dir_ / "o"},
+         missing + ": file not found"},
         {"scan --from missing",
          {"scan", "--disk", disk, "--from", missing, "-o", dir_ / "o"},
          missing + ": file not found"},
@@ -259,6 +262,10 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
         {"arcv extract output read-only",
          {"arcv", "extract", kAbc, locked},
          locked + ": access denied"},
+        {"arcv pack output read-only", {"arcv", "pack", plain, locked}, locked + ": access denied"},
+        {"arcv pack into a missing folder",
+         {"arcv", "pack", plain, nodir},
+         nodir + ": path not found"},
         {"import into a missing folder", {"import", plain, nodir}, nodir + ": path not found"},
         {"arcv extract into a missing folder",
          {"arcv", "extract", kAbc, nodir},
@@ -503,13 +510,10 @@ TEST_F(QuillMessages, AFullDiskNamesTheOutput) {
     WriteBytes(dir_ / "disk/a.txt", "a");
     const std::string out = dir_ / "small/out";
     const std::vector<std::string> cases[] = {
-        {"arcv", "extract", kAbc, out},
-        {"lzhuf", "encode", kExample, out},
-        {"inf2", "unpack", dir_ / "ex.inf", out},
-        {"inf2", "pack", kExample, out},
-        {"import", kExample, out},
-        {"export", dir_ / "ex.inf", out},
-        {"scan", "--disk", "D=" + (dir_ / "disk"), "-o", out},
+        {"arcv", "extract", kAbc, out},   {"lzhuf", "encode", kExample, out},
+        {"arcv", "pack", kExample, out},  {"inf2", "unpack", dir_ / "ex.inf", out},
+        {"inf2", "pack", kExample, out},  {"import", kExample, out},
+        {"export", dir_ / "ex.inf", out}, {"scan", "--disk", "D=" + (dir_ / "disk"), "-o", out},
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[1]);
