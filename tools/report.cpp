@@ -3,6 +3,7 @@
 
 #include "archive/arcv.h"
 #include "util/fileio.h"
+#include "util/status.h"
 
 #include <cstdio>
 
@@ -83,28 +84,7 @@ void PrintLine(std::string_view text) {
 }
 
 std::string DosReason(int code) {
-    switch (code) {
-    case qs::DosError::kFileNotFound:
-        return "file not found";
-    case qs::DosError::kPathNotFound:
-        return "path not found";
-    case qs::DosError::kTooManyOpenFiles:
-        return "too many open files";
-    case qs::DosError::kAccessDenied:
-        return "access denied";
-    case qs::DosError::kInvalidHandle:
-        return "invalid handle";
-    case 8:
-        return "not enough memory";
-    case qs::DosError::kGeneralFailure:
-        return "general failure";
-    case qs::DosError::kDiskFull:
-        return "disk full";
-    case qs::DosError::kFileExists:
-        return "file exists";
-    default:
-        return "DOS error " + std::to_string(code);
-    }
+    return qs::DescribeDosError(code);
 }
 
 std::string ArcvReason(int code) {
