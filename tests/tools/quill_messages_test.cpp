@@ -53,7 +53,8 @@ const std::vector<Entry>& Entries() {
          "quill arcv pack [--compress] [--chunk-size N] [--volume-size N] FILE ARCHIVE"},
         {"scan", "",
          "quill scan --disk LABEL=PATH... [--from SCRIPT] [--rebuild] [--update-only] "
-         "[--include-own-files] --output OUT.INF [--text] [--keep-partial]"},
+         "[--include-own-files] --output OUT.INF [--text] [--keep-partial] "
+         "[--skip-bad-names]"},
         {"help", "", "quill help [COMMAND [SUB]]"},
     };
     return entries;
