@@ -175,12 +175,13 @@ bool ParseCall(const CommandSpec& spec, const std::vector<std::string>& words,
 }
 
 void PrintOverview(std::FILE* out) {
-    std::fputs("Usage: quill COMMAND [SUB] [OPTION]... [ARGUMENT]...\n"
-               "       quill --version\n\n"
-               "An option's value follows it as the next word or after an equals sign. Run\n"
-               "'quill help COMMAND [SUB]' or 'quill COMMAND [SUB] --help' for what a command does\n"
-               "and its options.\n\nCommands:\n",
-               out);
+    std::fputs(
+        "Usage: quill COMMAND [SUB] [OPTION]... [ARGUMENT]...\n"
+        "       quill --version\n\n"
+        "An option's value follows it as the next word or after an equals sign. Run\n"
+        "'quill help COMMAND [SUB]' or 'quill COMMAND [SUB] --help' for what a command does\n"
+        "and its options.\n\nCommands:\n",
+        out);
     for (const CommandSpec& spec : Commands()) {
         std::fprintf(out, "  %s\n", UsageLine(spec).c_str());
     }

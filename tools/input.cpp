@@ -55,7 +55,9 @@ bool LooksCompressed(std::string_view bytes) {
 bool LooksLikeText(std::string_view bytes) {
     return std::none_of(bytes.begin(), bytes.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || byte == 0x7F;
+        // Tab, line ends, form feed and the end-of-file mark (^Z) of old DOS editors.
+        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != 0x1A) ||
+               byte == 0x7F;
     });
 }
 

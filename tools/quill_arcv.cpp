@@ -122,6 +122,12 @@ int RunArcvExtract(const Call& call) {
     if (result == qs::kArcvStopped && lastError == qs::DosError::kDiskFull) {
         return Fail(kName, output, DosReason(lastError));
     }
+    if (result == qs::kArcvStopped) {
+        // Nothing was refused and the output took every byte: the archive itself fell short.
+        return Fail(kName, lastVolume.empty() ? archive : lastVolume,
+                    "error -1: a chunk could not be read or decoded; the archive is cut short or "
+                    "damaged");
+    }
     if (result > 0 && result < qs::kArcvNotArchive && !lastVolume.empty() && !Exists(lastVolume)) {
         return Fail(kName, lastVolume, ArcvReason(result),
                     nextGiven ? "" : "the archive continues there; name its volumes with --next");

@@ -220,6 +220,9 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
     ::mkdir((dir_ / "disk").c_str(), 0700);
     WriteBytes(dir_ / "disk/a.txt", "a");
     const std::string disk = "D=" + (dir_ / "disk");
+    ASSERT_EQ(dir_.Quill({"arcv", "pack", "--compress", kExample, dir_ / "whole.arv"}).status, 0);
+    const std::string whole = ReadBytes(dir_ / "whole.arv");
+    WriteBytes(dir_ / "cut.arv", whole.substr(0, whole.size() / 2));
 
     const struct Case {
         const char* situation;
@@ -305,6 +308,11 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
          {"lzhuf", "decode", dir_ / "cut.lzh", dir_ / "o"},
          dir_ / "cut.lzh" +
              ": the stream ends without its end mark (cut short, or not an LZHUF stream)"},
+
+        {"arcv extract of an archive cut short",
+         {"arcv", "extract", dir_ / "cut.arv", dir_ / "o"},
+         dir_ / "cut.arv" + ": error -1: a chunk could not be read or decoded; the archive is cut "
+                            "short or damaged"},
 
         // Split archives.
         {"arcv info of a later volume",
