@@ -1,6 +1,10 @@
 // Decodes arbitrary bytes as an LZHUF stream, handed out in random pieces through random
-// output areas, and checks that every split decodes the same. The same bytes also go through
-// the encoder in pieces and must come back unchanged.
+// output areas, and checks that every split decodes the same and that a complete stream decodes
+// as the plain reference coder decodes it. The same bytes also go through the encoder in pieces
+// and must give the reference coder's stream and come back unchanged. One input in sixteen is
+// first stretched past 32,482 literals, so the adaptive tree is rebuilt on both sides of the
+// comparison: a symmetric rebuild fault survives a round trip, never the reference.
+#include "bench/lzhuf_reference.h"
 #include "script/lzhuf.h"
 
 #include <cstddef>
@@ -12,6 +16,8 @@
 namespace {
 
 constexpr std::size_t kMaxOutput = 1 << 20; // a damaged stream may expand without end
+// Past the 32,482 symbols after which the first tree rebuild comes, with room to spare.
+constexpr std::size_t kRebuildBytes = 40000;
 
 // Small deterministic generator seeded from the input, for piece sizes.
 struct Splitter {
@@ -104,10 +110,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const std::vector<std::uint8_t> stream = Encode(data, size, split);
+    // A complete stream decodes as the reference decodes it, and ends where it ends.
+    if (whole.complete && whole.out.size() < kMaxOutput) {
+        lzhuf_reference::Coder reference;
+        std::size_t consumed = 0;
+        if (reference.Decode(data, size, &consumed) != whole.out || consumed != whole.consumed) {
+            std::abort();
+        }
+    }
+
+    std::vector<std::uint8_t> input(data, data + size);
+    if ((split.state & 0xF) == 0 && !input.empty()) {
+        // Mostly literals: every byte of the input, each followed by generated noise.
+        std::vector<std::uint8_t> stretched;
+        stretched.reserve(kRebuildBytes + input.size());
+        for (std::size_t i = 0; stretched.size() < kRebuildBytes; ++i) {
+            stretched.push_back(input[i % input.size()]);
+            stretched.push_back(static_cast<std::uint8_t>(split.Next(256)));
+        }
+        input = std::move(stretched);
+    }
+    const std::vector<std::uint8_t> stream = Encode(input.data(), input.size(), split);
+    lzhuf_reference::Coder reference;
+    if (stream != reference.Encode(input.data(), input.size())) {
+        std::abort();
+    }
     const Result back = Decode(stream.data(), stream.size(), &split, 512, 512);
-    if (!back.complete || back.consumed != stream.size() ||
-        back.out != std::vector<std::uint8_t>(data, data + size)) {
+    if (!back.complete || back.consumed != stream.size() || back.out != input) {
         std::abort();
     }
     return 0;
