@@ -1,121 +1,321 @@
-// Loads random text as a plain script, saves the project, loads that and saves again: the saved
-// texts must be the same bytes, so a script the kit wrote reads back to itself. The one change
-// a save and load may make is the loader's own: a directory text that still ends in "\" after
-// loading loses that backslash at the next load (and then blanks before it when its line is
-// written), one step per round; the rounds go on until nothing changes.
+// Two round trips through the real saver and the real loader (files in a private scratch
+// directory, read the way Open and Import read them):
+//
+//  1. The input as a plain script: what loads is saved and loaded again, and must come back
+//     with the same contents (less what the saver leaves out on purpose), and a second save
+//     must give the same bytes.
+//  2. The input as the makings of a project (every field, with values that can be written):
+//     saved and loaded back, it must hold exactly what was built. This half has its own oracle,
+//     so a loader that drops or misreads a field (every Overhead as 0, say) cannot agree with
+//     itself and pass.
+#include "project/project.h"
 #include "project/script_io.h"
 #include "project/script_values.h"
-#include "script/document.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unistd.h>
 
 namespace {
 
-// The document a plain script file with this text loads into: the text ends at its first NUL;
-// CR LF, a lone CR and a lone LF end lines; lines are trimmed of blanks; empty lines and ';'
-// comments are dropped. Done in memory so the fuzzer spends its time in the project code.
-qs::ScriptDocument Load(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    qs::ScriptDocument document;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
+struct Scratch {
+    std::string dir;
+    std::string input;
+    std::string saved;
+    std::string again;
+    Scratch() {
+        // TMPDIR lets a run put its files on a RAM disk; file calls dominate each input.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "fuzz_project_roundtrip_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
         }
-        std::string_view line = text.substr(start, end - start);
-        const auto first = line.find_first_not_of(' ');
-        line = first == std::string_view::npos
-                   ? std::string_view{}
-                   : line.substr(first, line.find_last_not_of(' ') - first + 1);
-        if (!line.empty() && line.front() != ';') {
-            document.AppendLine(std::string(line));
-        }
-        if (end == text.size()) {
-            break;
-        }
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
-        }
+        dir = pattern;
+        input = dir + "/in.txt";
+        saved = dir + "/saved.txt";
+        again = dir + "/again.txt";
     }
-    return document;
+    ~Scratch() {
+        unlink(input.c_str());
+        unlink(saved.c_str());
+        unlink(again.c_str());
+        rmdir(dir.c_str());
+    }
+};
+
+Scratch& Files() {
+    static Scratch scratch;
+    return scratch;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
+void WriteFile(const std::string& path, std::string_view bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        std::abort();
     }
-    return lines;
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written <= 0) {
+            std::abort();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    close(fd);
 }
 
-// Whether `after` is `before` with only the one step a load takes a directory text further.
-bool OneLoadApart(std::string_view before, std::string_view after) {
-    const auto a = SplitLines(before);
-    const auto b = SplitLines(after);
-    if (a.size() != b.size()) {
-        return false;
+std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        return bytes;
     }
-    bool directories = false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].empty() && a[i].front() == '[') {
-            directories = a[i] == "[DIRECTORIES]";
+    char chunk[4096];
+    for (std::size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
+        bytes.append(chunk, got);
+    }
+    std::fclose(in);
+    return bytes;
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& path) {
+    std::fprintf(stderr, "%s\n--- saved script ---\n%s\n", what, ReadFile(path).c_str());
+    std::abort();
+}
+
+// --- 1: the input as a script ----------------------------------------------------------------
+
+// What a save and a load change on purpose: the saver leaves out a Program Manager item without
+// a command, an INI item's keyword without a section and its value without a keyword, an icon
+// index without an icon file; a directory text loses the blanks at its end with its line, then
+// the loader takes one trailing backslash off. Everything else must come back.
+void DropWhatIsNotSaved(qs::InstallProject& project) {
+    for (std::string& directory : project.Directories) {
+        while (!directory.empty() && directory.back() == ' ') {
+            directory.pop_back();
         }
-        if (a[i] == b[i]) {
-            continue;
-        }
-        const std::size_t equals = a[i].find('=');
-        if (!directories || equals == std::string_view::npos ||
-            a[i].substr(0, equals + 1) != b[i].substr(0, std::min(b[i].size(), equals + 1))) {
-            return false;
-        }
-        std::string stepped = qs::script_values::StripTrailingBackslash(a[i].substr(equals + 1));
-        while (!stepped.empty() && stepped.back() == ' ') {
-            stepped.pop_back();
-        }
-        if (b[i].substr(equals + 1) != stepped) {
-            return false;
+        directory = qs::script_values::StripTrailingBackslash(directory);
+    }
+    for (int i = project.PmItems.Count() - 1; i >= 0; --i) {
+        qs::PmItem& item = project.PmItems.At(i);
+        if (item.Command.empty()) {
+            project.PmItems.RemoveAt(i);
+        } else if (item.IconFile.empty()) {
+            item.IconIndex = 0;
         }
     }
-    return true;
+    for (qs::IniItem& item : project.IniItems) {
+        if (item.Section.empty()) {
+            item.Keyword.clear();
+        }
+        if (item.Keyword.empty()) {
+            item.Value.clear();
+        }
+    }
+}
+
+void ScriptRoundTrip(std::string_view text) {
+    Scratch& files = Files();
+    WriteFile(files.input, text);
+    qs::InstallProject first;
+    if (!qs::LoadProject(first, files.input, false)) {
+        return; // another version: nothing to save
+    }
+    if (!qs::SaveProject(first, files.saved, false)) {
+        return; // an entry the saver refuses to write
+    }
+    qs::InstallProject second;
+    if (!qs::LoadProject(second, files.saved, false)) {
+        Fail("a saved script does not load", files.saved);
+    }
+    DropWhatIsNotSaved(first);
+    if (!qs::SameContent(first, second)) {
+        Fail("the saved script loads with other contents", files.saved);
+    }
+    if (!qs::SaveProject(second, files.again, false) ||
+        ReadFile(files.again) != ReadFile(files.saved)) {
+        Fail("a second save gives other bytes", files.again);
+    }
+}
+
+// --- 2: the input as a project -----------------------------------------------------------------
+
+// Texts from a small alphabet that holds the characters with a meaning in scripts (blank, quote,
+// comma, equals, semicolon, bracket, backslash), without blanks at either end, which a saved line
+// loses.
+std::string Text(FuzzedDataProvider& in, std::size_t maxLength = 24) {
+    static constexpr std::string_view kAlphabet = "abzAZ09 .,\\:\"'=;[]-_%";
+    std::string text;
+    const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, maxLength);
+    for (std::size_t i = 0; i < length; ++i) {
+        text += kAlphabet[in.ConsumeIntegralInRange<std::size_t>(0, kAlphabet.size() - 1)];
+    }
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string NonEmptyText(FuzzedDataProvider& in) {
+    std::string text = Text(in);
+    return text.empty() ? std::string("x") : text;
+}
+
+std::string LowerText(FuzzedDataProvider& in) {
+    std::string text = NonEmptyText(in);
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// A list entry's name is the key of its line, which cannot be quoted.
+std::string Key(FuzzedDataProvider& in) {
+    std::string key = NonEmptyText(in);
+    for (char& c : key) {
+        if (c == '=') {
+            c = '_';
+        }
+    }
+    if (key.front() == '[' || key.front() == ';') {
+        key.front() = 'k';
+    }
+    return key;
+}
+
+qs::ComponentEntry* AnyComponent(FuzzedDataProvider& in, qs::InstallProject& project) {
+    return qs::ComponentByNumber(project,
+                                 in.ConsumeIntegralInRange<int>(0, project.Components.Count()));
+}
+
+void BuildSettings(FuzzedDataProvider& in, qs::ApplicationSettings& settings) {
+    qs::GeneralSettings& general = settings.General;
+    general.Name = Text(in);
+    general.Title = Text(in);
+    general.Directory = Text(in);
+    general.PmGroup = Text(in);
+    general.RunPm = in.ConsumeBool();
+
+    qs::BackgroundSettings& background = settings.Background;
+    const int backgroundChoice = in.ConsumeIntegralInRange(0, 3);
+    background.BackgroundNone = backgroundChoice == 0;
+    background.BackgroundBitmap = backgroundChoice == 1;
+    background.BackgroundDithered = backgroundChoice == 2;
+    background.BackgroundTiled = backgroundChoice == 3;
+    background.BitmapFile = Text(in);
+
+    qs::ReadMeSettings& readMe = settings.ReadMe;
+    readMe.ReadMeFile = Text(in);
+    const int fontChoice = in.ConsumeIntegralInRange(0, 3);
+    readMe.FontDefault = fontChoice == 0;
+    readMe.FontSystem = fontChoice == 1;
+    readMe.FontAnsi = fontChoice == 2;
+    readMe.FontOem = fontChoice == 3;
+    readMe.ResizeReadMe = in.ConsumeBool();
+    readMe.ReadMeAtStart = in.ConsumeBool();
+
+    // The .INI file and section belong to branding into an .INI file; without it they are not
+    // part of the script.
+    qs::BrandingSettings& brand = settings.Branding;
+    brand.BrandSourceDisk = in.ConsumeBool();
+    brand.BrandDestinationIni = in.ConsumeBool();
+    if (brand.BrandDestinationIni) {
+        brand.BrandIniFile = Text(in);
+        brand.BrandSection = Text(in);
+    }
+
+    qs::CustomSettings& custom = settings.Custom;
+    custom.InstallDll = Text(in);
+    custom.InstallDllCompressed = !custom.InstallDll.empty() && in.ConsumeBool();
+    custom.EndProgram = Text(in);
+}
+
+void BuildProject(FuzzedDataProvider& in, qs::InstallProject& project) {
+    BuildSettings(in, project.Settings);
+    for (int n = in.ConsumeIntegralInRange(0, 4); n > 0; --n) {
+        project.Disks.Append(qs::DiskLabel{Text(in)});
+    }
+    for (int n = in.ConsumeIntegralInRange(0, 5); n > 0; --n) {
+        project.Components.Append(qs::ComponentEntry{Text(in), 0, false});
+    }
+    for (int n = in.ConsumeIntegralInRange(0, 4); n > 0; --n) {
+        std::string directory = LowerText(in);
+        while (!directory.empty() && (directory.back() == '\\' || directory.back() == ' ')) {
+            directory.pop_back();
+        }
+        project.Directories.push_back(directory.empty() ? std::string("d") : directory);
+    }
+    for (int n = in.ConsumeIntegralInRange(0, 6); n > 0; --n) {
+        qs::FileEntry file;
+        file.Name = Key(in);
+        file.SourceName = LowerText(in);
+        file.Size = in.ConsumeIntegral<std::int32_t>();
+        file.Overhead = in.ConsumeIntegral<std::int32_t>();
+        file.FileType =
+            static_cast<qs::FileType>(in.ConsumeIntegralInRange<int>(0, qs::kFileTypeCount - 1));
+        file.Component = AnyComponent(in, project);
+        file.Disk = in.ConsumeIntegral<std::uint16_t>();
+        file.Directory = in.ConsumeIntegral<std::uint16_t>();
+        file.Archive = in.ConsumeBool();
+        file.VersionCheck = qs::MakeVersionCheck(
+            in.ConsumeIntegralInRange<int>(0, qs::kCopyRuleCount - 1), in.ConsumeBool());
+        project.Files.Append(std::move(file));
+    }
+    for (int n = in.ConsumeIntegralInRange(0, 4); n > 0; --n) {
+        // Each value is written only when the one before it is there.
+        qs::IniItem item;
+        item.Name = Key(in);
+        item.Component = AnyComponent(in, project);
+        item.IniFile = Text(in);
+        item.Section = Text(in);
+        item.Keyword = item.Section.empty() ? std::string() : Text(in);
+        item.Value = item.Keyword.empty() ? std::string() : Text(in);
+        project.IniItems.Append(std::move(item));
+    }
+    for (int n = in.ConsumeIntegralInRange(0, 4); n > 0; --n) {
+        // An item without a command is not written; the icon index goes with an icon file.
+        qs::PmItem item;
+        item.Name = Key(in);
+        item.Component = AnyComponent(in, project);
+        item.Command = NonEmptyText(in);
+        item.Directory = Text(in);
+        item.IconFile = Text(in);
+        item.IconIndex = item.IconFile.empty() ? 0 : in.ConsumeIntegral<std::int16_t>();
+        project.PmItems.Append(std::move(item));
+    }
+}
+
+void ProjectRoundTrip(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const bool compressed = in.ConsumeBool();
+    qs::InstallProject built;
+    qs::ClearProject(built);
+    BuildProject(in, built);
+    Scratch& files = Files();
+    if (!qs::SaveProject(built, files.saved, compressed)) {
+        Fail("a project of writable values was not saved", files.saved);
+    }
+    qs::InstallProject loaded;
+    if (!qs::LoadProject(loaded, files.saved, compressed)) {
+        Fail("a saved project does not load", files.saved);
+    }
+    if (!qs::SameContent(built, loaded)) {
+        Fail("the saved project loads with other contents", files.saved);
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-
-    qs::InstallProject first;
-    if (!qs::ReadProject(first, Load(input))) {
-        return 0; // another version: nothing to save
-    }
-    std::string previous = qs::WriteProject(first).Serialise();
-
-    // Every round shortens a directory text or ends the loop.
-    for (std::size_t round = 0; round <= previous.size(); ++round) {
-        qs::InstallProject next;
-        if (!qs::ReadProject(next, Load(previous))) {
-            std::abort(); // a saved script must load
-        }
-        const std::string text = qs::WriteProject(next).Serialise();
-        if (text == previous) {
-            return 0;
-        }
-        if (!OneLoadApart(previous, text)) {
-            std::fprintf(stderr, "--- save ---\n%s\n--- after loading it ---\n%s\n",
-                         previous.c_str(), text.c_str());
-            std::abort();
-        }
-        previous = text;
-    }
-    std::abort(); // never settles
+    ScriptRoundTrip(std::string_view(reinterpret_cast<const char*>(data), size));
+    ProjectRoundTrip(data, size);
+    return 0;
 }
