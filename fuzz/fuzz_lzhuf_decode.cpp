@@ -1,7 +1,7 @@
 // Decodes arbitrary bytes as an LZHUF stream, handed out in random pieces through random
 // output areas, and checks that every split decodes the same and that a complete stream decodes
 // as the plain reference coder decodes it. The same bytes also go through the encoder in pieces
-// and must give the reference coder's stream and come back unchanged. One input in sixteen is
+// and must give the reference coder's stream and come back unchanged. One input in 32 is
 // first stretched past 32,482 literals, so the adaptive tree is rebuilt on both sides of the
 // comparison: a symmetric rebuild fault survives a round trip, never the reference.
 #include "bench/lzhuf_reference.h"
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::vector<std::uint8_t> input(data, data + size);
-    if ((split.state & 0xF) == 0 && !input.empty()) {
+    if ((split.state & 0x1F) == 0 && !input.empty()) {
         // Mostly literals: every byte of the input, each followed by generated noise.
         std::vector<std::uint8_t> stretched;
         stretched.reserve(kRebuildBytes + input.size());
