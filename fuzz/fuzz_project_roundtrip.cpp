@@ -2,8 +2,8 @@
 // directory, read the way Open and Import read them):
 //
 //  1. The input as a plain script: what loads is saved and loaded again, and must come back
-//     with the same contents (less what the saver leaves out on purpose), and a second save
-//     must give the same bytes.
+//     with the same contents (less what a round changes on purpose: see DropWhatIsNotSaved),
+//     which must save as the same bytes.
 //  2. The input as the makings of a project (every field, with values that can be written):
 //     saved and loaded back, it must hold exactly what was built. This half has its own oracle,
 //     so a loader that drops or misreads a field (every Overhead as 0, say) cannot agree with
@@ -137,9 +137,12 @@ void ScriptRoundTrip(std::string_view text) {
     if (!qs::SameContent(first, second)) {
         Fail("the saved script loads with other contents", files.saved);
     }
+    // The same contents save as the same bytes: the reloaded project and the first one with
+    // the changes of a round applied.
     if (!qs::SaveProject(second, files.again, false) ||
-        ReadFile(files.again) != ReadFile(files.saved)) {
-        Fail("a second save gives other bytes", files.again);
+        !qs::SaveProject(first, files.input, false) ||
+        ReadFile(files.again) != ReadFile(files.input)) {
+        Fail("the same contents save as other bytes", files.again);
     }
 }
 
