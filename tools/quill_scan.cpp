@@ -147,7 +147,8 @@ int RunScan(const Call& call) {
             return;
         }
         ++failedDisks;
-        Fail(kName, disks[static_cast<std::size_t>(disk)].path, DiskReason(code));
+        Fail(kName, disks[static_cast<std::size_t>(disk)].path, DiskReason(code),
+             code == qs::kScanNamesRefused ? "--skip-bad-names accepts the disk without them" : "");
     };
     qs::RunScanDisks(project, options, callbacks);
 

@@ -98,6 +98,7 @@ public:
         std::vector<std::string> words{kQuill};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& word : words) {
             argv.push_back(word.data());
         }
