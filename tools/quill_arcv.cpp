@@ -132,7 +132,8 @@ int RunArcvExtract(const Call& call) {
         return Fail(kName, lastVolume, ArcvReason(result),
                     nextGiven ? "" : "the archive continues there; name its volumes with --next");
     }
-    if (result > 0 && result < qs::kArcvSizeMismatch && lastVolume.empty()) {
+    if (result > 0 && result < qs::kArcvNotArchive && result != qs::kArcvSizeMismatch &&
+        lastVolume.empty()) {
         // A DOS code while the first volume's header reads fine comes from the output file
         // (it cannot be created or written), so that is the file to name.
         qs::ArcvHeader probe;
