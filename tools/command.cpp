@@ -143,7 +143,8 @@ bool ParseCall(const CommandSpec& spec, const std::vector<std::string>& words,
             value = std::move(inlineValue);
         } else if (i + 1 < words.size()) {
             value = words[++i];
-        } else {
+        }
+        if (option->value != nullptr && value.empty()) {
             error = std::string("--") + option->name + " needs a value (" + option->value + ")";
             return false;
         }
@@ -154,6 +155,11 @@ bool ParseCall(const CommandSpec& spec, const std::vector<std::string>& words,
             return false;
         }
         options.emplace_back(option->name, std::move(value));
+    }
+    // No file has an empty name; an empty word is a slip of the caller (an unset variable).
+    if (std::find(operands.begin(), operands.end(), std::string()) != operands.end()) {
+        error = "an argument is empty";
+        return false;
     }
     if (operands.size() > spec.maxOperands) {
         error = "unexpected argument '" + operands[spec.maxOperands] + "'";

@@ -133,6 +133,9 @@ TEST_F(QuillMessages, WrongCallsExitWithTwoAndOneLine) {
         {{"check", "--text=yes", "a"}, "quill check: --text takes no value (see quill help check)"},
         {{"arcv", "extract", "a", "b", "--next"},
          "quill arcv: --next needs a value (VOLUME) (see quill help arcv extract)"},
+        {{"export", "", "out.txt"}, "quill export: an argument is empty (see quill help export)"},
+        {{"scan", "--disk", "X=d", "--output=", "--text"},
+         "quill scan: --output needs a value (OUT.INF) (see quill help scan)"},
         {{"arcv", "pack", "--volume-size=ten", "a", "b"},
          "quill arcv: --volume-size needs a positive number, not 'ten' (see quill help arcv "
          "pack)"},
