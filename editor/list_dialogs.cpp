@@ -4,6 +4,7 @@
 #include "controls/ui_services.h"
 #include "editor/command_ids.h"
 #include "editor/field_edit.h"
+#include "editor/group_mnemonic.h"
 #include "editor/list_editor_rules.h"
 #include "util/paths.h"
 
@@ -292,6 +293,8 @@ FilesDialog::FilesDialog(QWidget* parent, InstallProject& project)
         typeColumn->addWidget(button);
     }
     typeColumn->addStretch(1);
+    KeepFocusOnCheckedRadio(versionGroup);
+    KeepFocusOnCheckedRadio(typeGroup);
     fileGrid->addWidget(versionGroup, 3, 0);
     fileGrid->addWidget(typeGroup, 3, 1);
     SetFieldArea(fileGroup);

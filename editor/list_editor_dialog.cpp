@@ -2,8 +2,10 @@
 
 #include "controls/intspin.h"
 #include "editor/field_edit.h"
+#include "editor/group_mnemonic.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,9 +112,36 @@ QLineEdit* ListEditorDialog::MakeEdit(int controlId, bool lowerCase) {
 
 void ListEditorDialog::SetFieldArea(QWidget* area) {
     grid_->addWidget(area, 2, 0);
+    fieldArea_ = area;
+    if (auto* group = qobject_cast<QGroupBox*>(area)) {
+        LeadGroupMnemonicTo(group, name_);
+    }
+}
+
+void ListEditorDialog::ArrangeTabOrder() {
+    // The list, the name, the fields in the order they were made, then the buttons.
+    std::vector<QWidget*> order{list_, name_};
+    if (fieldArea_ != nullptr) {
+        for (QWidget* w = name_->nextInFocusChain(); w != name_; w = w->nextInFocusChain()) {
+            // Every control that can take the focus keeps its place, also those that are Tab
+            // stops only at times (the radio buttons of a group).
+            if (fieldArea_->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus) {
+                order.push_back(w);
+            }
+        }
+    }
+    for (QPushButton* button : {close_, insert_, delete_}) {
+        if (button != nullptr) {
+            order.push_back(button);
+        }
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void ListEditorDialog::Start(const std::vector<void*>& entries, bool blankLine) {
+    ArrangeTabOrder();
     core_->Setup(entries, blankLine);
 }
 

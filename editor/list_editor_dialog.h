@@ -61,7 +61,8 @@ public:
     void done(int result) override;
 
 protected:
-    // The concrete dialog's field area, placed below the list.
+    // The concrete dialog's field area, placed below the list. When it is a group box, its
+    // mnemonic leads to the name edit inside it.
     void SetFieldArea(QWidget* area);
     // Fills the list from `entries` (with the blank line when `blankLine`) and shows line 0.
     void Start(const std::vector<void*>& entries, bool blankLine);
@@ -77,6 +78,9 @@ protected:
 private:
     class Lines;
 
+    // Tab goes from the list to the name, through the fields, then to the buttons.
+    void ArrangeTabOrder();
+
     EntryListBox* list_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLabel* counter_ = nullptr;
@@ -84,6 +88,7 @@ private:
     QPushButton* insert_ = nullptr;
     QPushButton* delete_ = nullptr;
     QGridLayout* grid_ = nullptr;
+    QWidget* fieldArea_ = nullptr;
     std::unique_ptr<Lines> lines_;
     std::unique_ptr<ListEditorCore> core_;
 };

@@ -1,6 +1,7 @@
 #include "editor/settings_dialogs.h"
 
 #include "editor/field_edit.h"
+#include "editor/group_mnemonic.h"
 #include "project/project.h"
 
 #include <QCheckBox>
@@ -59,6 +60,7 @@ QGroupBox* MakeRadioGroup(QWidget* parent, const char* title,
         button->setParent(box);
         layout->addWidget(button);
     }
+    KeepFocusOnCheckedRadio(box);
     return box;
 }
 
