@@ -156,10 +156,8 @@ TEST_F(QuillCodec, LzhufDecodeRefusesAStreamWithoutItsEnd) {
         ExpectOneLineFailure(run, "standard input", "standard streams");
     }
     // No temporary file is left behind beside the output.
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "")) {
-        EXPECT_EQ(entry.path().filename().string().find("cut.out."), std::string::npos)
-            << entry.path();
-    }
+    EXPECT_EQ(dir_.Strays({"data.bin", "data.lzh", "cut.lzh", "cut.out"}),
+              std::vector<std::string>{});
 }
 
 TEST_F(QuillCodec, LzhufDecodeRefusesBytesAfterTheEndUnlessTold) {
@@ -434,9 +432,8 @@ TEST_F(QuillCodec, Inf2EmptyScriptStillReplacesItsTargetSafely) {
                          dir_ / "locked.inf", "pack");
     EXPECT_EQ(ReadBytes(dir_ / "locked.txt"), "kept");
     EXPECT_EQ(ReadBytes(dir_ / "locked.inf"), "kept");
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "")) {
-        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
-    }
+    EXPECT_EQ(dir_.Strays({"empty.txt", "old.inf", "empty.out", "locked.txt", "locked.inf"}),
+              std::vector<std::string>{});
 }
 
 } // namespace

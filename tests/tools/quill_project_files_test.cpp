@@ -193,10 +193,8 @@ TEST_F(QuillProjectFiles, FailedArchiveExtractKeepsTheOldOutputAndLeavesNoScratc
     const Outcome fresh = dir_.Quill({"arcv", "extract", dir_ / "bad.arv", dir_ / "new"});
     EXPECT_EQ(fresh.status, 1);
     EXPECT_FALSE(Exists(dir_ / "new"));
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / ".")) {
-        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
-            << "scratch file left behind: " << entry.path();
-    }
+    EXPECT_EQ(dir_.Strays({"bad.arv", "out"}), std::vector<std::string>{})
+        << "scratch file left behind";
 }
 
 } // namespace

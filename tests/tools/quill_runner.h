@@ -4,6 +4,7 @@
 
 #include "common/temp_dir.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -129,6 +130,21 @@ public:
         run.out = ReadBytes(outPath);
         run.err = ReadBytes(errPath);
         return run;
+    }
+
+    // Names in the directory other than `known` and the runs' own standard stream files:
+    // what a command left behind (a scratch file of an output, say).
+    std::vector<std::string> Strays(const std::vector<std::string>& known) const {
+        std::vector<std::string> strays;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            const std::string name = entry.path().filename().string();
+            const bool own = name.rfind("stdout.", 0) == 0 || name.rfind("stderr.", 0) == 0 ||
+                             name.rfind("empty-in.", 0) == 0;
+            if (!own && std::find(known.begin(), known.end(), name) == known.end()) {
+                strays.push_back(name);
+            }
+        }
+        return strays;
     }
 
 private:
