@@ -2,7 +2,7 @@
 #include "archive/arcv_writer.h"
 
 #include "archive/scoped_file.h"
-#include "platform/file_posix.h"
+#include "platform/file.h"
 #include "script/lzhuf.h"
 #include "util/replace.h"
 #include "util/search.h"

@@ -1,7 +1,7 @@
 #include "launcher/hatchway_steps.h"
 
 #include "archive/arcv.h"
-#include "platform/errno_map.h"
+#include "platform/posix/errno_map.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
 #include "util/runwait.h"

@@ -27,7 +27,7 @@
 //     if (auto done = out.Commit(); !done.ok()) return done.error;   // else nothing changed
 #pragma once
 
-#include "platform/file_posix.h"
+#include "platform/file.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // quill arcv: look into, extract and make ARCV archives.
 #include "archive/arcv.h"
 #include "archive/arcv_writer.h"
-#include "platform/file_posix.h"
+#include "platform/file.h"
 #include "tools/commands.h"
 #include "tools/report.h"
 #include "util/fileio.h"

@@ -1,9 +1,10 @@
 #include "util/args.h"
 
+#include "platform/system.h"
+
 #include "util/text.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
 namespace qs {
@@ -181,16 +182,7 @@ ArgList CommandLineArgsFromTail(std::string_view programPath, std::string_view t
 }
 
 std::string ProgramPath(const char* argv0) {
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && !self.empty()) {
-        return self.string();
-    }
-    if (argv0 == nullptr || *argv0 == '\0') {
-        return {};
-    }
-    auto absolute = std::filesystem::absolute(argv0, error);
-    return error ? std::string(argv0) : absolute.lexically_normal().string();
+    return platform::HostProgramPath(argv0);
 }
 
 } // namespace qs

@@ -1,15 +1,14 @@
 #include "util/drives.h"
 
+#include "platform/directory.h"
+#include "platform/system.h"
 #include "util/search.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace qs {
 namespace {
@@ -65,29 +64,7 @@ bool ParseDevice(std::string_view text, unsigned& major, unsigned& minor) {
     return *end == '\0';
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
 
-bool HostRemovable(unsigned major, unsigned minor) {
-    const std::string base =
-        "/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor);
-    // A partition has no flag of its own; its disk, one level up, has it.
-    for (const char* flag : {"/removable", "/../removable"}) {
-        std::string text;
-        if (ReadWholeFile(base + flag, text)) {
-            return !text.empty() && text[0] == '1';
-        }
-    }
-    return false;
-}
 
 bool IsOneOf(const std::string& value, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* name) { return value == name; });
@@ -136,17 +113,7 @@ std::string DecodeLabel(std::string_view name) {
     return label;
 }
 
-std::string RealPath(const std::string& path) {
-    std::array<char, PATH_MAX> buffer{};
-    if (realpath(path.c_str(), buffer.data()) == nullptr) {
-        return std::string();
-    }
-    return buffer.data();
-}
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
 
 } // namespace
 
@@ -220,11 +187,11 @@ MountTable MountTable::Parse(std::string_view mountinfo, const RemovableProbe& r
 }
 
 MountTable MountTable::ReadHost() {
-    std::string text;
-    if (!ReadWholeFile("/proc/self/mountinfo", text)) {
+    const std::string text = platform::HostMountTable();
+    if (text.empty()) {
         return MountTable();
     }
-    return Parse(text, HostRemovable);
+    return Parse(text, platform::HostBlockDeviceRemovable);
 }
 
 const MountEntry* MountTable::Find(std::string_view mountPoint) const {
@@ -299,7 +266,7 @@ std::string PhysicalDriveLetter(std::string_view drive, const MountTable& table)
 }
 
 std::string VolumeLabel(std::string_view drive, const MountTable& table) {
-    return VolumeLabelFrom(drive, table, "/dev/disk/by-label");
+    return VolumeLabelFrom(drive, table, platform::HostVolumeLabelDirectory());
 }
 
 std::string VolumeLabelFrom(std::string_view drive, const MountTable& table,
@@ -308,16 +275,15 @@ std::string VolumeLabelFrom(std::string_view drive, const MountTable& table,
     if (entry == nullptr || entry->source.empty() || entry->source.front() != '/') {
         return std::string();
     }
-    const std::string device = RealPath(entry->source);
+    const std::string device = platform::HostRealPath(entry->source.c_str());
     const std::string labels = labelDirectory + "/";
-    std::unique_ptr<DIR, DirCloser> dir(opendir(labels.c_str()));
-    if (device.empty() || !dir) {
+    std::vector<platform::DirectoryEntry> names;
+    if (device.empty() || !platform::ListDirectory(labels.c_str(), names).ok()) {
         return std::string();
     }
-    while (const dirent* item = readdir(dir.get())) {
-        const std::string name = item->d_name;
-        if (name != "." && name != ".." && RealPath(labels + name) == device) {
-            return DecodeLabel(name);
+    for (const platform::DirectoryEntry& item : names) {
+        if (platform::HostRealPath((labels + item.name).c_str()) == device) {
+            return DecodeLabel(item.name);
         }
     }
     return std::string();

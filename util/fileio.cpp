@@ -1,6 +1,7 @@
 #include "util/fileio.h"
 
-#include "platform/file_posix.h"
+#include "platform/directory.h"
+#include "platform/file.h"
 #include "util/text.h"
 
 #include <array>
@@ -173,24 +174,17 @@ std::uint32_t FileSize(const char* path) {
     } else {
         directory = std::string(full.substr(0, slash));
     }
-    std::vector<std::string> names;
-    const auto listed = platform::HostListDirectory(directory.c_str(), names);
+    std::vector<platform::DirectoryEntry> entries;
+    const auto listed =
+        platform::ListDirectory(directory.c_str(), entries, platform::EntryFacts::kTarget);
     if (!listed.ok()) {
         LastFileError = listed.error;
         return 0;
     }
-    for (const auto& name : names) {
-        if (!MatchDosPattern(namePart, name)) {
-            continue;
-        }
-        std::string entry = directory;
-        if (entry.back() != '/') {
-            entry += '/';
-        }
-        entry += name;
-        platform::HostFileInfo info;
-        if (platform::HostStat(entry.c_str(), info).ok() && !info.isDirectory) {
-            return ClampSize(info.size);
+    for (const auto& entry : entries) {
+        if (MatchDosPattern(namePart, entry.name) && entry.facts.exists &&
+            !entry.facts.isDirectory) {
+            return ClampSize(entry.facts.size);
         }
     }
     LastFileError = DosError::kFileNotFound; // the search ran out: 18 reads as 2 here

@@ -1,6 +1,6 @@
 #include "util/runwait.h"
 
-#include "platform/process_posix.h"
+#include "platform/process.h"
 #include "util/args.h"
 
 namespace qs {

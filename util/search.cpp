@@ -1,15 +1,11 @@
 #include "util/search.h"
 
+#include "platform/directory.h"
 #include "util/fileio.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <ctime>
-#include <dirent.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,29 +14,10 @@ namespace {
 
 constexpr std::uint8_t kKindBits = FileAttr::kHidden | FileAttr::kSystem | FileAttr::kDirectory;
 
-// A directory that cannot be scanned: the codes DOS find-first gives for the same causes.
-std::uint16_t ScanErrorFromErrno(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return DosError::kPathNotFound;
-    case EACCES:
-    case EPERM:
-        return DosError::kAccessDenied;
-    case EMFILE:
-    case ENFILE:
-        return DosError::kTooManyOpenFiles;
-    default:
-        return DosError::kGeneralFailure;
-    }
-}
-
 struct FoundEntry {
     DirEntry entry;
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
@@ -50,23 +27,23 @@ std::string JoinHostPath(const std::string& directory, const std::string& name) 
     return directory + '/' + name;
 }
 
-DirEntry EntryFromStat(const std::string& name, const struct stat& info) {
+DirEntry EntryFromFacts(const std::string& name, const platform::HostFileInfo& info) {
     DirEntry entry;
     entry.name = name;
-    if (S_ISDIR(info.st_mode)) {
+    entry.type = info.type;
+    if (info.isDirectory) {
         entry.attributes |= FileAttr::kDirectory;
     } else {
         entry.attributes |= FileAttr::kArchive;
-        entry.size =
-            info.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<std::uint32_t>(info.st_size);
+        entry.size = info.size > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(info.size);
     }
-    if ((info.st_mode & S_IWUSR) == 0) {
+    if ((info.permissions & 0200U) == 0) {
         entry.attributes |= FileAttr::kReadOnly;
     }
     if (name.size() > 1 && name.front() == '.' && name != "..") {
         entry.attributes |= FileAttr::kHidden;
     }
-    entry.dosDateTime = DosDateTimeFromHost(static_cast<std::int64_t>(info.st_mtime));
+    entry.dosDateTime = DosDateTimeFromHost(static_cast<std::int64_t>(info.modified));
     return entry;
 }
 
@@ -76,46 +53,58 @@ bool KindAllowed(std::uint8_t attributes, std::uint8_t mask) {
     return (attributes & kKindBits & ~mask) == 0;
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
+void Skip(const SkipCallback& skipped, const std::string& directory, const std::string& name,
+          const char* why) {
+    if (skipped) {
+        skipped(JoinHostPath(directory, name), why);
+    }
+}
 
-// All entries of a directory that the mask admits, "." and ".." first (the root has neither,
-// as on a DOS drive), the rest in name order. Returns 0 or the DOS code of the failure.
-std::uint16_t ScanDirectory(const std::string& directory, std::uint8_t mask,
-                            std::vector<FoundEntry>& found) {
+// All entries of an open directory that the mask admits, "." and ".." first (the root has
+// neither, as on a DOS drive), the rest in name order. A link to a file stands for the file;
+// a link to a directory is never followed (it could lead anywhere, back up the tree or out of
+// it) and neither is a dangling link: both are reported as skipped. Returns 0 or the DOS code.
+std::uint16_t ScanDirectory(platform::Directory& dir, const std::string& path, std::uint8_t mask,
+                            const SkipCallback& skipped, std::vector<FoundEntry>& found) {
     found.clear();
-    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-    if (!dir) {
-        return ScanErrorFromErrno(errno);
+    std::vector<platform::DirectoryEntry> items;
+    platform::DirectoryEntry item;
+    while (dir.Next(item)) {
+        items.push_back(std::move(item));
     }
-    std::vector<std::string> names;
-    bool haveDots = false;
-    errno = 0;
-    while (const dirent* item = readdir(dir.get())) {
-        std::string name = item->d_name;
-        if (name == "." || name == "..") {
-            haveDots = true;
-            continue;
+    if (dir.error() != 0) {
+        return dir.error();
+    }
+    std::sort(items.begin(), items.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    if (path != "/") {
+        std::vector<platform::DirectoryEntry> dots(2);
+        dots[0].name = ".";
+        dots[1].name = "..";
+        items.insert(items.begin(), std::make_move_iterator(dots.begin()),
+                     std::make_move_iterator(dots.end()));
+    }
+    for (const platform::DirectoryEntry& listed : items) {
+        platform::HostFileInfo info;
+        if (!dir.EntryFactsOf(listed.name, info, false).ok()) {
+            continue; // removed meanwhile
         }
-        names.push_back(std::move(name));
-    }
-    if (errno != 0) {
-        return ScanErrorFromErrno(errno);
-    }
-    std::sort(names.begin(), names.end());
-    if (haveDots && directory != "/") {
-        names.insert(names.begin(), {".", ".."});
-    }
-    for (const std::string& name : names) {
-        struct stat info {};
-        // A dangling link or an entry removed meanwhile has nothing to report.
-        if (stat(JoinHostPath(directory, name).c_str(), &info) != 0) {
-            continue;
+        if (info.isSymlink) {
+            platform::HostFileInfo target;
+            if (!dir.EntryFactsOf(listed.name, target, true).ok()) {
+                Skip(skipped, path, listed.name, "a link that leads nowhere");
+                continue;
+            }
+            if (target.isDirectory) {
+                Skip(skipped, path, listed.name, "a link to a directory, not followed");
+                continue;
+            }
+            info = target;
         }
-        DirEntry entry = EntryFromStat(name, info);
+        DirEntry entry = EntryFromFacts(listed.name, info);
+        entry.directory = &dir;
         if (KindAllowed(entry.attributes, mask)) {
-            found.push_back(FoundEntry{std::move(entry), info.st_dev, info.st_ino});
+            found.push_back(FoundEntry{std::move(entry), info.device, info.inode});
         }
     }
     return DosError::kNone;
@@ -135,31 +124,38 @@ std::pair<std::string, std::string> SplitFullPath(const std::string& full) {
     return {std::move(directory), full.substr(slash + 1)};
 }
 
+struct IdentityHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& id) const {
+        return std::hash<std::uint64_t>()(id.first * 0x9E3779B97F4A7C15ULL ^ id.second);
+    }
+};
+
 class Walker {
 public:
     Walker(std::string mask, std::uint8_t callerAttributes, bool recurse, bool parentsFirst,
-           const SearchCallback& callback)
+           const SearchCallback& callback, const SkipCallback& skipped)
         : mask_(std::move(mask)), callerAttributes_(callerAttributes),
           scanAttributes_(recurse ? callerAttributes | FileAttr::kDirectory : callerAttributes),
-          recurse_(recurse), parentsFirst_(parentsFirst), callback_(callback) {}
+          recurse_(recurse), parentsFirst_(parentsFirst), callback_(callback), skipped_(skipped) {}
 
-    int Walk(const std::string& directory) {
-        struct stat self {};
-        const bool known = stat(directory.c_str(), &self) == 0;
-        if (known) {
-            ancestors_.emplace_back(self.st_dev, self.st_ino);
+    int WalkFrom(const std::string& path) {
+        platform::Directory dir;
+        if (const auto opened = dir.Open(path.c_str()); !opened.ok()) {
+            LastFileError = opened.error == DosError::kFileNotFound ? DosError::kPathNotFound
+                                                                      : opened.error;
+            return LastFileError;
         }
-        const int result = WalkEntries(directory);
-        if (known) {
-            ancestors_.pop_back();
-        }
-        return result;
+        return Walk(dir, path);
     }
 
 private:
-    int WalkEntries(const std::string& directory) {
+    int Walk(platform::Directory& dir, const std::string& path) {
+        platform::HostFileInfo self;
+        if (dir.Facts(self).ok()) {
+            visited_.insert({self.device, self.inode});
+        }
         std::vector<FoundEntry> entries;
-        LastFileError = ScanDirectory(directory, scanAttributes_, entries);
+        LastFileError = ScanDirectory(dir, path, scanAttributes_, skipped_, entries);
         if (LastFileError == 0 && entries.empty()) {
             LastFileError = DosError::kFileNotFound;
         }
@@ -173,29 +169,32 @@ private:
             const bool eligible =
                 (!isDirectory || (callerAttributes_ & FileAttr::kDirectory) != 0) &&
                 MatchFileName(entry.name, mask_);
-            if (parentsFirst_ && eligible && !callback_(directory, entry)) {
+            if (parentsFirst_ && eligible && !callback_(path, entry)) {
                 return -1;
             }
-            if (recurse_ && isDirectory && entry.name != "." && entry.name != ".." &&
-                !IsAncestor(found)) {
-                const int result = Walk(JoinHostPath(directory, entry.name));
-                LastFileError = static_cast<std::uint16_t>(result);
-                if (result != 0) {
-                    return result;
+            if (recurse_ && isDirectory && entry.name != "." && entry.name != "..") {
+                if (visited_.count({found.device, found.inode}) != 0) {
+                    // The same directory mounted twice: its files are recorded once.
+                    Skip(skipped_, path, entry.name, "a directory already scanned");
+                } else {
+                    platform::Directory child;
+                    const auto opened = dir.OpenChild(entry.name, child);
+                    int result = opened.error;
+                    if (opened.ok()) {
+                        result = Walk(child, JoinHostPath(path, entry.name));
+                    }
+                    LastFileError = static_cast<std::uint16_t>(result);
+                    if (result != 0) {
+                        return result;
+                    }
                 }
             }
-            if (!parentsFirst_ && eligible && !callback_(directory, entry)) {
+            if (!parentsFirst_ && eligible && !callback_(path, entry)) {
                 return -1;
             }
         }
         LastFileError = 0;
         return 0;
-    }
-
-    // A link back to a directory being walked would make the walk endless.
-    bool IsAncestor(const FoundEntry& found) const {
-        return std::find(ancestors_.begin(), ancestors_.end(),
-                         std::make_pair(found.device, found.inode)) != ancestors_.end();
     }
 
     std::string mask_;
@@ -204,7 +203,9 @@ private:
     bool recurse_;
     bool parentsFirst_;
     const SearchCallback& callback_;
-    std::vector<std::pair<dev_t, ino_t>> ancestors_;
+    const SkipCallback& skipped_;
+    // Every directory walked so far, by identity: none is walked twice.
+    std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, IdentityHash> visited_;
 };
 
 // Pads a name or extension part to its width, folding A to Z only.
@@ -243,10 +244,8 @@ bool MatchPart(const char* name, const char* pattern, std::size_t width) {
 std::string ExpandFullPath(std::string_view path) {
     std::string text;
     if (path.empty() || path.front() != '/') {
-        std::string cwd(PATH_MAX, '\0');
-        if (getcwd(cwd.data(), cwd.size()) != nullptr) {
-            text = cwd.c_str();
-        } else {
+        text = platform::HostCurrentDirectory();
+        if (text.empty()) {
             text = "/";
         }
         text += '/';
@@ -290,11 +289,30 @@ bool MatchFileName(std::string_view name, std::string_view pattern) {
 
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback) {
+    return SearchFiles(pattern, attributes, recurse, parentsFirst, callback, {});
+}
+
+int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                const SearchCallback& callback, const SkipCallback& skipped) {
     const std::string full = ExpandFullPath(pattern != nullptr ? pattern : "");
     auto [directory, mask] = SplitFullPath(full);
     LastFileError = 0;
-    Walker walker(std::move(mask), attributes, recurse, parentsFirst, callback);
-    return walker.Walk(directory);
+    Walker walker(std::move(mask), attributes, recurse, parentsFirst, callback, skipped);
+    return walker.WalkFrom(directory);
+}
+
+FileHandle OpenFoundFile(const DirEntry& entry) {
+    LastFileError = 0;
+    if (entry.directory == nullptr || entry.type != platform::EntryType::kRegular) {
+        LastFileError = DosError::kAccessDenied; // only regular files are ever opened
+        return kInvalidHandle;
+    }
+    const auto opened = entry.directory->OpenFile(entry.name);
+    if (!opened.ok()) {
+        LastFileError = opened.error;
+        return kInvalidHandle;
+    }
+    return static_cast<FileHandle>(opened.value);
 }
 
 int PathKind(const char* path) {
@@ -308,33 +326,25 @@ int PathKind(const char* path) {
     const bool trailingSlash = !original.empty() && original.back() == '/';
 
     if (HasWildcard(name)) {
-        std::vector<FoundEntry> entries;
-        const std::uint8_t everyKind = FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem |
-                                       FileAttr::kDirectory | FileAttr::kArchive;
-        LastFileError = ScanDirectory(directory, everyKind, entries);
-        if (LastFileError != 0) {
+        std::vector<platform::DirectoryEntry> entries;
+        const auto listed = platform::ListDirectory(directory.c_str(), entries);
+        if (!listed.ok()) {
+            LastFileError = listed.error;
             return -1;
         }
-        for (const FoundEntry& found : entries) {
-            if (MatchFileName(found.entry.name, name)) {
+        for (const platform::DirectoryEntry& found : entries) {
+            if (MatchFileName(found.name, name)) {
                 return 0;
             }
         }
     } else {
-        struct stat info {};
-        if (stat(full.c_str(), &info) == 0) {
-            return S_ISDIR(info.st_mode) ? 1 : 0;
+        platform::HostFileInfo info;
+        const auto seen = platform::HostStat(full.c_str(), info);
+        if (seen.ok()) {
+            return info.isDirectory ? 1 : 0;
         }
-        const int error = errno;
-        if (error != ENOENT) {
-            LastFileError = ScanErrorFromErrno(error);
-            return -1;
-        }
-        // Only the last part missing is "nothing found"; a missing directory on the way is a
-        // path that does not exist.
-        struct stat parent {};
-        if (stat(directory.c_str(), &parent) != 0 || !S_ISDIR(parent.st_mode)) {
-            LastFileError = DosError::kPathNotFound;
+        if (seen.error != DosError::kFileNotFound) {
+            LastFileError = seen.error;
             return -1;
         }
     }

@@ -2,6 +2,9 @@
 // launcher uses. Everything reports through LastFileError, like the file wrappers.
 #pragma once
 
+#include "platform/directory.h"
+#include "util/fileio.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,11 +30,18 @@ struct DirEntry {
     std::uint32_t dosDateTime = 0; // packed DOS date (high word) and time (low word)
     std::uint32_t size = 0;        // saturates at 0xFFFFFFFF for larger files
     std::string name;
+    // What the entry is (a link to a file is the file). FIFOs, devices and sockets come as
+    // files of their directory size; only a regular file may be opened (OpenFoundFile).
+    platform::EntryType type = platform::EntryType::kUnknown;
+    // The directory being walked, during the callback only.
+    const platform::Directory* directory = nullptr;
 };
 
 // Sees the directory being scanned (full path, no trailing '/' except the root) and the entry.
 // Returns true to go on, false to stop the whole search.
 using SearchCallback = std::function<bool(const std::string& directory, const DirEntry& entry)>;
+// Sees an entry the walk passed over: its full host path and why.
+using SkipCallback = std::function<void(const std::string& path, const char* why)>;
 
 // Absolute, lexically normalised host path ("." and ".." resolved, repeated '/' collapsed, no
 // trailing '/' except for the root). Relative paths are taken from the current directory. No
@@ -45,14 +55,22 @@ bool MatchFileName(std::string_view name, std::string_view pattern);
 
 // Walks the directory of `pattern` (whose last part is the wildcard mask), reporting every
 // entry whose kind is allowed by `attributes` and whose name matches the mask. With `recurse`
-// every subdirectory is walked when its entry comes up (a directory that is already being
-// walked further up, through a symbolic link, is not entered again); with `parentsFirst` a
+// every subdirectory is walked when its entry comes up. The walk stays in the tree and never
+// waits: a link to a directory is not followed, no directory is walked twice (one mounted in
+// two places), and nothing is opened but directories; those passed over, and dangling links,
+// go to `skipped` (when given). With `parentsFirst` a
 // directory is reported before its contents, otherwise after. Entries of one directory come
 // in name order, "." and ".." first. Returns 0 after a complete walk, -1 when the callback
 // stopped it, or the DOS code of the scan that failed (2 when the start directory has no
 // entry of the asked kinds, 3 when it does not exist).
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback);
+int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                const SearchCallback& callback, const SkipCallback& skipped);
+
+// Opens an entry the walk reported, relative to its directory, for reading: only a regular
+// file, and never waiting (-1 with 5 for anything else). For use inside the callback.
+FileHandle OpenFoundFile(const DirEntry& entry);
 
 // 1 existing directory (or the root), 0 existing file or a wildcard pattern that matches
 // something, -1 with LastFileError 3 (missing directory, or a missing path given with a

@@ -1,11 +1,8 @@
 #include "util/sysinfo.h"
 
+#include "platform/system.h"
+
 #include <algorithm>
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
-#include <sys/resource.h>
-#include <sys/utsname.h>
 
 namespace qs {
 
@@ -39,59 +36,8 @@ std::string FreeResourcesText(int percent) {
     return std::to_string(percent) + "% Free";
 }
 
-namespace {
-
-// The value of a "Key:   value" line of a /proc file, or empty text.
-std::string ProcField(const char* path, const std::string& key) {
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) == 0 && line.size() > key.size() &&
-            (line[key.size()] == ':' || line[key.size()] == ' ' || line[key.size()] == '\t')) {
-            const std::size_t colon = line.find(':');
-            if (colon == std::string::npos) {
-                return {};
-            }
-            const std::size_t start = line.find_first_not_of(" \t", colon + 1);
-            return start == std::string::npos ? std::string() : line.substr(start);
-        }
-    }
-    return {};
-}
-
-// A /proc/meminfo amount in bytes (the file gives kB), or 0.
-std::uint64_t MemInfoBytes(const std::string& key) {
-    std::istringstream value(ProcField("/proc/meminfo", key));
-    std::uint64_t kb = 0;
-    value >> kb;
-    return kb * 1024;
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (const dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.') {
-                ++count;
-            }
-        }
-        closedir(dir);
-        --count; // the descriptor of the listing itself
-    }
-    return std::max(count, 0);
-}
-
-} // namespace
-
 std::string HostModeLine() {
-    std::string processor = ProcField("/proc/cpuinfo", "model name");
-    if (processor.empty()) {
-        utsname names{};
-        if (uname(&names) == 0) {
-            processor = names.machine;
-        }
-    }
-    std::string line = processor + " - Enhanced Mode";
+    std::string line = platform::HostProcessorName() + " - Enhanced Mode";
 #ifndef NDEBUG
     line += " (Debug)";
 #endif
@@ -99,20 +45,19 @@ std::string HostModeLine() {
 }
 
 std::uint64_t HostFreeMemory() {
-    return MemInfoBytes("MemAvailable");
+    return platform::HostAvailableMemory();
 }
 
 int FreeResourcesPercent() {
     int percent = 100;
-    const std::uint64_t total = MemInfoBytes("MemTotal");
+    const std::uint64_t total = platform::HostTotalMemory();
     if (total > 0) {
         percent = std::min<int>(percent, static_cast<int>(HostFreeMemory() * 100 / total));
     }
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        limit.rlim_cur > 0) {
-        const auto max = static_cast<std::uint64_t>(limit.rlim_cur);
-        const auto used = static_cast<std::uint64_t>(OpenDescriptorCount());
+    const platform::DescriptorUse descriptors = platform::HostDescriptorUse();
+    if (descriptors.limit > 0) {
+        const std::uint64_t max = descriptors.limit;
+        const std::uint64_t used = descriptors.open;
         const std::uint64_t unused = used >= max ? 0 : max - used;
         percent = std::min<int>(percent, static_cast<int>(unused * 100 / max));
     }

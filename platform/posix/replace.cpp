@@ -1,6 +1,6 @@
 #include "platform/replace.h"
 
-#include "platform/errno_map.h"
+#include "platform/posix/errno_map.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,11 +1,13 @@
 #include "common/temp_dir.h"
-#include "platform/errno_map.h"
-#include "platform/file_posix.h"
+#include "platform/posix/errno_map.h"
+#include "platform/directory.h"
+#include "platform/file.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qs::platform {
@@ -49,17 +51,61 @@ TEST(FilePosix, OverlongPathsFailCleanly) {
     EXPECT_FALSE(HostUnlink(longPath.c_str()).ok());
 }
 
-TEST(FilePosix, ListDirectorySortsAndSkipsDotEntries) {
+TEST(Directory, ListsInNameOrderWithTypesAndFacts) {
     test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    test::WriteFile(dir / "b", "");
+    test::WriteFile(dir / "b", "four");
     test::WriteFile(dir / "a", "");
     std::filesystem::create_directory(dir / "c");
-    std::vector<std::string> names;
-    ASSERT_TRUE(HostListDirectory(dir.path().c_str(), names).ok());
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(HostListDirectory((dir / "missing").c_str(), names).error, 3);
-    EXPECT_TRUE(names.empty());
+    std::filesystem::create_symlink("b", dir / "d");
+    std::filesystem::create_symlink("nowhere", dir / "e");
+    ASSERT_EQ(::mkfifo((dir / "f").c_str(), 0600), 0);
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(ListDirectory(dir.path().c_str(), entries, EntryFacts::kTarget).ok());
+    const struct {
+        const char* name;
+        EntryType type;      // as the directory says
+        EntryType factsType; // what it leads to
+        std::uint64_t size;
+    } expected[] = {
+        {"a", EntryType::kRegular, EntryType::kRegular, 0},
+        {"b", EntryType::kRegular, EntryType::kRegular, 4},
+        {"c", EntryType::kDirectory, EntryType::kDirectory, 0},
+        {"d", EntryType::kSymlink, EntryType::kRegular, 4},
+        {"e", EntryType::kSymlink, EntryType::kUnknown, 0}, // dangling: no facts
+        {"f", EntryType::kFifo, EntryType::kFifo, 0},
+    };
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(entries[i].name, expected[i].name);
+        EXPECT_EQ(entries[i].type, expected[i].type);
+        EXPECT_EQ(entries[i].facts.type, expected[i].factsType);
+        if (expected[i].factsType == EntryType::kRegular) {
+            EXPECT_EQ(entries[i].facts.size, expected[i].size);
+        }
+    }
+    EXPECT_EQ(ListDirectory((dir / "missing").c_str(), entries).error, 3);
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST(Directory, OpensOnlyRegularFilesAndNeverWaits) {
+    test::TempDir dir;
+    test::WriteFile(dir / "file", "x");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("file", dir / "link");
+    Directory directory;
+    ASSERT_TRUE(directory.Open(dir.path().c_str()).ok());
+    for (const char* name : {"file", "link"}) {
+        const HostResult opened = directory.OpenFile(name);
+        EXPECT_TRUE(opened.ok()) << name;
+        if (opened.ok()) {
+            (void)HostClose(static_cast<int>(opened.value));
+        }
+    }
+    // A FIFO without a writer would block a plain open for reading forever.
+    EXPECT_EQ(directory.OpenFile("pipe").error, 5);
+    EXPECT_EQ(directory.OpenFile("missing").error, 2);
 }
 
 TEST(FilePosix, CreateNewRefusesAnExistingName) {

@@ -2,9 +2,9 @@
 // launchers. Start failures come back as the program-start codes below 32.
 #pragma once
 
-#include <signal.h>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace qs::platform {
@@ -18,8 +18,11 @@ inline constexpr int kOutOfMemory = 8;
 inline constexpr int kNotExecutable = 11;
 } // namespace StartError
 
+// The host's number for a started program.
+using ProgramId = std::int64_t;
+
 struct StartResult {
-    pid_t pid = -1;
+    ProgramId pid = -1;
     int error = 0; // 0, or a code of StartError
     bool ok() const { return error == 0; }
 };
@@ -43,13 +46,14 @@ public:
     QuitSignalGuard& operator=(const QuitSignalGuard&) = delete;
 
 private:
-    sigset_t previous_{};
+    struct Saved; // the signal mask to restore
+    std::unique_ptr<Saved> previous_;
 };
 
 enum class WaitOutcome { kEnded, kQuitRequested };
 
 // Waits until `pid` has ended (its status collected) or a quit signal arrives; needs a live
 // QuitSignalGuard. `exitStatus` receives the waitpid status when the program ended.
-WaitOutcome WaitForProgram(pid_t pid, int* exitStatus = nullptr);
+WaitOutcome WaitForProgram(ProgramId pid, int* exitStatus = nullptr);
 
 } // namespace qs::platform

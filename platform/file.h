@@ -34,7 +34,20 @@ HostResult HostSync(int fd);
 HostResult HostUnlink(const char* path);
 HostResult HostRename(const char* from, const char* to);
 
+// What a directory entry is.
+enum class EntryType : std::uint8_t {
+    kUnknown, // the file system did not say (ask for the entry's facts)
+    kRegular,
+    kDirectory,
+    kSymlink,
+    kFifo,
+    kCharDevice,
+    kBlockDevice,
+    kSocket,
+};
+
 struct HostFileInfo {
+    EntryType type = EntryType::kUnknown;
     bool exists = false;
     bool isDirectory = false;
     bool isRegular = false;
@@ -44,10 +57,14 @@ struct HostFileInfo {
     std::time_t modified = 0;
     unsigned owner = 0; // user and group ids
     unsigned group = 0;
+    std::uint64_t device = 0; // with inode: the identity of the entry on this host
+    std::uint64_t inode = 0;
 };
 
 // stat (or lstat with `followLinks` false); error 2/3/5 etc. when the entry cannot be seen.
 HostResult HostStat(const char* path, HostFileInfo& info, bool followLinks = true);
+// The same for an open descriptor.
+HostResult HostFstat(int fd, HostFileInfo& info);
 HostResult HostChmod(const char* path, unsigned permissions);
 HostResult HostFchmod(int fd, unsigned permissions);
 HostResult HostFchown(int fd, unsigned owner, unsigned group);
@@ -55,10 +72,19 @@ HostResult HostFchown(int fd, unsigned owner, unsigned group);
 HostResult HostSetModified(const char* path, std::time_t when);
 // 0 when the calling user may write to `path` (an existing file or a directory).
 HostResult HostCanWrite(const char* path);
-// The names in a directory, without "." and "..", sorted so results do not depend on the file
-// system's storage order.
-HostResult HostListDirectory(const char* path, std::vector<std::string>& names);
 // The canonical absolute path of an existing entry (links resolved), or empty on failure.
 std::string HostRealPath(const char* path);
+// The process's current directory, or empty when the host cannot say.
+std::string HostCurrentDirectory();
+// Removes an empty directory.
+HostResult HostRemoveDirectory(const char* path);
+// Makes a new directory that only the caller may enter (mode 0700) under `base`, named `prefix`
+// and six random characters; `path` receives its name.
+HostResult HostMakePrivateDirectory(const std::string& base, const std::string& prefix,
+                                    std::string& path);
+// Makes a new empty file (mode 0600) in `directory`, named `prefix` and six random characters;
+// `path` receives its name. The file is closed again.
+HostResult HostMakeUniqueFile(const std::string& directory, const std::string& prefix,
+                              std::string& path);
 
 } // namespace qs::platform

@@ -1,6 +1,7 @@
-#include "platform/file_posix.h"
+#include "platform/file.h"
 
-#include "platform/errno_map.h"
+#include "platform/posix/errno_map.h"
+#include "platform/posix/stat_info.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -209,17 +210,20 @@ HostResult HostStat(const char* path, HostFileInfo& info, bool followLinks) {
     if (rc != 0) {
         return Failed(errno, path);
     }
-    info.exists = true;
-    info.isDirectory = S_ISDIR(st.st_mode);
-    info.isRegular = S_ISREG(st.st_mode);
-    info.isSymlink = S_ISLNK(st.st_mode);
-    info.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-    info.permissions = static_cast<unsigned>(st.st_mode) & 07777U;
-    info.modified = st.st_mtime;
-    info.owner = st.st_uid;
-    info.group = st.st_gid;
+    FillInfo(st, info);
     return Done(0);
 }
+
+HostResult HostFstat(int fd, HostFileInfo& info) {
+    info = HostFileInfo{};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return Failed(errno);
+    }
+    FillInfo(st, info);
+    return Done(0);
+}
+
 
 HostResult HostChmod(const char* path, unsigned permissions) {
     if (BadPath(path)) {
@@ -268,33 +272,6 @@ HostResult HostCanWrite(const char* path) {
     return Done(0);
 }
 
-HostResult HostListDirectory(const char* path, std::vector<std::string>& names) {
-    names.clear();
-    if (BadPath(path)) {
-        return Failed(ENOENT);
-    }
-    DIR* dir = ::opendir(path);
-    if (dir == nullptr) {
-        const int err = errno;
-        // The directory of a search is itself part of the path: missing means path not found.
-        return HostResult{-1, err == ENOENT ? std::uint16_t{3} : DosErrorFromErrno(err, path)};
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name(entry->d_name);
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    const int err = errno;
-    ::closedir(dir);
-    if (err != 0) {
-        return Failed(err, path);
-    }
-    std::sort(names.begin(), names.end());
-    return Done(static_cast<std::int64_t>(names.size()));
-}
-
 std::string HostRealPath(const char* path) {
     if (BadPath(path)) {
         return {};
@@ -302,6 +279,46 @@ std::string HostRealPath(const char* path) {
     std::error_code error;
     const auto resolved = std::filesystem::canonical(path, error);
     return error ? std::string() : resolved.string();
+}
+
+std::string HostCurrentDirectory() {
+    std::string cwd(PATH_MAX, '\0');
+    if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        return {};
+    }
+    return cwd.c_str();
+}
+
+HostResult HostRemoveDirectory(const char* path) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    if (::rmdir(path) != 0) {
+        return Failed(errno, path);
+    }
+    return Done(0);
+}
+
+HostResult HostMakePrivateDirectory(const std::string& base, const std::string& prefix,
+                                    std::string& path) {
+    std::string pattern = base + "/" + prefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return Failed(errno, pattern.c_str());
+    }
+    path = pattern;
+    return Done(0);
+}
+
+HostResult HostMakeUniqueFile(const std::string& directory, const std::string& prefix,
+                              std::string& path) {
+    std::string pattern = directory + "/" + prefix + "XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return Failed(errno, pattern.c_str());
+    }
+    ::close(fd);
+    path = pattern;
+    return Done(0);
 }
 
 } // namespace qs::platform

@@ -1,4 +1,4 @@
-#include "platform/process_posix.h"
+#include "platform/process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 extern char** environ;
@@ -108,21 +109,26 @@ StartResult StartProgram(const std::vector<std::string>& arguments) {
     return result;
 }
 
-QuitSignalGuard::QuitSignalGuard() {
+struct QuitSignalGuard::Saved {
+    sigset_t mask{};
+};
+
+QuitSignalGuard::QuitSignalGuard() : previous_(std::make_unique<Saved>()) {
     sigset_t blocked;
     sigemptyset(&blocked);
     for (const int signal : kQuitSignals) {
         sigaddset(&blocked, signal);
     }
     sigaddset(&blocked, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &blocked, &previous_);
+    sigprocmask(SIG_BLOCK, &blocked, &previous_->mask);
 }
 
 QuitSignalGuard::~QuitSignalGuard() {
-    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    sigprocmask(SIG_SETMASK, &previous_->mask, nullptr);
 }
 
-WaitOutcome WaitForProgram(pid_t pid, int* exitStatus) {
+WaitOutcome WaitForProgram(ProgramId program, int* exitStatus) {
+    const auto pid = static_cast<pid_t>(program);
     sigset_t watched;
     sigemptyset(&watched);
     for (const int signal : kQuitSignals) {
