@@ -2,6 +2,7 @@
 
 #include "controls/icon_strip.h"
 #include "controls/ui_services.h"
+#include "platform/directory.h"
 #include "util/drives.h"
 #include "util/search.h"
 
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -40,30 +40,22 @@ bool SameIgnoringAsciiCase(const QString& a, const QString& b) {
     return true;
 }
 
-std::filesystem::path HostPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString FromHost(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
 // The names of the entries of directory; false when it cannot be read.
 bool ListNames(const QString& directory, bool directoriesOnly, QStringList& names) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(HostPath(directory), ec);
-    if (ec) {
+    std::vector<platform::DirectoryEntry> entries;
+    const QByteArray path = QFile::encodeName(directory);
+    // A link to a directory counts as one, as the chooser always showed it.
+    if (!platform::ListDirectory(path.constData(), entries,
+                                 directoriesOnly ? platform::EntryFacts::kTarget
+                                                 : platform::EntryFacts::kNone)
+             .ok()) {
         return false;
     }
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) {
-            break;
-        }
-        std::error_code kindError;
-        if (directoriesOnly && !it->is_directory(kindError)) {
+    for (const platform::DirectoryEntry& entry : entries) {
+        if (directoriesOnly && !entry.facts.isDirectory) {
             continue;
         }
-        names << FromHost(it->path().filename());
+        names << QFile::decodeName(QByteArray::fromStdString(entry.name));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "editor/editor_app.h"
 
 #include "archive/arcv.h"
+#include "platform/system.h"
 #include "controls/look3d.h"
 #include "controls/ui_services.h"
 #include "editor/caption.h"
@@ -21,7 +22,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <new>
-#include <unistd.h>
 
 namespace qs {
 
@@ -95,7 +95,7 @@ QString InstanceChannelName() {
     if (!runtime.isEmpty() && QDir(runtime).exists()) {
         return QDir(runtime).filePath(QStringLiteral("quillset.instance"));
     }
-    return QStringLiteral("quillset-%1").arg(static_cast<qulonglong>(getuid()));
+    return QStringLiteral("quillset-%1").arg(static_cast<qulonglong>(platform::HostUserId()));
 }
 
 EditorApp::EditorApp() = default;

@@ -1,18 +1,15 @@
 #include "launcher/hatchway_steps.h"
 
 #include "archive/arcv.h"
-#include "platform/posix/errno_map.h"
+#include "platform/file.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
 #include "util/runwait.h"
 #include "util/search.h"
 #include "util/winver.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qs::hatchway {
 namespace {
@@ -34,17 +31,18 @@ class Workspace {
 public:
     // 0, or the DOS code of the failed create.
     int Create() {
-        std::string pattern = TemporaryBase() + "/tarnwell-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            return platform::DosErrorFromErrno(errno, pattern.c_str());
+        std::string directory;
+        if (const auto made =
+                platform::HostMakePrivateDirectory(TemporaryBase(), "tarnwell-", directory);
+            !made.ok()) {
+            return made.error;
         }
-        directory_ = pattern;
-        std::string file = directory_ + "/" + kInstallerPrefix + "XXXXXX";
-        const int fd = mkstemp(file.data());
-        if (fd < 0) {
-            return platform::DosErrorFromErrno(errno, file.c_str());
+        directory_ = directory;
+        std::string file;
+        if (const auto made = platform::HostMakeUniqueFile(directory_, kInstallerPrefix, file);
+            !made.ok()) {
+            return made.error;
         }
-        close(fd);
         installer_ = file;
         return 0;
     }
@@ -64,7 +62,7 @@ public:
     }
     void RemoveDirectory() const {
         if (!directory_.empty()) {
-            rmdir(directory_.c_str());
+            (void)platform::HostRemoveDirectory(directory_.c_str());
         }
     }
 
@@ -75,9 +73,9 @@ private:
 
 // The extracted installer must be executable by its owner, whatever attributes it carried.
 void MakeExecutable(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        chmod(path.c_str(), (info.st_mode & S_IRWXU) | S_IRUSR | S_IXUSR);
+    platform::HostFileInfo info;
+    if (platform::HostStat(path.c_str(), info).ok()) {
+        (void)platform::HostChmod(path.c_str(), (info.permissions & 0700U) | 0500U);
     }
 }
 
