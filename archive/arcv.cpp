@@ -1,9 +1,9 @@
 // Reading ARCV headers and extracting archives, stored or compressed, across volume files.
 #include "archive/arcv.h"
 
-#include "archive/scoped_file.h"
 #include "script/lzhuf.h"
 #include "util/replace.h"
+#include "util/scoped_file.h"
 #include "util/status.h"
 
 #include <algorithm>

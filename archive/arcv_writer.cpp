@@ -1,10 +1,10 @@
 // The ARCV writer: lays the payload out in chunks and volumes, then writes each volume file.
 #include "archive/arcv_writer.h"
 
-#include "archive/scoped_file.h"
 #include "platform/file.h"
 #include "script/lzhuf.h"
 #include "util/replace.h"
+#include "util/scoped_file.h"
 #include "util/search.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "editor/editor_app.h"
 
 #include "archive/arcv.h"
-#include "platform/system.h"
 #include "controls/look3d.h"
 #include "controls/ui_services.h"
 #include "editor/caption.h"
@@ -9,6 +8,7 @@
 #include "editor/main_window.h"
 #include "editor/message_pump.h"
 #include "editor/program_icon.h"
+#include "platform/system.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
 #include "util/winver.h"

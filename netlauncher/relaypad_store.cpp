@@ -4,6 +4,7 @@
 #include "util/fileio.h"
 #include "util/replace.h"
 #include "util/runwait.h"
+#include "util/scoped_file.h"
 
 #include <algorithm>
 #include <array>
@@ -18,25 +19,21 @@ Status Failed(const std::string& path, int code) {
 
 // The whole program file, through the file layer. 0 or a DOS code.
 int ReadImage(const std::string& path, std::vector<std::uint8_t>& image) {
-    const FileHandle file = FileOpen(path.c_str(), kOpenRead);
-    if (file == kInvalidHandle) {
+    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
+    if (!file.valid()) {
         return LastFileError;
     }
     std::array<std::uint8_t, 65536> buffer{};
-    int result = 0;
     for (;;) {
-        const std::int32_t got = FileRead(file, buffer.data(), buffer.size());
+        const std::int32_t got = FileRead(file.get(), buffer.data(), buffer.size());
         if (got < 0) {
-            result = LastFileError;
-            break;
+            return LastFileError;
         }
         if (got == 0) {
-            break;
+            return 0;
         }
         image.insert(image.end(), buffer.begin(), buffer.begin() + got);
     }
-    (void)FileClose(file);
-    return result;
 }
 
 } // namespace

@@ -55,8 +55,7 @@ public:
     std::uint16_t error() const;
 
     // Facts of one entry of this directory.
-    HostResult EntryFactsOf(const std::string& name, HostFileInfo& info,
-                            bool followLinks) const;
+    HostResult EntryFactsOf(const std::string& name, HostFileInfo& info, bool followLinks) const;
     // Opens an entry of this directory for reading (a link is followed). It never waits:
     // should something other than a regular file be there, it is refused with 5 before a byte
     // is read. The descriptor is the caller's to close (HostClose).

@@ -2,6 +2,7 @@
 #include "script/container.h"
 
 #include "script/lzhuf.h"
+#include "util/scoped_file.h"
 
 #include <array>
 #include <cstring>
@@ -19,23 +20,6 @@ constexpr std::size_t kMaxCompressedPart = 65535;
 std::uint16_t ErrorOr(std::uint16_t fallback) {
     return LastFileError != 0 ? LastFileError : fallback;
 }
-
-// Closes the file on every way out of the reader.
-class ReadHandle {
-public:
-    explicit ReadHandle(FileHandle handle) : handle_(handle) {}
-    ~ReadHandle() {
-        if (handle_ != kInvalidHandle) {
-            FileClose(handle_);
-        }
-    }
-    ReadHandle(const ReadHandle&) = delete;
-    ReadHandle& operator=(const ReadHandle&) = delete;
-    FileHandle get() const { return handle_; }
-
-private:
-    FileHandle handle_;
-};
 
 bool ReadExactly(FileHandle file, void* buffer, std::size_t count) {
     return FileRead(file, buffer, static_cast<std::uint32_t>(count)) ==
@@ -120,7 +104,7 @@ std::int32_t ReadCompressedScript(const std::string& path, std::string& text, st
         }
         return -1;
     };
-    const ReadHandle file(FileOpen(path.c_str(), kOpenRead));
+    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
     if (file.get() == kInvalidHandle) {
         return refuse("cannot be opened (DOS error " + std::to_string(LastFileError) + ")");
     }

@@ -1,7 +1,6 @@
 #include "util/args.h"
 
 #include "platform/system.h"
-
 #include "util/text.h"
 
 #include <cstdlib>

@@ -64,8 +64,6 @@ bool ParseDevice(std::string_view text, unsigned& major, unsigned& minor) {
     return *end == '\0';
 }
 
-
-
 bool IsOneOf(const std::string& value, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* name) { return value == name; });
 }
@@ -112,8 +110,6 @@ std::string DecodeLabel(std::string_view name) {
     }
     return label;
 }
-
-
 
 } // namespace
 

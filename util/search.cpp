@@ -35,7 +35,8 @@ DirEntry EntryFromFacts(const std::string& name, const platform::HostFileInfo& i
         entry.attributes |= FileAttr::kDirectory;
     } else {
         entry.attributes |= FileAttr::kArchive;
-        entry.size = info.size > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(info.size);
+        entry.size =
+            info.size > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(info.size);
     }
     if ((info.permissions & 0200U) == 0) {
         entry.attributes |= FileAttr::kReadOnly;
@@ -141,8 +142,8 @@ public:
     int WalkFrom(const std::string& path) {
         platform::Directory dir;
         if (const auto opened = dir.Open(path.c_str()); !opened.ok()) {
-            LastFileError = opened.error == DosError::kFileNotFound ? DosError::kPathNotFound
-                                                                      : opened.error;
+            LastFileError =
+                opened.error == DosError::kFileNotFound ? DosError::kPathNotFound : opened.error;
             return LastFileError;
         }
         return Walk(dir, path);

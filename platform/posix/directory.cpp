@@ -154,7 +154,8 @@ HostResult Directory::OpenFile(const std::string& name) const {
         return HostResult{-1, 6};
     }
     // O_NONBLOCK: a FIFO or device that took the file's place cannot make the open wait.
-    const int fd = ::openat(state_->fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::openat(state_->fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return Failed(errno);
     }

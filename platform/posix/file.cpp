@@ -224,7 +224,6 @@ HostResult HostFstat(int fd, HostFileInfo& info) {
     return Done(0);
 }
 
-
 HostResult HostChmod(const char* path, unsigned permissions) {
     if (BadPath(path)) {
         return Failed(ENOENT);

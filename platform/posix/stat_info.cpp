@@ -46,5 +46,4 @@ void FillInfo(const struct stat& st, HostFileInfo& info) {
     info.inode = st.st_ino;
 }
 
-
 } // namespace qs::platform

@@ -1,7 +1,7 @@
 #include "common/temp_dir.h"
-#include "platform/posix/errno_map.h"
 #include "platform/directory.h"
 #include "platform/file.h"
+#include "platform/posix/errno_map.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,4 +1,4 @@
-// Closes a file handle of the file layer when it goes out of scope.
+// The one owner of an open file handle of the file layer: closes it when it goes out of scope.
 #pragma once
 
 #include "util/fileio.h"
