@@ -62,7 +62,7 @@ bool Decoder::RunFast(Cursor& outer) {
     bool more = true;
     while (Left(k.ip, k.inEnd) >= 8 && Left(k.op, k.outEnd) >= kLongest) {
         k.bits.RefillFast(k.input, k.ip);
-        const int symbol = WalkFast(k.bits);
+        const int symbol = WalkFast(k.bits, tree.RootTable());
         tree.Update(symbol);
         if (symbol < 256) {
             k.window[k.current] = static_cast<std::uint8_t>(symbol);
@@ -82,12 +82,21 @@ bool Decoder::RunFast(Cursor& outer) {
 }
 
 // The walk from the root to a leaf; the reader holds enough bits for any code.
-inline int Decoder::WalkFast(BitReader& bits) const {
+inline int Decoder::WalkFast(BitReader& bits, const std::uint16_t* table) const {
     const std::int32_t* const sons = tree_.Sons();
     // A full-width index, so each step of this chain of loads needs no widening.
-    std::ptrdiff_t at = sons[kRoot];
+    std::ptrdiff_t at;
     std::uint64_t acc = bits.acc;
-    int used = 0;
+    int used;
+    if (table != nullptr) {
+        const unsigned entry = table[acc >> (64 - AdaptiveTree::kTableBits)];
+        at = entry >> 4;
+        used = static_cast<int>(entry & 15);
+        acc <<= used;
+    } else {
+        at = sons[kRoot];
+        used = 0;
+    }
     while (at < kNodes) {
         at = sons[at + static_cast<std::ptrdiff_t>(acc >> 63)];
         acc <<= 1;

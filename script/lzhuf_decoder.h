@@ -1,6 +1,7 @@
 // The decoding direction of the resumable coder.
 //
-// Each symbol is found by walking the adaptive tree from the root, one bit per level, and then
+// Each symbol is found by walking the adaptive tree from the root (the first four levels in one
+// step through the tree's root table when it has one, then one bit per level), and then
 // counted; a literal goes to the window and the output, a match length is followed by its
 // position and the match is copied from the window. A call decodes whole symbols without
 // suspension checks while at least 8 input bytes and 32 bytes of room remain (the worst case
@@ -53,7 +54,7 @@ private:
 
     void Start();
     bool RunFast(Cursor& k);
-    [[gnu::always_inline]] int WalkFast(BitReader& bits) const;
+    [[gnu::always_inline]] int WalkFast(BitReader& bits, const std::uint16_t* table) const;
     [[gnu::always_inline]] int PositionFast(BitReader& bits) const;
     [[gnu::always_inline]] void CopyMatch(Cursor& k, int from, int length);
     Outcome Advance(Cursor& k);

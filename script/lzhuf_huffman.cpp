@@ -1,6 +1,8 @@
 // Starting and rebuilding the adaptive Huffman tree; the per-symbol update is in the header.
 #include "script/lzhuf_huffman.h"
 
+#include <algorithm>
+
 namespace qs::lzhuf {
 
 void AdaptiveTree::Start() {
@@ -17,6 +19,7 @@ void AdaptiveTree::Start() {
     freq_[kNodes] = 0xFFFF;
     parent_[kRoot] = 0;
     FindRunEnds();
+    stale_ = 1;
 }
 
 // In node order the last node of a count wins.
@@ -61,6 +64,27 @@ void AdaptiveTree::Rebuild() {
         }
     }
     FindRunEnds();
+    stale_ = 1;
+}
+
+void AdaptiveTree::BuildRootTable() {
+    inTop_.fill(0);
+    FillRootTable(son_[kRoot], 0, 0);
+    tableValid_ = true;
+}
+
+// The walk stands at `at` after `depth` bits that read `prefix`.
+void AdaptiveTree::FillRootTable(std::ptrdiff_t at, int depth, unsigned prefix) {
+    if (at >= kNodes || depth == kTableBits) {
+        const int free = kTableBits - depth;
+        const auto entry = static_cast<std::uint16_t>((at << 4) | depth);
+        std::fill_n(rootTable_.begin() + (prefix << free), 1U << free, entry);
+        return;
+    }
+    inTop_[static_cast<std::size_t>(at)] = 1;
+    inTop_[static_cast<std::size_t>(at) + 1] = 1;
+    FillRootTable(son_[at], depth + 1, prefix << 1);
+    FillRootTable(son_[at + 1], depth + 1, (prefix << 1) | 1);
 }
 
 } // namespace qs::lzhuf

@@ -45,7 +45,35 @@ public:
     // Children of every internal node (see above), for the decoder's walk from the root.
     const std::int32_t* Sons() const { return son_.data(); }
 
+    // Where the first kTableBits bits of a code lead from the root: for every value of those
+    // bits, the walk's state after them (the left child of the node reached, or kNodes + symbol
+    // at a leaf) shifted left by 4, plus the bits used. Null while the top of the tree changes
+    // too often for a table to pay; the decoder then walks bit by bit. The table is built again
+    // only after kQuietSymbols symbols in a row left its nodes in place.
+    //
+    // Four bits: the top four levels change at about one symbol in 300, so the table is nearly
+    // always there. At six or eight bits they change at one symbol in 20 or 7, and rebuilding
+    // costs more than the walk saves (measured; see docs/PERFORMANCE.md).
+    static constexpr int kTableBits = 4;
+    const std::uint16_t* RootTable() {
+        if (stale_ != 0) {
+            stale_ = 0;
+            quiet_ = 0;
+            tableValid_ = false;
+        }
+        if (!tableValid_) {
+            if (++quiet_ < kQuietSymbols) {
+                return nullptr;
+            }
+            BuildRootTable();
+        }
+        return rootTable_.data();
+    }
+
 private:
+    static constexpr int kQuietSymbols = 4;
+    void BuildRootTable();
+    void FillRootTable(std::ptrdiff_t at, int depth, unsigned prefix);
     void Rebuild();
     void FindRunEnds();
     void Swap(std::ptrdiff_t c, int l);
@@ -59,6 +87,14 @@ private:
     std::array<std::uint16_t, kFrequencyLimit + 2> runEnd_{}; // plus a spare at kSpareCount
     std::array<std::int32_t, kNodes + kSymbols + 1> parent_{};
     std::array<std::int32_t, kNodes> son_{};
+
+    std::array<std::uint16_t, 1U << kTableBits> rootTable_{};
+    // The nodes whose children the table reads: a swap that moves one of them makes the table
+    // stale.
+    std::array<std::uint8_t, kNodes> inTop_{};
+    unsigned stale_ = 1;
+    bool tableValid_ = false;
+    int quiet_ = 0; // symbols since the top of the tree last changed
 };
 
 // Exchanges the subtrees at nodes c and l (c < l), counts excluded.
@@ -90,6 +126,7 @@ inline void AdaptiveTree::Update(int symbol) {
             freq_[c] = freq_[l];
             freq_[l] = k;
             Swap(c, l);
+            stale_ |= static_cast<unsigned>(inTop_[c] | inTop_[l]);
             c = l;
         }
         // Node c now counts k and was the last one counting k - 1 (that run's end moves down by
