@@ -6,7 +6,6 @@
 
 #include <span>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace qs {
@@ -278,16 +277,59 @@ private:
         return MakeVersionCheck(rule, letters.size() >= 2 && letters[1] == 'B');
     }
 
+    // The FILES keys seen so far, compared as EqualsIgnoreCase compares (ASCII letters folded):
+    // views of the project's own entries, which do not move, in an open-addressed table sized
+    // for the whole section, so a key costs no allocation of its own.
+    class KeySet {
+    public:
+        explicit KeySet(std::size_t expected) {
+            std::size_t size = 16;
+            while (size < 2 * expected) {
+                size *= 2;
+            }
+            slots_.resize(size);
+        }
+        // False when an equal key was there already.
+        bool Insert(std::string_view key) {
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+                if (slots_[at].data() == nullptr) {
+                    slots_[at] = key;
+                    return true;
+                }
+                if (EqualsIgnoreCase(slots_[at], key)) {
+                    return false;
+                }
+            }
+        }
+
+    private:
+        static std::size_t Hash(std::string_view key) {
+            std::size_t hash = 14695981039346656037ULL;
+            for (const char c : key) {
+                hash = (hash ^ static_cast<unsigned char>(FoldCase(c))) * 1099511628211ULL;
+            }
+            return hash ^ (hash >> 29);
+        }
+        std::vector<std::string_view> slots_; // data() null: free
+    };
+
+    // Reads every FILES line; one list of arguments serves all lines, and the caption is built
+    // only when someone shows it, so a long list costs no allocation per line beyond its entry.
     void ReadFiles() {
-        std::unordered_set<std::string> keysSeen;
+        const auto body = document_.SectionBody(kFiles);
+        KeySet keysSeen(hooks_.diagnostics != nullptr ? body.size() : 0);
+        std::vector<std::string> args;
         int position = 0;
-        for (const std::string& line : document_.SectionBody(kFiles)) {
+        for (const std::string& line : body) {
             ++position;
             const BodyEntry entry = SplitEntry(line);
-            std::string caption = "Loading - ";
-            caption += entry.key;
-            Caption(caption);
-            const auto args = sv::SplitArgs(entry.value);
+            if (hooks_.progress != nullptr) {
+                std::string caption = "Loading - ";
+                caption += entry.key;
+                Caption(caption);
+            }
+            sv::SplitArgsInto(entry.value, args);
             if (args.size() != kFileValueCount) {
                 Report(LoadProblemKind::FileValueCount, kFiles, position, entry.key,
                        std::to_string(args.size()) + " values instead of 9");
@@ -306,16 +348,15 @@ private:
             file.Directory = static_cast<std::uint16_t>(TextToInt(args[6]));
             file.Archive = EqualsIgnoreCase(args[7], "C");
             file.VersionCheck = CheckFromLetters(args[8]);
+            const FileEntry& stored = project_.Files.Append(std::move(file));
             if (hooks_.diagnostics != nullptr) {
-                CheckFile(file, position, keysSeen);
+                CheckFile(stored, position, keysSeen);
             }
-            project_.Files.Append(std::move(file));
         }
         Caption("Loading...");
     }
 
-    void CheckFile(const FileEntry& file, int position,
-                   std::unordered_set<std::string>& keysSeen) const {
+    void CheckFile(const FileEntry& file, int position, KeySet& keysSeen) const {
         if (file.Disk >= project_.Disks.size()) {
             Report(LoadProblemKind::DiskOutOfRange, kFiles, position, file.Name,
                    "disk " + std::to_string(file.Disk) + " but " +
@@ -331,7 +372,7 @@ private:
             Report(LoadProblemKind::SourceNameNotDos, kFiles, position, file.Name,
                    "source name \"" + file.SourceName + "\" is not a DOS 8.3 name");
         }
-        if (!keysSeen.insert(sv::ToUpperAscii(file.Name)).second) {
+        if (!keysSeen.Insert(file.Name)) {
             Report(LoadProblemKind::DuplicateFileKey, kFiles, position, file.Name,
                    "the key appears earlier in the section");
         }

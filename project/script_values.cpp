@@ -20,6 +20,12 @@ char Lower(char c) {
 
 std::vector<std::string> SplitArgs(std::string_view value) {
     std::vector<std::string> args;
+    SplitArgsInto(value, args);
+    return args;
+}
+
+void SplitArgsInto(std::string_view value, std::vector<std::string>& args) {
+    std::size_t count = 0;
     std::size_t i = 0;
     const std::size_t end = value.size();
     while (true) {
@@ -29,7 +35,11 @@ std::vector<std::string> SplitArgs(std::string_view value) {
         if (i >= end) {
             break;
         }
-        std::string arg;
+        if (count == args.size()) {
+            args.emplace_back();
+        }
+        std::string& arg = args[count++];
+        arg.clear();
         if (value[i] == '"') {
             ++i;
             while (i < end) {
@@ -51,9 +61,8 @@ std::vector<std::string> SplitArgs(std::string_view value) {
             }
             arg.assign(value.substr(start, i - start));
         }
-        args.push_back(std::move(arg));
     }
-    return args;
+    args.resize(count);
 }
 
 bool NeedsQuotes(std::string_view text) {

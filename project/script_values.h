@@ -15,6 +15,8 @@ namespace qs::script_values {
 // nothing between gives an empty argument; text right after a closing quote starts the next
 // argument. A quote inside an argument that does not begin with one is an ordinary character.
 std::vector<std::string> SplitArgs(std::string_view value);
+// The same into `args`, whose strings are reused: for loops over many lines.
+void SplitArgsInto(std::string_view value, std::vector<std::string>& args);
 
 // Whether `text` must be written quoted to come back from SplitArgs as this one argument:
 // it is empty, holds a character of code 32 or less, or begins with a double quote.

@@ -5,7 +5,9 @@
 #include "util/replace.h"
 #include "util/text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,60 @@ bool IsHeaderFor(std::string_view line, std::string_view name) {
            EqualsIgnoreCase(line.substr(1, name.size()), name);
 }
 
+// Where the next line end lies. One search per kind of end character, each kept until the
+// scan passes it, so the text is searched about twice in all however its lines end (a search
+// for both characters at once would test every byte against a set).
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : text_(text) {}
+
+    // The first CR or LF at or after `from`, or the text's size.
+    std::size_t From(std::size_t from) {
+        if (!lfSearched_ || lf_ < from) {
+            lf_ = Find('\n', from);
+            lfSearched_ = true;
+        }
+        if (!crSearched_ || cr_ < from) {
+            cr_ = Find('\r', from);
+            crSearched_ = true;
+        }
+        return std::min(lf_, cr_);
+    }
+
+private:
+    std::size_t Find(char c, std::size_t from) const {
+        if (from >= text_.size()) {
+            return text_.size();
+        }
+        const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
+        return hit == nullptr
+                   ? text_.size()
+                   : static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
+    }
+
+    std::string_view text_;
+    std::size_t lf_ = 0;
+    std::size_t cr_ = 0;
+    bool lfSearched_ = false;
+    bool crSearched_ = false;
+};
+
+// An upper bound of the lines `text` holds when they end in LF or CR LF, for reserving the list.
+std::size_t CountLineFeeds(std::string_view text) {
+    std::size_t count = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const void* hit = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (hit == nullptr) {
+            break;
+        }
+        ++count;
+        at = static_cast<const char*>(hit) + 1;
+    }
+    return count + 1;
+}
+
 // Appends the kept lines of `text`: it ends at its first NUL; CR LF, a lone CR and a lone LF
 // each end a line; blanks are trimmed; empty and ';' lines are dropped. Lines are kept whole.
 void SplitInto(std::string_view text, std::vector<std::string>& lines) {
@@ -26,12 +82,11 @@ void SplitInto(std::string_view text, std::vector<std::string>& lines) {
     if (nul != std::string_view::npos) {
         text = text.substr(0, nul);
     }
+    lines.reserve(lines.size() + CountLineFeeds(text));
+    LineEnds ends(text);
     std::size_t start = 0;
     while (start <= text.size()) {
-        auto end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
+        const std::size_t end = ends.From(start);
         const auto line = TrimmedBlanks(text.substr(start, end - start));
         if (!line.empty() && line.front() != ';') {
             lines.emplace_back(line);
@@ -59,6 +114,13 @@ int ReadWholeFile(const std::string& path, std::string& text) {
     }
     constexpr std::uint32_t kChunk = 65536;
     std::string buffer;
+    // A regular file gets the room at once, so the text is not copied as it grows and takes
+    // little more memory than itself; a pipe or device grows the buffer instead.
+    platform::HostFileInfo info;
+    if (platform::HostStat(path.c_str(), info).ok() && info.isRegular &&
+        info.size <= kMaxScriptFile) {
+        buffer.reserve(static_cast<std::size_t>(info.size) + kChunk);
+    }
     for (;;) {
         const std::size_t used = buffer.size();
         buffer.resize(used + kChunk);
