@@ -1,5 +1,7 @@
 // The floor of loading a plain script: read the whole file and split it into lines (CR LF, CR
-// or LF), nothing else. bench/loader.sh runs it beside `quill check --text` on the same files.
+// or LF), each kept as a string of its own, nothing else (about 500 instructions a line, most
+// of them the allocation of the line). bench/loader.sh runs it beside `quill check --text` on
+// the same files.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     }
     std::fclose(file);
 
-    std::vector<std::string_view> lines;
+    std::vector<std::string> lines;
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
