@@ -1,6 +1,6 @@
 #include "script/document.h"
 
-#include "platform/file_posix.h"
+#include "platform/file.h"
 #include "script/container.h"
 #include "util/fileio.h"
 #include "util/replace.h"
