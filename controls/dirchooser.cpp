@@ -201,12 +201,8 @@ void PathEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const QString lower = typed.toLower();
-    if (lower != typed) {
-        insert(lower);
-        event->accept();
-        return;
-    }
+    // Typed letters keep their case: on a case-sensitive host the path must name the real
+    // directory, which the list's lower-case names only stand for.
     QLineEdit::keyPressEvent(event);
 }
 

@@ -37,7 +37,7 @@ inline std::uint32_t PackIconCell(int x, int y) {
 
 class DirChooser;
 
-// The combo box's own edit field: lower-case typing, refused characters, and the keys.
+// The combo box's own edit field: refused characters and the keys. Typed letters keep their case.
 class PathEdit : public QLineEdit {
     Q_OBJECT
 public:

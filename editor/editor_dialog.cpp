@@ -64,6 +64,13 @@ void EditorDialog::showEvent(QShowEvent* event) {
     if (!caption_.isEmpty() && windowTitle() != caption_) {
         setWindowTitle(caption_);
     }
+    if (isModal()) {
+        // A modal dialog takes the keyboard as it comes up. Window managers do not always
+        // hand it over on their own: while Scan Disks runs, the window the prompts belong to
+        // is disabled and the progress window appeared just before.
+        raise();
+        activateWindow();
+    }
 }
 
 void EditorDialog::keyPressEvent(QKeyEvent* event) {

@@ -153,6 +153,9 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     // Modeless: the scan runs in the command and pumps the events itself.
     setWindowModality(Qt::NonModal);
     setModal(false);
+    // Shown just before the first Insert Disk prompt: taking the keyboard then would race the
+    // prompt for it, and some window managers leave the prompt deaf to keys.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     SetControlId(cancel_, kCancelId);
     cancel_->setDefault(true);
     cancel_->setAutoDefault(true);
@@ -323,6 +326,16 @@ InsertDiskDialog::InsertDiskDialog(QWidget* parent, DiskPrompt& record)
         }
     });
     UpdateScanButton();
+}
+
+void InsertDiskDialog::showEvent(QShowEvent* event) {
+    EditorDialog::showEvent(event);
+    // Every prompt starts in the label field with the caret after the proposed label, so the
+    // user can type at once or press Enter to take it.
+    QLineEdit* label = labels_->lineEdit();
+    label->setFocus(Qt::ActiveWindowFocusReason);
+    label->deselect();
+    label->end(false);
 }
 
 void InsertDiskDialog::UpdateScanButton() {

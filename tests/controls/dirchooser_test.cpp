@@ -154,14 +154,15 @@ private slots:
         QCOMPARE(c.chooser->CurrentPath(), c.Root());
     }
 
-    // Typed letters become lower case; a lower-case path still finds mixed-case folders.
+    // Typed letters keep their case (a case-sensitive host needs the real name); a path in
+    // another case still finds mixed-case folders.
     void typedPathFindsFoldersWhateverTheirCase() {
         Chooser c;
         c.chooser->SetPath(c.Root());
         QSignalSpy codes(c.chooser, &DirChooser::notification);
         c.Edit()->clear();
         QTest::keyClicks(c.Edit(), QStringLiteral("ALPHA/sUB"));
-        QCOMPARE(c.Edit()->text(), QStringLiteral("alpha/sub"));
+        QCOMPARE(c.Edit()->text(), QStringLiteral("ALPHA/sUB"));
         QTest::keyClick(c.Edit(), Qt::Key_Return);
         QCOMPARE(c.chooser->CurrentPath(), c.Root() + QStringLiteral("/Alpha/Sub"));
         QCOMPARE(c.Edit()->text(), c.Root() + QStringLiteral("/Alpha/Sub"));

@@ -132,6 +132,8 @@ private slots:
     void thirdDiskProposesEmptyLabel();
     void pathIsExpandedAndKeptForNextPrompt();
     void missingPathReportsErrorAndPromptsAgain();
+    void placeScannedAgainIsAskedAbout_data();
+    void placeScannedAgainIsAskedAbout();
     void cancelAnsweredNoThenYes();
     void freshOptionsEveryRun();
     void mainWindowFieldsTakenIntoSettings();
@@ -479,21 +481,58 @@ void ScanDisksTest::missingPathReportsErrorAndPromptsAgain() {
     QVERIFY(WriteDiskFile(disk + "/a.txt", "a"));
     MainWindow window;
     ScanScript script;
-    script.answers = {DiskAnswer::Scan("Missing", DiskPath("no_such_disk")),
+    script.answers = {DiskAnswer::Scan("Missing", DiskPath("No_Such_Disk")),
                       DiskAnswer::Scan("Real", disk)};
     RunScan(window);
 
     QCOMPARE(script.seen.size(), 3);
     QCOMPARE(ui_->messages.size(), 1);
     const ShownMessage& message = ui_->messages.at(0);
-    QCOMPARE(message.text, QStringLiteral("Error scanning files."));
-    QCOMPARE(message.icon, MsgIcon::Error);
+    QCOMPARE(message.text, QStringLiteral("The folder %1 does not exist.\nType or choose the "
+                                          "place where the disk's files are.")
+                               .arg(DiskPath("No_Such_Disk")));
+    QCOMPARE(message.icon, MsgIcon::Warning);
     QCOMPARE(message.buttons, MsgButtons::Ok);
     QCOMPARE(message.caption, QStringLiteral("Quillset"));
-    // The failed disk still counts: the real one is disk 1.
-    QCOMPARE(Labels(window.Project()), (QStringList{"Missing", "Real"}));
+    // The prompt comes back for the same disk with what was given, and nothing was recorded.
+    QCOMPARE(script.seen.at(1).label, QStringLiteral("Missing"));
+    QCOMPARE(script.seen.at(1).path, DiskPath("No_Such_Disk"));
+    QCOMPARE(Labels(window.Project()), QStringList{"Real"});
     QCOMPARE(window.Project().Files.Count(), 1U);
-    QCOMPARE(window.Project().Files[0].Disk, 1);
+    QCOMPARE(window.Project().Files[0].Disk, 0);
+}
+
+void ScanDisksTest::placeScannedAgainIsAskedAbout_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("No") << int(MsgAnswer::No) << QStringList{"One", "Two"};
+    QTest::newRow("Yes") << int(MsgAnswer::Yes) << QStringList{"One", "Again", "Two"};
+}
+
+void ScanDisksTest::placeScannedAgainIsAskedAbout() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, labels);
+    const QString one = DiskPath("disk1");
+    const QString two = DiskPath("disk2");
+    QVERIFY(WriteDiskFile(one + "/a.txt", "a"));
+    QVERIFY(WriteDiskFile(two + "/b.txt", "b"));
+    MainWindow window;
+    ScanScript script;
+    // The second answer gives disk 1's place again, written another way.
+    script.answers = {DiskAnswer::Scan("One", one), DiskAnswer::Scan("Again", one + "/./"),
+                      DiskAnswer::Scan("Two", two)};
+    ui_->answers = {static_cast<MsgAnswer>(answer)};
+    RunScan(window);
+
+    QCOMPARE(ui_->messages.size(), 1);
+    const ShownMessage& question = ui_->messages.at(0);
+    QCOMPARE(question.text, QStringLiteral("The files at %1 were scanned already, as disk 1.\n"
+                                           "Do you want to scan them again as the next disk?")
+                                .arg(one));
+    QCOMPARE(question.buttons, MsgButtons::YesNo);
+    QCOMPARE(question.defaultButton, MsgAnswer::No);
+    QCOMPARE(Labels(window.Project()), labels);
+    QCOMPARE(script.seen.size(), 4);
 }
 
 void ScanDisksTest::cancelAnsweredNoThenYes() {
