@@ -2,6 +2,7 @@
 
 #include "platform/directory.h"
 #include "platform/file.h"
+#include "util/search.h"
 #include "util/text.h"
 
 #include <array>
@@ -18,6 +19,7 @@ std::uint16_t LastFileError = 0;
 namespace {
 
 constexpr std::uint8_t kAttrReadOnly = 0x01;
+constexpr unsigned kOwnerWrite = 0200;
 constexpr std::uint32_t kCopyBlockSize = 16384;
 
 std::int32_t Finish(const platform::HostResult& result) {
@@ -26,52 +28,6 @@ std::int32_t Finish(const platform::HostResult& result) {
         return -1;
     }
     return static_cast<std::int32_t>(result.value);
-}
-
-// One part (name or extension) against its pattern part: '*' takes any run, '?' any one
-// character, and trailing '?' or '*' may also stand for nothing, as in DOS.
-bool MatchPart(std::string_view pattern, std::string_view text) {
-    std::size_t p = 0;
-    std::size_t t = 0;
-    std::size_t starP = std::string_view::npos;
-    std::size_t starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starT = t;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(text[t]))) {
-            ++p;
-            ++t;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            t = ++starT;
-        } else {
-            return false;
-        }
-    }
-    for (; p < pattern.size(); ++p) {
-        if (pattern[p] != '*' && pattern[p] != '?') {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Splits at the last dot; a leading dot (a host hidden file) belongs to the name.
-std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
-        return {name, std::string_view{}};
-    }
-    return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
-// The 8.3 rule: "*.*" matches every name, "*" only names without an extension.
-bool MatchDosPattern(std::string_view pattern, std::string_view name) {
-    const auto [patternBase, patternExt] = SplitName(pattern);
-    const auto [nameBase, nameExt] = SplitName(name);
-    return MatchPart(patternBase, nameBase) && MatchPart(patternExt, nameExt);
 }
 
 std::uint32_t ClampSize(std::uint64_t size) {
@@ -132,6 +88,14 @@ std::int32_t FileWrite(FileHandle handle, const void* buffer, std::uint32_t coun
 }
 
 int FileDelete(const char* path) {
+    // A file its owner may not write carries the DOS read-only attribute, which refuses a
+    // delete as it refuses a writer. A link is removed whatever its target allows.
+    platform::HostFileInfo info;
+    if (path != nullptr && platform::HostStat(path, info, false).ok() && info.isRegular &&
+        (info.permissions & kOwnerWrite) == 0) {
+        LastFileError = DosError::kAccessDenied;
+        return DosError::kAccessDenied;
+    }
     const auto result = platform::HostUnlink(path);
     if (!result.ok()) {
         LastFileError = result.error;
@@ -182,7 +146,8 @@ std::uint32_t FileSize(const char* path) {
         return 0;
     }
     for (const auto& entry : entries) {
-        if (MatchDosPattern(namePart, entry.name) && entry.facts.exists &&
+        // The directory search's own matcher, so both find the same names.
+        if (MatchFileName(entry.name, namePart) && entry.facts.exists &&
             !entry.facts.isDirectory) {
             return ClampSize(entry.facts.size);
         }

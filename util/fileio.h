@@ -49,11 +49,13 @@ std::int32_t FileSeek(FileHandle handle, std::int32_t offset, int origin);
 // (-1 with code 39), so callers never mistake a full disk for success.
 std::int32_t FileRead(FileHandle handle, void* buffer, std::uint32_t count);
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::uint32_t count);
-// 0 or the DOS code; a success leaves LastFileError as it was.
+// 0 or the DOS code; a success leaves LastFileError as it was. A read-only file (its owner
+// may not write) is refused with 5 and stays, like a directory.
 int FileDelete(const char* path);
 // Size of the first non-directory entry matching path (wildcards allowed), or 0. Wildcards
-// in the file-name part match like DOS ("*.*" every name, "*" names without an extension,
-// letters in any case); "first" is in name order, as host directories have no fixed order.
+// in the file-name part match with the directory search's MatchFileName, the DOS 8.3 rule
+// ("*.*" every name, "*" names without an extension, a "*" ends its part, letters in any
+// case); "first" is in name order, as host directories have no fixed order.
 // A miss leaves 2 (3 when the directory is missing), never 18.
 std::uint32_t FileSize(const char* path);
 // Only read-only (01h) has a host meaning: it clears every write permission, its absence

@@ -201,6 +201,33 @@ TEST_F(FileIo, DeleteReportsItsCodeAndLeavesTheErrorOnSuccess) {
     EXPECT_FALSE(std::filesystem::exists(dir / "DATA.TXT"));
 }
 
+// Delete honours the read-only attribute as open and create do; a link goes whatever its
+// target allows, and taking the attribute away makes the file deletable again.
+TEST_F(FileIo, DeleteRefusesAReadOnlyFile) {
+    WriteFile(dir / "RO.TXT", "kept");
+    FileSetAttributes((dir / "RO.TXT").c_str(), 0x01);
+    ASSERT_EQ(LastFileError, 0);
+    std::filesystem::create_symlink(dir / "RO.TXT", dir / "LINK");
+    const struct {
+        const char* name;
+        int result;
+        bool stays;
+    } cases[] = {
+        {"RO.TXT", DosError::kAccessDenied, true},
+        {"LINK", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LastFileError = 0;
+        EXPECT_EQ(FileDelete((dir / c.name).c_str()), c.result);
+        EXPECT_EQ(LastFileError, c.result);
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(dir / c.name)), c.stays);
+    }
+    FileSetAttributes((dir / "RO.TXT").c_str(), 0x00);
+    EXPECT_EQ(FileDelete((dir / "RO.TXT").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "RO.TXT"));
+}
+
 TEST_F(FileIo, FileSizeOfNamesAndPatterns) {
     WriteFile(dir / "SUB/SETUP.INF", std::string(123, 'a'));
     WriteFile(dir / "SUB/README", std::string(7, 'b'));

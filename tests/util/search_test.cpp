@@ -299,6 +299,18 @@ const BoundaryRow kBoundaryRows[] = {
     {"AIP.TXT", "zip.*", false},
     {"@.TXT", "`.*", false},
     {"[.TXT", "{.*", false},
+    // A "*" ends the comparison of its part; the extension begins at the first dot.
+    {"abxyz.txt", "ab*q.txt", true},
+    {"abxyz.txt", "ab*.t*q", true},
+    {"abxyz.txt", "ac*.txt", false},
+    {"readme.txt", "*", false},
+    {"readme", "*.", true},
+    {"readme", "*.*", true},
+    {"a.b.c", "a.b", false},
+    {"a.b.c", "a.b.c", true},
+    {"a.b.c", "*.c", false},
+    {"readme.me", "read?.me", false},
+    {"reads.me", "read?.me", true},
 };
 
 TEST(MatchFileName, BoundaryRows) {
@@ -308,12 +320,19 @@ TEST(MatchFileName, BoundaryRows) {
     }
 }
 
+// FileSize and SearchFiles find a file by the same matcher: they agree on every row.
 TEST(FileSizePattern, BoundaryRows) {
     for (const BoundaryRow& row : kBoundaryRows) {
         SCOPED_TRACE(std::string(row.name) + " vs " + row.pattern);
         test::TempDir dir;
         ASSERT_TRUE(test::WriteFile(dir / row.name, "four"));
         EXPECT_EQ(FileSize((dir / row.pattern).c_str()), row.match ? 4U : 0U);
+        int found = 0;
+        const int result =
+            SearchFiles((dir / row.pattern).c_str(), FileAttr::kArchive, false, true,
+                        [&found](const std::string&, const DirEntry&) { return ++found > 0; });
+        EXPECT_EQ(found, row.match ? 1 : 0);
+        EXPECT_EQ(result, 0);
     }
 }
 
