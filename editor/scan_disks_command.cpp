@@ -24,7 +24,7 @@ QString HostPathToQt(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// The message, with the files a disk left out for their names listed below it.
+// The message, with the files a disk left out listed below it.
 void ShowScanError(QWidget* owner, const std::vector<std::string>& refused = {}) {
     MessageRequest request;
     request.text = QString::fromLatin1(kScanErrorText);

@@ -5,8 +5,10 @@
 #include "project/script_io.h"
 #include "project/script_values.h"
 #include "util/fileio.h"
+#include "util/status.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace qs {
@@ -211,6 +213,11 @@ std::vector<const FileEntry*> ScanContext::RemainingOld() const {
     return remaining;
 }
 
+bool ScanContext::DirectoryNumberFits(std::string_view dir) const {
+    return dir.empty() || newDirectories.size() < kMaxDirectoryNumber ||
+           std::find(newDirectories.begin(), newDirectories.end(), dir) != newDirectories.end();
+}
+
 int ScanContext::AddNewDirectory(std::string_view dir) {
     return AddDirectory(newDirectories, dir);
 }
@@ -220,10 +227,33 @@ int ScanContext::AddNewDirectory(std::string_view dir) {
 namespace {
 
 void Refuse(ScanContext& context, const std::string& path, const char* why) {
-    ++context.refusedNames;
+    ++context.refusedFiles;
     if (context.callbacks.refused) {
         context.callbacks.refused(path, why);
     }
+}
+
+// Steps 4 to 8 of a found file: update the old entry that matches, or add a new one.
+// Why a file that was read cannot be recorded as it is: the archive probe could not read it,
+// its size does not fit the script's signed 32-bit column, or its directory would need a
+// number beyond 16 bits. Null when it can.
+std::string ValueProblem(const ArcvProbe& probe, const DirEntry& entry, std::string_view dir,
+                         const ScanContext& context) {
+    if (probe.headerResult > 0 && probe.headerResult < 500) {
+        return "the file cannot be read (" + DescribeDosError(probe.headerResult) + ")";
+    }
+    if (!probe.continuation) {
+        const bool archive = probe.headerResult == kArcvOk;
+        const std::uint32_t size = archive ? probe.header.UnpackedSize : entry.size;
+        if (size > static_cast<std::uint32_t>(INT32_MAX)) {
+            return std::string(archive ? "the archive holds" : "the file is") +
+                   " 2 GiB or more; a script holds sizes below 2 GiB";
+        }
+    }
+    if (!context.DirectoryNumberFits(dir)) {
+        return "its directory would be number 65,536 or beyond; a script numbers 65,535";
+    }
+    return {};
 }
 
 // Steps 4 to 8 of a found file: update the old entry that matches, or add a new one.
@@ -241,54 +271,58 @@ void RecordFile(const std::string& directory, std::string_view rel, const DirEnt
         Refuse(context, full, why);
         return;
     }
-    if (FileEntry* found = context.FindOld(dir, name); found != nullptr) {
+    FileEntry* found = context.FindOld(dir, name);
+    if (found == nullptr && !context.addNew) {
+        return;
+    }
+    const ArcvProbe probe = ProbeArcv(full.c_str());
+    if (const std::string why = ValueProblem(probe, entry, dir, context); !why.empty()) {
+        Refuse(context, full, why.c_str());
+        return;
+    }
+    const bool archive = !probe.continuation && probe.headerResult == kArcvOk;
+    if (found != nullptr) {
         found->Disk = context.diskNumber;
         found->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
-        const ArcvProbe probe = ProbeArcv(full.c_str());
         if (!probe.continuation) {
-            if (probe.headerResult == kArcvOk) {
-                found->Archive = true;
-                found->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
-            } else {
-                found->Archive = false;
-                found->Size = static_cast<std::int32_t>(entry.size);
-            }
+            found->Archive = archive;
+            found->Size =
+                static_cast<std::int32_t>(archive ? probe.header.UnpackedSize : entry.size);
             context.MoveToNew(found);
         }
-    } else if (context.addNew) {
-        const ArcvProbe probe = ProbeArcv(full.c_str());
-        const bool archive = !probe.continuation && probe.headerResult == kArcvOk;
-        if (archive) {
-            if (const char* why = StoredNameProblem(probe.header.StoredName); why != nullptr) {
-                Refuse(context, full, why);
-                return;
-            }
-        } else if (!probe.continuation) {
-            // A plain file's name becomes its key.
-            if (const char* why = KeyProblem(name); why != nullptr) {
-                Refuse(context, full, why);
-                return;
-            }
+        return;
+    }
+    if (archive) {
+        if (const char* why = StoredNameProblem(probe.header.StoredName); why != nullptr) {
+            Refuse(context, full, why);
+            return;
         }
-        auto added = std::make_unique<FileEntry>();
-        added->SourceName = name;
-        added->Disk = context.diskNumber;
-        added->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
-        if (!probe.continuation) {
-            if (archive) {
-                SetField(added->Name, probe.header.StoredName);
-                added->Archive = true;
-                added->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
-            } else {
-                added->Name = name;
-                added->Archive = false;
-                // The size the walk saw: asking the file layer again would read the name as a
-                // wildcard pattern.
-                added->Size = static_cast<std::int32_t>(entry.size);
-            }
-            context.newFiles.Append(std::move(added));
+    } else if (!probe.continuation) {
+        // A plain file's name becomes its key.
+        if (const char* why = KeyProblem(name); why != nullptr) {
+            Refuse(context, full, why);
+            return;
         }
     }
+    auto added = std::make_unique<FileEntry>();
+    added->SourceName = name;
+    added->Disk = context.diskNumber;
+    added->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
+    if (probe.continuation) {
+        return; // its directory is listed, no entry is made
+    }
+    if (archive) {
+        SetField(added->Name, probe.header.StoredName);
+        added->Archive = true;
+        added->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
+    } else {
+        added->Name = name;
+        added->Archive = false;
+        // The size the walk saw: asking the file layer again would read the name as a
+        // wildcard pattern.
+        added->Size = static_cast<std::int32_t>(entry.size);
+    }
+    context.newFiles.Append(std::move(added));
 }
 
 } // namespace
@@ -386,7 +420,7 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
 
     path_ = ExpandFullPath(path);
     context_.rootLength = path_.size();
-    context_.refusedNames = 0;
+    context_.refusedFiles = 0;
     const std::string pattern = JoinHostPath(path_, "*.*");
     const int result = SearchFiles(
         pattern.c_str(),
@@ -396,7 +430,7 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
         });
     ++context_.diskNumber;
     // A complete walk that had to leave files out did not record the whole disk.
-    return result == 0 && context_.refusedNames > 0 ? kScanNamesRefused : result;
+    return result == 0 && context_.refusedFiles > 0 ? kScanNamesRefused : result;
 }
 
 void ScanSession::Finish() {

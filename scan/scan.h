@@ -97,13 +97,17 @@ struct ScanCallbacks {
     // A disk that did not scan completely: its number and the search result (-1 when stopped,
     // kScanNamesRefused, else a DOS code). RunScanDisks only; the caller shows kScanErrorText.
     std::function<void(int diskNumber, int searchResult)> diskError;
-    // A file that was not recorded because its name would not survive in a script: its full
-    // host path and why. The scan goes on with the next file.
+    // A file that was not recorded because it cannot be written to a script as it is (a name
+    // that would not survive there, a size of 2 GiB or more, a 65,536th directory) or could
+    // not be read: its full host path and why. The scan goes on with the next file.
     std::function<void(const std::string& path, const std::string& reason)> refused;
 };
 
-// ScanDisk's result for a disk that was walked completely but held names the scan refused to
-// record (the Windows code for a bad file name).
+// The highest directory number a script's FILES line can hold.
+inline constexpr std::size_t kMaxDirectoryNumber = 65535;
+
+// ScanDisk's result for a disk that was walked completely but held files the scan refused to
+// record (the Windows code for a bad file name, the commonest cause).
 inline constexpr int kScanNamesRefused = 123;
 
 // Why a name found on a disk cannot be recorded, or null when it can. A host file name becomes
@@ -138,8 +142,8 @@ public:
     ScanCallbacks callbacks;
     // Set when a callback asked to stop; the walk ends after the current file.
     bool stopRequested = false;
-    // Files of the current disk whose names were refused.
-    int refusedNames = 0;
+    // Files of the current disk that were refused.
+    int refusedFiles = 0;
 
     const std::vector<std::string>& OldDirectories() const { return oldDirectories_; }
     // The first old entry still waiting whose SourceName equals `name` exactly and whose
@@ -151,6 +155,8 @@ public:
     // Old entries not found so far, in their old order.
     std::vector<const FileEntry*> RemainingOld() const;
     int AddNewDirectory(std::string_view dir);
+    // Whether `dir` has, or would get, a directory number that a script can hold (16 bits).
+    bool DirectoryNumberFits(std::string_view dir) const;
 
 private:
     std::vector<std::string> oldDirectories_;

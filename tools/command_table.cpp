@@ -133,8 +133,9 @@ const std::vector<CommandSpec>& Commands() {
           {"keep-partial", 0, nullptr,
            "write the output even when a disk could not be scanned completely"},
           {"skip-bad-names", 0, nullptr,
-           "leave out files whose names would not survive in a script (each is named) without "
-           "counting their disk as incomplete"}},
+           "leave out files the scan cannot record (names that would not survive in a script, "
+           "sizes of 2 GiB or more, unreadable files; each is named) without counting their "
+           "disk as incomplete"}},
          RunScan},
         {"help",
          nullptr,

@@ -45,7 +45,7 @@ std::string DiskReason(int code) {
     case qs::DosError::kFileNotFound:
         return "no files found";
     case qs::kScanNamesRefused:
-        return "files were left out for their names";
+        return "files were left out (each is named above)";
     default:
         return DosReason(code);
     }

@@ -6,9 +6,14 @@
 #include "scan/scan.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qs {
@@ -485,6 +490,125 @@ TEST(ScanDisks, HostileNamesAreRefusedAndNamed) {
     InstallProject loaded;
     ASSERT_TRUE(LoadProject(loaded, out / "scan.txt", false));
     EXPECT_EQ(Files(loaded), Files(project));
+}
+
+// Values a script cannot hold are not recorded wrapped: the file is named and left out.
+TEST(ScanDisks, SizesOfTwoGigabytesOrMoreAreRefusedNotWrapped) {
+    TempDir dir;
+    const std::string disk = dir / "disk";
+    const auto sparse = [&](const std::string& name, std::uint64_t size) {
+        WriteBytes(disk + "/" + name, {});
+        std::filesystem::resize_file(disk + "/" + name, size);
+    };
+    sparse("small.dat", 0x7FFFFFFFULL); // the largest size a script holds
+    sparse("big.dat", 0x80000000ULL);
+    sparse("huge.dat", 0x100000005ULL);
+    const auto claiming = [&](const std::string& name, std::uint32_t size) {
+        ArcvHeader header = testutil::StoredHeader("CLAIM.EXE", Text("x"));
+        header.UnpackedSize = size;
+        WriteBytes(disk + "/" + name,
+                   testutil::Concat({EncodeArcvHeader(header), testutil::Chunk(0, Text("x"))}));
+    };
+    claiming("fits.ar_", 0x7FFFFFFF);
+    claiming("claims.ar_", 0x80000000);
+
+    std::vector<std::string> refused;
+    std::vector<int> errors;
+    ScanCallbacks callbacks;
+    callbacks.refused = [&](const std::string& path, const std::string& reason) {
+        refused.push_back(path.substr(disk.size() + 1) + ": " + reason);
+    };
+    callbacks.diskError = [&](int, int code) { errors.push_back(code); };
+    InstallProject project;
+    Scan(project, Options(), {{"One", disk}}, callbacks);
+    EXPECT_EQ(errors, (std::vector<int>{kScanNamesRefused}));
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(refused,
+              (std::vector<std::string>{
+                  "big.dat: the file is 2 GiB or more; a script holds sizes below 2 GiB",
+                  "claims.ar_: the archive holds 2 GiB or more; a script holds sizes below 2 GiB",
+                  "huge.dat: the file is 2 GiB or more; a script holds sizes below 2 GiB"}));
+    std::vector<Seen> files = Files(project);
+    std::sort(files.begin(), files.end(),
+              [](const Seen& a, const Seen& b) { return a.source < b.source; });
+    EXPECT_EQ(files, (std::vector<Seen>{{"CLAIM.EXE", "fits.ar_", 0, 0, true, 0x7FFFFFFF},
+                                        {"small.dat", "small.dat", 0, 0, false, 0x7FFFFFFF}}));
+}
+
+// Directory numbers stop at 65,535: a file that would need the next one is named and left
+// out, and files in directories that have numbers are still recorded.
+TEST(ScanFileFound, DirectoryNumbersDoNotWrap) {
+    TempDir dir;
+    WriteBytes(dir / "disk/old/a.txt", Text("a"));
+    WriteBytes(dir / "disk/new/b.txt", Text("b"));
+    ScanContext context({}, {});
+    context.rootLength = (dir / "disk").size();
+    for (std::size_t i = 1; i < kMaxDirectoryNumber; ++i) {
+        context.newDirectories.push_back("d" + std::to_string(i));
+    }
+    context.newDirectories.push_back("old"); // number 65,535
+    std::vector<std::string> refused;
+    context.callbacks.refused = [&](const std::string& path, const std::string& reason) {
+        refused.push_back(path + ": " + reason);
+    };
+    DirEntry entry;
+    entry.attributes = FileAttr::kArchive;
+    entry.size = 1;
+    entry.name = "a.txt";
+    EXPECT_TRUE(ScanFileFound(dir / "disk/old", entry, context));
+    entry.name = "b.txt";
+    EXPECT_TRUE(ScanFileFound(dir / "disk/new", entry, context));
+    ASSERT_EQ(context.newFiles.Count(), 1);
+    EXPECT_EQ(context.newFiles.At(0).Directory, 65535);
+    EXPECT_EQ(context.newDirectories.size(), kMaxDirectoryNumber);
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           dir / "disk/new/b.txt" +
+                           ": its directory would be number 65,536 or beyond; a script numbers "
+                           "65,535"}));
+    EXPECT_EQ(context.refusedFiles, 1);
+}
+
+// A file the archive probe cannot read is not recorded as a plain file of its raw size.
+TEST(ScanDisks, UnreadableFileIsRefusedNotRecordedAsPlain) {
+    TempDir dir;
+    WriteBytes(dir / "disk/ok.txt", Text("ok"));
+    WriteArchive(dir / "disk/setup.ex_", "SETUP.EXE", 100);
+    ASSERT_EQ(::chmod((dir / "disk/setup.ex_").c_str(), 0), 0);
+    const auto scan = [&dir] {
+        std::vector<std::string> refused;
+        ScanCallbacks callbacks;
+        callbacks.refused = [&](const std::string& path, const std::string& reason) {
+            refused.push_back(path + ": " + reason);
+        };
+        InstallProject project;
+        Scan(project, Options(), {{"One", dir / "disk"}}, callbacks);
+        const bool right =
+            refused == std::vector<std::string>{dir / "disk/setup.ex_" +
+                                                ": the file cannot be read (access denied)"} &&
+            Files(project) == std::vector<Seen>{{"ok.txt", "ok.txt", 0, 0, false, 2}};
+        std::fprintf(stderr, "%zu refused, %d recorded\n", refused.size(), project.Files.Count());
+        return right;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(scan());
+        return;
+    }
+    // Root reads every file, so the scan runs in a child that has become an unprivileged user
+    // (the usual "nobody"); the tree is handed to that user first.
+    constexpr uid_t kNobody = 65534;
+    for (const std::string& path :
+         {dir.path(), dir / "disk", dir / "disk/setup.ex_", dir / "disk/ok.txt"}) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+    EXPECT_EXIT(
+        {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+                std::fprintf(stderr, "cannot become an unprivileged user\n");
+                std::_Exit(2);
+            }
+            std::_Exit(scan() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "1 refused, 1 recorded");
 }
 
 TEST(ScanDisks, CancelStopsAfterTheCurrentFileAndKeepsWhatWasRecorded) {
