@@ -2,6 +2,8 @@
 
 #include "archive/arcv.h"
 #include "platform/file.h"
+#include "platform/quit_signals.h"
+#include "platform/remove_tree.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
 #include "util/runwait.h"
@@ -15,9 +17,9 @@ namespace qs::hatchway {
 namespace {
 
 // Answers "go on" to every block and every volume change, and never changes the path: a split
-// INSTALL.BIN is looked for again under the same name at once.
-int AlwaysGoOn(char*, std::uint32_t, const ArcvHeader&, std::uint32_t, std::uintptr_t) {
-    return 1;
+// INSTALL.BIN is looked for again under the same name at once. A quit request stops it.
+int GoOnUnlessQuit(char*, std::uint32_t, const ArcvHeader&, std::uint32_t, std::uintptr_t) {
+    return platform::CaughtQuitSignal() == 0 ? 1 : 0;
 }
 
 void ShowError(std::ostream& errors, const std::string& text) {
@@ -50,19 +52,12 @@ public:
     const std::string& installer() const { return installer_; }
     std::string library() const { return ReplaceFileName(installer_, kLibraryName); }
 
-    void DeleteInstaller() const {
-        if (!installer_.empty()) {
-            FileDelete(installer_.c_str());
-        }
-    }
-    void DeleteLibrary() const {
-        if (!installer_.empty()) {
-            FileDelete(library().c_str());
-        }
-    }
-    void RemoveDirectory() const {
+    // The directory with everything in it: the installer, the library (which may have been
+    // unpacked read-only) and whatever the installer wrote beside itself. It is private to
+    // this run, so nothing in it belongs to anyone else.
+    void RemoveAll() const {
         if (!directory_.empty()) {
-            (void)platform::HostRemoveDirectory(directory_.c_str());
+            static_cast<void>(platform::RemoveTree(directory_));
         }
     }
 
@@ -101,6 +96,39 @@ std::vector<std::string> InstallerArguments(const std::string& installerPath,
     return arguments;
 }
 
+std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
+                            const std::string& fallback) {
+    const std::string name = argv0 != nullptr ? argv0 : "";
+    if (name.empty()) {
+        return fallback;
+    }
+    if (name.find('/') != std::string::npos) {
+        return ExpandFullPath(name); // lexically: a link stays the link the user named
+    }
+    // Found through PATH, the way the shell found it: the first directory holding an
+    // executable file of that name.
+    std::size_t start = 0;
+    while (start <= pathVariable.size()) {
+        const std::size_t colon = pathVariable.find(':', start);
+        const std::size_t end = colon == std::string::npos ? pathVariable.size() : colon;
+        std::string directory = pathVariable.substr(start, end - start);
+        if (directory.empty()) {
+            directory = "."; // an empty entry is the current directory
+        }
+        const std::string candidate = directory + "/" + name;
+        platform::HostFileInfo info;
+        if (platform::HostStat(candidate.c_str(), info).ok() && info.isRegular &&
+            (info.permissions & 0111U) != 0) {
+            return ExpandFullPath(candidate);
+        }
+        if (colon == std::string::npos) {
+            break;
+        }
+        start = colon + 1;
+    }
+    return fallback;
+}
+
 std::string TemporaryBase() {
     const char* tmp = std::getenv("TMPDIR");
     if (tmp != nullptr && tmp[0] == '/') {
@@ -111,6 +139,8 @@ std::string TemporaryBase() {
 
 int RunLauncher(const std::string& ownPath, const std::vector<std::string>& launcherArguments,
                 std::ostream& errors) {
+    // A quit request while unpacking ends the run after its clean-up, not in the middle.
+    platform::CatchQuitSignals();
     RecordWindowsVersion();
     ClearErrorTexts();
     ProgramCodec().ResetCodec();
@@ -120,12 +150,15 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
     const std::string archivePath = ReplaceFileName(ownPath, kInstallerArchive);
     int result = workspace.Create();
     if (result == 0) {
-        result = ExtractArcv(archivePath.c_str(), workspace.installer().c_str(), AlwaysGoOn, 0);
+        result = ExtractArcv(archivePath.c_str(), workspace.installer().c_str(), GoOnUnlessQuit, 0);
+    }
+    if (platform::CaughtQuitSignal() != 0) {
+        workspace.RemoveAll();
+        return kExitError;
     }
 
     if (result != 0) {
-        workspace.DeleteInstaller();
-        workspace.RemoveDirectory();
+        workspace.RemoveAll();
         if (PathKind(archivePath.c_str()) != 0) {
             ShowError(errors, "Unable to access file \"" + archivePath + "\".");
         } else {
@@ -137,7 +170,11 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
 
     // A missing or damaged library does not stop the installation.
     const std::string libraryArchive = ReplaceFileName(ownPath, kLibraryArchive);
-    ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), AlwaysGoOn, 0);
+    ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), GoOnUnlessQuit, 0);
+    if (platform::CaughtQuitSignal() != 0) {
+        workspace.RemoveAll();
+        return kExitError;
+    }
 
     MakeExecutable(workspace.installer());
     const int run = RunAndWaitArgv(
@@ -146,11 +183,10 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
         // A quit request: the installer may still be running from these files.
         return 0;
     }
-    // The installer ended, or could not start at all (a start code below 32): either way its
-    // files go. No message is shown for a start failure, so the launcher ends with 0.
-    workspace.DeleteLibrary();
-    workspace.DeleteInstaller();
-    workspace.RemoveDirectory();
+    // The installer ended (also when it ended with the quit request), or could not start at
+    // all (a start code below 32): either way its folder goes. No message is shown for a
+    // start failure, so the launcher ends with 0.
+    workspace.RemoveAll();
     return 0;
 }
 

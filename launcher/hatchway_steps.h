@@ -16,8 +16,9 @@ inline constexpr const char* kLibraryArchive = "ORV3D.BIN";
 inline constexpr const char* kLibraryName = "ORV3D.DLL";
 inline constexpr const char* kInstallerPrefix = "INS";
 
-// Exit codes: 0 after the installer ran (or was left running on a quit request), 1 after an
-// error message; a start failure of the installer ends with its start code (below 32).
+// Exit codes: 0 after the installer ran (or was left running on a quit request), and after a
+// start failure of the installer, which shows no message; 1 after an error message, and after
+// a quit request that arrived while unpacking (everything unpacked is removed first).
 inline constexpr int kExitError = 1;
 
 // `path` with its file-name part (after the last '/') replaced by `name`.
@@ -33,11 +34,20 @@ std::vector<std::string> InstallerArguments(const std::string& installerPath,
                                             const std::string& scriptPath,
                                             const std::vector<std::string>& launcherArguments);
 
+// The path the user started the launcher by, so that a launcher reached through a symbolic
+// link finds INSTALL.BIN and its script beside the link, on the disk it was started from:
+// argv[0] made absolute without resolving links, or, for a bare name, the first executable of
+// that name in `pathVariable` (PATH). `fallback` (the host's record of the program file) when
+// neither gives one.
+std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
+                            const std::string& fallback);
+
 // Where private temporary directories go: $TMPDIR when it names an absolute path, else /tmp.
 std::string TemporaryBase();
 
 // Every step from start-up to clean-up; messages (caption and text) go to `errors`. Returns
-// the exit code.
+// the exit code. The private folder is removed with everything in it once the installer has
+// ended or could not start, and when a quit request arrives before it was started.
 int RunLauncher(const std::string& ownPath, const std::vector<std::string>& launcherArguments,
                 std::ostream& errors);
 

@@ -53,7 +53,9 @@ private:
 enum class WaitOutcome { kEnded, kQuitRequested };
 
 // Waits until `pid` has ended (its status collected) or a quit signal arrives; needs a live
-// QuitSignalGuard. `exitStatus` receives the waitpid status when the program ended.
+// QuitSignalGuard. After a quit signal the program gets a moment (300 ms) to end with it, as
+// it does when a Ctrl+C reached the whole process group: it then counts as ended. `exitStatus`
+// receives the waitpid status when the program ended.
 WaitOutcome WaitForProgram(ProgramId pid, int* exitStatus = nullptr);
 
 } // namespace qs::platform

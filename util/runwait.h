@@ -15,7 +15,9 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // Starts the program and waits until it has ended. Returns 0 when it ended, the start code
 // (below 32: 2 file not found, 3 path not found, 5 access denied, 8 out of memory, 11 not an
 // executable) when it could not be started, or -1 when SIGINT, SIGTERM or SIGHUP arrived
-// while waiting (the quit request; the program may still be running). The program's own exit
+// while waiting (the quit request; the program may still be running). A program that ends
+// within a moment of the quit request (a Ctrl+C reaches the whole process group) has ended:
+// 0. The program's own exit
 // status is stored in `exitStatus` when given and the program ended.
 int RunAndWait(std::string_view commandLine, int* exitStatus = nullptr);
 // The same with the arguments given one by one (arguments[0] is the program), so that paths

@@ -17,6 +17,8 @@ namespace qs::platform {
 namespace {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// How long a quit request waits for the started program to end with it.
+constexpr long long kQuitGraceMs = 300;
 
 bool DirectoryOfPathMissing(const std::string& program) {
     const std::size_t slash = program.rfind('/');
@@ -127,6 +129,39 @@ QuitSignalGuard::~QuitSignalGuard() {
     sigprocmask(SIG_SETMASK, &previous_->mask, nullptr);
 }
 
+namespace {
+
+// After a quit request: whether the program ends within a short moment (a Ctrl+C reaches the
+// whole process group, so the program usually ends by the same signal). Its status is
+// collected when it did.
+bool EndsWithinGrace(pid_t pid, const sigset_t& watched, int* exitStatus) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long deadline = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + kQuitGraceMs;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (exitStatus != nullptr) {
+                *exitStatus = status;
+            }
+            return true;
+        }
+        if (done < 0 && errno != EINTR) {
+            return false; // not ours to collect
+        }
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long left = deadline - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+        if (left <= 0) {
+            return false;
+        }
+        const timespec wait{0, (left < 20 ? left : 20) * 1000000L};
+        static_cast<void>(sigtimedwait(&watched, nullptr, &wait));
+    }
+}
+
+} // namespace
+
 WaitOutcome WaitForProgram(ProgramId program, int* exitStatus) {
     const auto pid = static_cast<pid_t>(program);
     sigset_t watched;
@@ -149,7 +184,10 @@ WaitOutcome WaitForProgram(ProgramId program, int* exitStatus) {
         const timespec timeout{1, 0};
         const int signal = sigtimedwait(&watched, nullptr, &timeout);
         if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
-            return WaitOutcome::kQuitRequested;
+            // A program that ended with the request (by the same signal, as a Ctrl+C that
+            // reached it too) has ended; one that goes on running is left alone.
+            return EndsWithinGrace(pid, watched, exitStatus) ? WaitOutcome::kEnded
+                                                             : WaitOutcome::kQuitRequested;
         }
     }
 }

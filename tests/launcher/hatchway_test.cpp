@@ -1,11 +1,16 @@
+#include "archive/arcv.h"
 #include "launcher/hatchway_steps.h"
 #include "launcher/launch_helpers.h"
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace qs {
@@ -205,6 +210,106 @@ TEST_F(HatchwayRun, InstallerThatCannotStartIsDeletedWithoutAMessage) {
     EXPECT_EQ(result.exitCode, 0); // no message shown, so no error status
     EXPECT_EQ(result.errors, "");
     EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+// What the installer writes beside itself goes with its folder, whatever its mode; a link in
+// it is removed, not followed.
+TEST_F(HatchwayRun, InstallerFolderIsRemovedWithWhatTheInstallerWroteThere) {
+    PutLauncher("SETUP");
+    PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 0, false, 0x21});
+    PutLibrary();
+    const auto result = Run({}, "writes");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(ListNames(temp_).empty());
+    EXPECT_TRUE(Exists(record_));
+    EXPECT_FALSE(ReadLines(record_).empty());
+}
+
+// A Ctrl+C reaches the installer too: when it has ended by it, its folder goes.
+TEST_F(HatchwayRun, InstallerEndedByTheSameInterruptIsCleanedUp) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    PutLibrary();
+    const auto result = Run({}, "interrupt");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_FALSE(ReadLines(record_).empty());
+    EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+// Interrupted while it unpacks (INSTALL.BIN arrives through a pipe that stalls), the launcher
+// removes what it unpacked, starts nothing and ends with 1 instead of by the signal.
+TEST_F(HatchwayRun, InterruptWhileUnpackingCleansUpAndEndsWithOne) {
+    PutLauncher("SETUP");
+    const std::string pipe = disk_ + "/INSTALL.BIN";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const std::string errors = scratch_ / "errors";
+        const int pid = test::StartProcess(
+            {launcher_}, {"TMPDIR=" + temp_, "HATCHWAY_TEST_RECORD=" + record_}, errors);
+        ASSERT_GT(pid, 0);
+        {
+            // Opening blocks until the launcher opens its end.
+            auto writer = test::detail::Open(pipe, "wb");
+            ASSERT_TRUE(writer);
+            ArcvHeader header = MakeArcvHeader();
+            header.StoredName = "INSTALL.EXE";
+            header.UnpackedSize = 1000000;
+            std::vector<std::uint8_t> bytes = EncodeArcvHeader(header);
+            const auto chunk = EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 1000000));
+            bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+            bytes.resize(bytes.size() + 100, 'x');
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), writer.get()), bytes.size());
+            std::fflush(writer.get());
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_EQ(kill(pid, signal), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } // the pipe ends here
+        EXPECT_EQ(test::WaitProcess(pid), hatchway::kExitError);
+        EXPECT_EQ(ReadFile(errors), "");
+        EXPECT_FALSE(Exists(record_)); // nothing was started
+        EXPECT_TRUE(ListNames(temp_).empty());
+    }
+}
+
+// Started through a symbolic link (or found through PATH by the name of one), the launcher
+// looks for INSTALL.BIN and its script beside the name the user started, not beside the file
+// the link points to.
+TEST_F(HatchwayRun, LauncherReachedThroughALinkUsesTheFolderItWasStartedFrom) {
+    const std::string elsewhere = scratch_ / "programs";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+    test::CopyFile(kHatchway, elsewhere + "/hatchway");
+    ASSERT_EQ(chmod((elsewhere + "/hatchway").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((elsewhere + "/hatchway").c_str(), (disk_ + "/SETUP").c_str()), 0);
+    PutInstaller();
+    PutLibrary();
+    const std::vector<std::string> environment = {"TMPDIR=" + temp_,
+                                                  "HATCHWAY_TEST_RECORD=" + record_};
+    const struct {
+        const char* how;
+        std::vector<std::string> argv;
+        std::vector<std::string> extraEnvironment;
+    } cases[] = {
+        {"by its path", {disk_ + "/SETUP"}, {}},
+        {"by a relative path", {"/bin/sh", "-c", "cd '" + disk_ + "/..' && exec disk/SETUP"}, {}},
+        {"through PATH", {"/bin/sh", "-c", "exec SETUP"}, {"PATH=" + disk_ + ":/usr/bin:/bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::remove(record_.c_str());
+        std::vector<std::string> env = environment;
+        env.insert(env.end(), c.extraEnvironment.begin(), c.extraEnvironment.end());
+        const auto result = RunProcess(c.argv, env);
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_EQ(result.errors, "");
+        const auto lines = ReadLines(record_);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1], "/I:" + disk_ + "/SETUP.INF");
+    }
+    EXPECT_EQ(hatchway::StartedFromPath("", "", "/fallback"), "/fallback");
+    EXPECT_EQ(hatchway::StartedFromPath("NOWHERE", "/no/such/dir", "/fallback"), "/fallback");
 }
 
 TEST_F(HatchwayRun, QuitRequestWhileWaitingLeavesTheFilesInPlace) {

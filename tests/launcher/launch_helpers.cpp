@@ -21,11 +21,8 @@ extern char** environ;
 
 namespace qs::test {
 
-ProcessResult RunProcess(const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) {
-    ProcessResult result;
-    TempDir scratch;
-    const std::string errorsPath = scratch / "stderr";
+int StartProcess(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, const std::string& errorsPath) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
@@ -57,14 +54,27 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments,
     pid_t pid = -1;
     const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        result.errors = "cannot start " + arguments[0];
-        return result;
-    }
+    return err != 0 ? -1 : pid;
+}
+
+int WaitProcess(int pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+    ProcessResult result;
+    TempDir scratch;
+    const std::string errorsPath = scratch / "stderr";
+    const int pid = StartProcess(arguments, environment, errorsPath);
+    if (pid < 0) {
+        result.errors = "cannot start " + arguments[0];
+        return result;
+    }
+    result.exitCode = WaitProcess(pid);
     result.errors = ReadFile(errorsPath);
     return result;
 }

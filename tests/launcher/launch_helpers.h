@@ -19,6 +19,13 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});
 
+// The same in two steps, for tests that act while the program runs: starts it with its
+// standard error going to `errorsPath` and returns its process id (-1 when it could not
+// start); WaitProcess waits for its end and returns the exit code (-1 when a signal ended it).
+int StartProcess(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, const std::string& errorsPath);
+int WaitProcess(int pid);
+
 // Replaces the file with `text` and gives it `mode`.
 void WriteText(const std::string& path, const std::string& text, unsigned mode = 0644);
 void CopyFile(const std::string& from, const std::string& to);

@@ -18,4 +18,19 @@ if [ "$HATCHWAY_TEST_MODE" = quit ]; then
     kill -TERM "$PPID"
     sleep 1
 fi
+if [ "$HATCHWAY_TEST_MODE" = writes ]; then
+    # Leaves files of its own beside itself: one read-only, one in a folder, and a link to the
+    # record outside, which must survive the clean-up.
+    printf 'x' > "$dir/written.txt"
+    chmod 0400 "$dir/written.txt"
+    mkdir "$dir/folder"
+    printf 'y' > "$dir/folder/inside.txt"
+    ln -s "$record" "$dir/link"
+fi
+if [ "$HATCHWAY_TEST_MODE" = interrupt ]; then
+    # A Ctrl+C reaches the launcher and the installer alike; the installer ends by it.
+    kill -INT "$PPID"
+    kill -INT $$
+    sleep 5
+fi
 exit 3
