@@ -183,6 +183,10 @@ private:
                     int result = opened.error;
                     if (opened.ok()) {
                         result = Walk(child, JoinHostPath(path, entry.name));
+                    } else {
+                        // The walk ends with the code; the directory is named so the caller
+                        // can say which one.
+                        Skip(skipped_, path, entry.name, "a directory that cannot be read");
                     }
                     LastFileError = static_cast<std::uint16_t>(result);
                     if (result != 0) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -566,6 +567,54 @@ TEST(ScanFileFound, DirectoryNumbersDoNotWrap) {
                            ": its directory would be number 65,536 or beyond; a script numbers "
                            "65,535"}));
     EXPECT_EQ(context.refusedFiles, 1);
+}
+
+// A tree deeper than the host's path limit: the file that cannot be reached by its path is
+// named, not passed over in silence, and the disk counts as not scanned completely.
+TEST(ScanDisks, FileBeyondThePathLimitIsNamed) {
+    TempDir dir;
+    WriteBytes(dir / "disk/top.txt", Text("top"));
+    const std::string level(200, 'd');
+    // Each level is reached from the one above, so no call needs the whole path.
+    std::vector<int> levels{::open((dir / "disk").c_str(), O_RDONLY | O_DIRECTORY)};
+    ASSERT_GE(levels.back(), 0);
+    std::string deepPath = dir / "disk";
+    for (int i = 0; i < 25; ++i) { // about 5,000 characters, beyond PATH_MAX
+        ASSERT_EQ(::mkdirat(levels.back(), level.c_str(), 0755), 0);
+        levels.push_back(::openat(levels.back(), level.c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_GE(levels.back(), 0);
+        deepPath += "/" + level;
+    }
+    const int file = ::openat(levels.back(), "deep.txt", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "x", 1), 1);
+    ::close(file);
+    // Taken down from the bottom when the test ends.
+    struct Cleanup {
+        std::vector<int>& fds;
+        const std::string& name;
+        ~Cleanup() {
+            ::unlinkat(fds.back(), "deep.txt", 0);
+            for (std::size_t i = fds.size() - 1; i > 0; --i) {
+                ::close(fds[i]);
+                ::unlinkat(fds[i - 1], name.c_str(), AT_REMOVEDIR);
+            }
+            ::close(fds.front());
+        }
+    } cleanup{levels, level};
+
+    std::vector<std::string> refused;
+    std::vector<int> errors;
+    ScanCallbacks callbacks;
+    callbacks.refused = [&](const std::string& path, const std::string&) {
+        refused.push_back(path);
+    };
+    callbacks.diskError = [&](int, int code) { errors.push_back(code); };
+    InstallProject project;
+    Scan(project, Options(), {{"One", dir / "disk"}}, callbacks);
+    EXPECT_EQ(refused, (std::vector<std::string>{deepPath + "/deep.txt"}));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Files(project), (std::vector<Seen>{{"top.txt", "top.txt", 0, 0, false, 3}}));
 }
 
 // A file the archive probe cannot read is not recorded as a plain file of its raw size.

@@ -193,8 +193,18 @@ TEST_F(SearchTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
     const auto walk = [this] {
         int result = 0;
         const auto visits = Walk("*.*", kFiles, true, true, &result);
+        // The directory that ended the walk is named.
+        std::vector<std::string> skipped;
+        const int again = SearchFiles(
+            Path("*.*").c_str(), kFiles, true, true,
+            [](const std::string&, const DirEntry&) { return true; },
+            [&skipped](const std::string& path, const char* why) {
+                skipped.push_back(path + ": " + why);
+            });
         std::fprintf(stderr, "result %d, %zu visits\n", result, visits.size());
-        return result == 5 && visits.empty();
+        return result == 5 && visits.empty() && again == 5 &&
+               skipped ==
+                   std::vector<std::string>{Path("locked") + ": a directory that cannot be read"};
     };
     if (geteuid() != 0) {
         EXPECT_TRUE(walk());
