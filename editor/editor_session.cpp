@@ -3,6 +3,8 @@
 #include "project/script_io.h"
 #include "script/container.h"
 
+#include <vector>
+
 namespace qs {
 
 EditorSession::EditorSession(std::string scanPath) : scanPath_(std::move(scanPath)) {
@@ -29,6 +31,16 @@ bool EditorSession::Read(const std::string& path, ScriptForm form) {
 
 bool EditorSession::Write(const std::string& path, ScriptForm form) {
     writeFailure_.clear();
+    // Entries that would add, break or lose lines of the script are named, and nothing is
+    // written.
+    if (const std::vector<LoadProblem> unwritable = FindUnwritableEntries(project_);
+        !unwritable.empty()) {
+        writeFailure_ = "these entries cannot be written to a script:";
+        for (const LoadProblem& problem : unwritable) {
+            writeFailure_ += "\n" + DescribeProblem(problem);
+        }
+        return false;
+    }
     const bool compressed = form == ScriptForm::Compressed;
     if (compressed) {
         // A script too long for the container is refused before anything is encoded or

@@ -96,6 +96,7 @@ private slots:
     void addedExtensionAsksBeforeReplacing_data();
     void addedExtensionAsksBeforeReplacing();
     void oversizeScriptRefusedWithReason();
+    void unwritableEntriesRefusedWithTheirNames();
     void commandLineMissingOrCompressed();
     void captionWhileLoading();
 
@@ -885,6 +886,25 @@ void MainWindowTest::oversizeScriptRefusedWithReason() {
     window.RunCommand(Command::kExport);
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(QFileInfo(Path("big.TXT")).size() > 65250);
+}
+
+void MainWindowTest::unwritableEntriesRefusedWithTheirNames() {
+    FakeUi ui;
+    MainWindow window;
+    FileEntry file;
+    file.Name = "[x].txt";
+    file.SourceName = "x.txt";
+    window.Project().Files.Append(std::move(file));
+    window.MarkModified(true);
+    ui.paths = {Path("hostile")};
+    window.RunCommand(Command::kSaveAs);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages.first().text,
+             QStringLiteral("Unable to save INF file.\n\nThese entries cannot be written to a "
+                            "script:\n[FILES] entry 1 ([x].txt): the name begins with \"[\", "
+                            "which would end the section; the script cannot be saved."));
+    QVERIFY(!QFile::exists(Path("hostile.INF")));
+    QVERIFY(window.IsModified());
 }
 
 void MainWindowTest::commandLineMissingOrCompressed() {
