@@ -15,83 +15,16 @@ namespace qs {
 
 namespace {
 
-constexpr std::size_t kCodecBlock = 0x4000;
-
-struct PlannedChunk {
-    const std::uint8_t* data = nullptr;
-    std::uint32_t length = 0;
-    std::uint32_t continuation = kArcvFollowsHere;
-};
-
-using Volume = std::vector<PlannedChunk>;
+constexpr std::size_t kBlock = 0x4000; // input and codec pieces
+constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kMaxChunk = std::numeric_limits<std::uint32_t>::max();
+constexpr int kChanged = -2; // the input file ended before its size
 
 ArcvWriteResult Failure(int code, std::string message) {
     ArcvWriteResult result;
     result.code = code;
     result.message = std::move(message);
     return result;
-}
-
-// One complete codec stream of `data`, fed in blocks as a file would be.
-std::vector<std::uint8_t> CompressStream(const std::uint8_t* data, std::size_t length) {
-    LzhufCodec& codec = ProgramCodec();
-    codec.ResetCodec();
-    std::vector<std::uint8_t> out;
-    out.reserve(length / 2 + 16);
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kCodecBlock);
-    std::size_t offset = 0;
-    bool more = true;
-    do {
-        const std::size_t pieceLength = std::min(kCodecBlock, length - offset);
-        const bool final = offset + pieceLength == length;
-        std::size_t inPos = 0;
-        while (inPos < pieceLength || (final && more)) {
-            std::size_t outPos = 0;
-            more = codec.EncodeStep(data + offset, buffer.get(), inPos, outPos, pieceLength,
-                                    kCodecBlock, final);
-            out.insert(out.end(), buffer.get(), buffer.get() + outPos);
-        }
-        offset += pieceLength;
-    } while (offset < length);
-    return out;
-}
-
-// Cuts the payload units into chunks and volumes. False when a volume cannot hold a chunk.
-bool PlanVolumes(const std::vector<std::vector<std::uint8_t>>& units, bool unitPerChunk,
-                 const ArcvWriteOptions& options, std::size_t headerSize,
-                 std::vector<Volume>& volumes) {
-    constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
-    constexpr std::uint64_t kMaxChunk = std::numeric_limits<std::uint32_t>::max();
-    const std::uint64_t volumeSize = options.volumeSize == 0 ? kUnlimited : options.volumeSize;
-    if (volumeSize < headerSize + kArcvChunkHeaderSize + 1) {
-        return false;
-    }
-    volumes.assign(1, Volume{});
-    std::uint64_t room = volumeSize == kUnlimited ? kUnlimited : volumeSize - headerSize;
-    for (const auto& unit : units) {
-        std::size_t offset = 0;
-        do {
-            const std::size_t remaining = unit.size() - offset;
-            if (room < kArcvChunkHeaderSize + 1) {
-                volumes.back().back().continuation = kArcvNextVolume;
-                volumes.emplace_back();
-                room = volumeSize;
-            }
-            std::uint64_t take = remaining;
-            if (!unitPerChunk && options.chunkSize != 0) {
-                take = std::min<std::uint64_t>(take, options.chunkSize);
-            }
-            take = std::min({take, room - kArcvChunkHeaderSize, kMaxChunk});
-            volumes.back().push_back(
-                {unit.data() + offset, static_cast<std::uint32_t>(take), kArcvFollowsHere});
-            if (room != kUnlimited) {
-                room -= kArcvChunkHeaderSize + take;
-            }
-            offset += take;
-        } while (offset < unit.size());
-    }
-    volumes.back().back().continuation = kArcvLastChunk;
-    return true;
 }
 
 int WriteAll(FileHandle file, const std::uint8_t* data, std::size_t length) {
@@ -104,6 +37,328 @@ int WriteAll(FileHandle file, const std::uint8_t* data, std::size_t length) {
         length -= piece;
     }
     return 0;
+}
+
+// The bytes to pack, from memory or from a file, read from the first byte once per pass.
+class PackInput {
+public:
+    PackInput(const std::uint8_t* data, std::uint64_t size) : data_(data), size_(size) {}
+    PackInput(FileHandle file, std::uint64_t size) : file_(file), size_(size) {}
+
+    std::uint64_t size() const { return size_; }
+
+    // 0 or a DOS code.
+    int Rewind() {
+        offset_ = 0;
+        if (file_ != kInvalidHandle && FileSeek(file_, 0, 0) != 0) {
+            return LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
+        }
+        return 0;
+    }
+
+    // Reads the next `count` bytes (no more than are left): 0, a DOS code, or kChanged.
+    int Read(std::uint8_t* into, std::size_t count) {
+        if (data_ != nullptr || file_ == kInvalidHandle) {
+            std::copy_n(data_ + offset_, count, into);
+            offset_ += count;
+            return 0;
+        }
+        while (count > 0) {
+            const std::int32_t got = FileRead(file_, into, static_cast<std::uint32_t>(count));
+            if (got < 0) {
+                return LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
+            }
+            if (got == 0) {
+                return kChanged;
+            }
+            into += got;
+            count -= static_cast<std::size_t>(got);
+            offset_ += static_cast<std::uint64_t>(got);
+        }
+        return 0;
+    }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    FileHandle file_ = kInvalidHandle;
+    std::uint64_t size_ = 0;
+    std::uint64_t offset_ = 0;
+};
+
+// Receives the payload, unit by unit: Bytes(unit, data, length) any number of times, then
+// EndUnit(unit). A unit is what becomes one run of chunks: the stored bytes, one codec stream
+// of all of them, or one stream per chunkSize input bytes.
+class PayloadSink {
+public:
+    virtual ~PayloadSink() = default;
+    virtual int Bytes(std::size_t unit, const std::uint8_t* data, std::size_t length) = 0;
+    virtual int EndUnit(std::size_t unit) = 0;
+};
+
+// One codec stream of the next `length` input bytes, fed in blocks as a file would be.
+int CompressUnit(PackInput& input, std::uint64_t length, LzhufCodec& codec, std::size_t unit,
+                 PayloadSink& sink) {
+    const auto in = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
+    const auto out = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
+    std::uint64_t left = length;
+    bool more = true;
+    do {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, left));
+        if (const int code = input.Read(in.get(), piece); code != 0) {
+            return code;
+        }
+        const bool final = piece == left;
+        std::size_t inPos = 0;
+        while (inPos < piece || (final && more)) {
+            std::size_t outPos = 0;
+            more = codec.EncodeStep(in.get(), out.get(), inPos, outPos, piece, kBlock, final);
+            if (const int code = sink.Bytes(unit, out.get(), outPos); code != 0) {
+                return code;
+            }
+        }
+        left -= piece;
+    } while (left > 0);
+    return sink.EndUnit(unit);
+}
+
+// Runs the whole payload through `sink`; 0 or a failure code. A codec of its own, started
+// fresh for every pass, so each pass makes exactly the same streams (what an encoder finds
+// past the end of a short input depends on the streams it coded before).
+int ProducePayload(PackInput& input, const ArcvWriteOptions& options, PayloadSink& sink) {
+    if (const int code = input.Rewind(); code != 0) {
+        return code;
+    }
+    if (!options.compress) {
+        const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
+        for (std::uint64_t left = input.size(); left > 0;) {
+            const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, left));
+            int code = input.Read(block.get(), piece);
+            if (code == 0) {
+                code = sink.Bytes(0, block.get(), piece);
+            }
+            if (code != 0) {
+                return code;
+            }
+            left -= piece;
+        }
+        return sink.EndUnit(0);
+    }
+    LzhufCodec codec;
+    if (!options.streamPerChunk) {
+        return CompressUnit(input, input.size(), codec, 0, sink);
+    }
+    std::uint64_t offset = 0;
+    std::size_t unit = 0;
+    do {
+        const std::uint64_t piece =
+            std::min<std::uint64_t>(options.chunkSize, input.size() - offset);
+        if (const int code = CompressUnit(input, piece, codec, unit++, sink); code != 0) {
+            return code;
+        }
+        offset += piece;
+    } while (offset < input.size());
+    return 0;
+}
+
+// The first pass: the size of every unit and the checksum of them all, nothing written.
+class PayloadMeasure final : public PayloadSink {
+public:
+    int Bytes(std::size_t unit, const std::uint8_t* data, std::size_t length) override {
+        Grow(unit);
+        sizes[unit] += length;
+        checksum = ArcvChecksumUpdate(checksum, data, length);
+        return 0;
+    }
+    int EndUnit(std::size_t unit) override {
+        Grow(unit);
+        return 0;
+    }
+
+    std::vector<std::uint64_t> sizes;
+    std::uint32_t checksum = kArcvChecksumStart;
+
+private:
+    void Grow(std::size_t unit) {
+        if (sizes.size() <= unit) {
+            sizes.resize(unit + 1, 0);
+        }
+    }
+};
+
+// The second pass: lays the payload out in chunks and volumes as it arrives. Every unit is cut
+// into chunks of at most chunkSize bytes (a stream per chunk is one chunk), and no chunk
+// passes the end of its volume; a volume that cannot take another chunk header and a byte
+// is closed with "next volume" on its last chunk, and the last chunk of all says so.
+class VolumeWriter final : public PayloadSink {
+public:
+    VolumeWriter(const std::string& archivePath, const ArcvWriteOptions& options,
+                 const std::vector<std::uint64_t>& unitSizes)
+        : archivePath_(archivePath), options_(options), unitSizes_(unitSizes),
+          volumeSize_(options.volumeSize == 0 ? kUnlimited : options.volumeSize) {}
+
+    // Opens the first volume and writes the archive header; 0 or a code (message set).
+    int Start(const std::vector<std::uint8_t>& header) {
+        if (const int code = OpenVolume(); code != 0) {
+            return code;
+        }
+        if (room_ != kUnlimited) {
+            room_ -= header.size();
+        }
+        return Check(WriteAll(outputs_.back().handle(), header.data(), header.size()));
+    }
+
+    int Bytes(std::size_t unit, const std::uint8_t* data, std::size_t length) override {
+        while (length > 0) {
+            if (chunkLeft_ == 0) {
+                if (const int code = StartChunk(unit); code != 0) {
+                    return code;
+                }
+            }
+            const auto piece =
+                static_cast<std::size_t>(std::min<std::uint64_t>(chunkLeft_, length));
+            if (const int code = Check(WriteAll(outputs_.back().handle(), data, piece));
+                code != 0) {
+                return code;
+            }
+            data += piece;
+            length -= piece;
+            chunkLeft_ -= piece;
+        }
+        return 0;
+    }
+
+    // An empty unit still gets its (empty) chunk.
+    int EndUnit(std::size_t unit) override { return unitSizes_[unit] == 0 ? StartChunk(unit) : 0; }
+
+    // Every volume replaces its target only now that all of them are complete.
+    int Commit(ArcvWriteResult& result) {
+        for (std::size_t v = 0; v < outputs_.size(); ++v) {
+            const std::string name = ArcvVolumeName(archivePath_, v);
+            if (const Status committed = outputs_[v].Commit(); !committed.ok()) {
+                message_ = "cannot write " + name;
+                return committed.code;
+            }
+            result.volumes.push_back(name);
+        }
+        return 0;
+    }
+
+    const std::string& message() const { return message_; }
+
+private:
+    int OpenVolume() {
+        const std::string name = ArcvVolumeName(archivePath_, outputs_.size());
+        outputs_.emplace_back();
+        room_ = volumeSize_;
+        if (const Status opened = outputs_.back().Open(name); !opened.ok()) {
+            message_ = "cannot create " + name;
+            return opened.code;
+        }
+        return 0;
+    }
+
+    int Check(int code) {
+        if (code != 0) {
+            message_ = "cannot write " + ArcvVolumeName(archivePath_, outputs_.size() - 1);
+        }
+        return code;
+    }
+
+    // Writes the header of the next chunk of `unit`.
+    int StartChunk(std::size_t unit) {
+        if (unit != unit_) {
+            unit_ = unit;
+            unitDone_ = 0;
+        }
+        if (room_ < kArcvChunkHeaderSize + 1) {
+            if (const int code = OpenVolume(); code != 0) {
+                return code;
+            }
+        }
+        const bool unitPerChunk = options_.compress && options_.streamPerChunk;
+        std::uint64_t take = unitSizes_[unit] - unitDone_;
+        if (!unitPerChunk && options_.chunkSize != 0) {
+            take = std::min<std::uint64_t>(take, options_.chunkSize);
+        }
+        take = std::min({take, room_ - kArcvChunkHeaderSize, kMaxChunk});
+        if (room_ != kUnlimited) {
+            room_ -= kArcvChunkHeaderSize + take;
+        }
+        unitDone_ += take;
+        chunkLeft_ = take;
+        const bool last = unit + 1 == unitSizes_.size() && unitDone_ == unitSizes_[unit];
+        const std::uint32_t continuation = last                               ? kArcvLastChunk
+                                           : room_ < kArcvChunkHeaderSize + 1 ? kArcvNextVolume
+                                                                              : kArcvFollowsHere;
+        const std::vector<std::uint8_t> bytes = EncodeArcvChunkHeader(
+            MakeArcvChunkHeader(continuation, static_cast<std::uint32_t>(take)));
+        return Check(WriteAll(outputs_.back().handle(), bytes.data(), bytes.size()));
+    }
+
+    const std::string& archivePath_;
+    const ArcvWriteOptions& options_;
+    const std::vector<std::uint64_t>& unitSizes_;
+    const std::uint64_t volumeSize_;
+    std::vector<FileReplacement> outputs_;
+    std::uint64_t room_ = 0;      // bytes the current volume may still take
+    std::size_t unit_ = 0;        // the unit being laid out
+    std::uint64_t unitDone_ = 0;  // its bytes given to chunks so far
+    std::uint64_t chunkLeft_ = 0; // bytes the open chunk still expects
+    std::string message_;
+};
+
+// Packs the input in two passes: the first measures the payload (unit sizes and checksum)
+// for the header and the chunk layout, the second makes it again and writes it. Memory stays
+// a few blocks and a codec whatever the input's size; compressing costs two encodings.
+ArcvWriteResult Pack(PackInput& input, const ArcvHeader& header, const std::string& archivePath,
+                     const ArcvWriteOptions& options) {
+    if (input.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return Failure(-1, "file too large for an archive (more than 4 GB)");
+    }
+    if (header.StoredName.size() > kArcvMaxNameLength) {
+        return Failure(-1, "stored name longer than 255 characters");
+    }
+    if (options.compress && options.streamPerChunk && options.chunkSize == 0) {
+        return Failure(-1, "a stream per chunk needs a chunk size");
+    }
+    ArcvWriteResult result;
+    result.header = header;
+    result.header.Magic = MakeArcvHeader().Magic;
+    result.header.Version = kArcvVersion;
+    result.header.UnpackedSize = static_cast<std::uint32_t>(input.size());
+    result.header.Flags = options.compress ? (header.Flags | kArcvFlagCompressed)
+                                           : (header.Flags & ~kArcvFlagCompressed);
+    if (result.header.Flags == kArcvInvalidFlags) {
+        result.header.Flags = kArcvFlagCompressed;
+    }
+    const std::size_t headerSize = EncodeArcvHeader(result.header).size();
+    if (options.volumeSize != 0 && options.volumeSize < headerSize + kArcvChunkHeaderSize + 1) {
+        return Failure(-1, "volume size too small: the first volume needs at least " +
+                               std::to_string(headerSize + kArcvChunkHeaderSize + 1) + " bytes");
+    }
+
+    PayloadMeasure measure;
+    if (const int code = ProducePayload(input, options, measure); code != 0) {
+        return Failure(code, code == kChanged ? "the input changed while it was read"
+                                              : "cannot read the input");
+    }
+    result.header.Checksum = measure.checksum;
+
+    VolumeWriter writer(archivePath, options, measure.sizes);
+    int code = writer.Start(EncodeArcvHeader(result.header));
+    if (code == 0) {
+        code = ProducePayload(input, options, writer);
+        if (code == kChanged) {
+            return Failure(-1, "the input changed while it was read");
+        }
+    }
+    if (code == 0) {
+        code = writer.Commit(result);
+    }
+    if (code != 0) {
+        return Failure(code, writer.message().empty() ? "cannot read the input" : writer.message());
+    }
+    return result;
 }
 
 std::string BaseName(const std::string& path) {
@@ -120,89 +375,8 @@ std::string ArcvVolumeName(const std::string& archivePath, std::size_t index) {
 ArcvWriteResult WriteArcvFromMemory(const std::vector<std::uint8_t>& contents,
                                     const ArcvHeader& header, const std::string& archivePath,
                                     const ArcvWriteOptions& options) {
-    if (contents.size() > std::numeric_limits<std::uint32_t>::max()) {
-        return Failure(-1, "file too large for an archive (more than 4 GB)");
-    }
-    if (header.StoredName.size() > kArcvMaxNameLength) {
-        return Failure(-1, "stored name longer than 255 characters");
-    }
-    if (options.compress && options.streamPerChunk && options.chunkSize == 0) {
-        return Failure(-1, "a stream per chunk needs a chunk size");
-    }
-
-    std::vector<std::vector<std::uint8_t>> units;
-    const bool unitPerChunk = options.compress && options.streamPerChunk;
-    if (!options.compress) {
-        units.push_back(contents);
-    } else if (!unitPerChunk) {
-        units.push_back(CompressStream(contents.data(), contents.size()));
-    } else {
-        std::size_t offset = 0;
-        do {
-            const std::size_t piece =
-                std::min<std::size_t>(options.chunkSize, contents.size() - offset);
-            units.push_back(CompressStream(contents.data() + offset, piece));
-            offset += piece;
-        } while (offset < contents.size());
-    }
-
-    ArcvWriteResult result;
-    result.header = header;
-    result.header.Magic = MakeArcvHeader().Magic;
-    result.header.Version = kArcvVersion;
-    result.header.UnpackedSize = static_cast<std::uint32_t>(contents.size());
-    result.header.Flags = options.compress ? (header.Flags | kArcvFlagCompressed)
-                                           : (header.Flags & ~kArcvFlagCompressed);
-    if (result.header.Flags == kArcvInvalidFlags) {
-        result.header.Flags = kArcvFlagCompressed;
-    }
-    std::uint32_t checksum = kArcvChecksumStart;
-    for (const auto& unit : units) {
-        checksum = ArcvChecksumUpdate(checksum, unit.data(), unit.size());
-    }
-    result.header.Checksum = checksum;
-    const std::vector<std::uint8_t> headerBytes = EncodeArcvHeader(result.header);
-
-    std::vector<Volume> volumes;
-    if (!PlanVolumes(units, unitPerChunk, options, headerBytes.size(), volumes)) {
-        return Failure(-1, "volume size too small: the first volume needs at least " +
-                               std::to_string(headerBytes.size() + kArcvChunkHeaderSize + 1) +
-                               " bytes");
-    }
-
-    // Every volume is written beside its target first and replaces it only when all of them
-    // are complete, so a failure (a full disk above all) leaves an old archive as it was.
-    std::vector<FileReplacement> outputs(volumes.size());
-    for (std::size_t v = 0; v < volumes.size(); ++v) {
-        const std::string name = ArcvVolumeName(archivePath, v);
-        FileReplacement& file = outputs[v];
-        if (const Status opened = file.Open(name); !opened.ok()) {
-            return Failure(opened.code, "cannot create " + name);
-        }
-        int code = v == 0 ? WriteAll(file.handle(), headerBytes.data(), headerBytes.size()) : 0;
-        for (const PlannedChunk& chunk : volumes[v]) {
-            if (code != 0) {
-                break;
-            }
-            const std::vector<std::uint8_t> chunkBytes =
-                EncodeArcvChunkHeader(MakeArcvChunkHeader(chunk.continuation, chunk.length));
-            code = WriteAll(file.handle(), chunkBytes.data(), chunkBytes.size());
-            if (code == 0) {
-                code = WriteAll(file.handle(), chunk.data, chunk.length);
-            }
-        }
-        if (code != 0) {
-            return Failure(code, "cannot write " + name);
-        }
-    }
-    for (std::size_t v = 0; v < outputs.size(); ++v) {
-        const std::string name = ArcvVolumeName(archivePath, v);
-        if (const Status committed = outputs[v].Commit(); !committed.ok()) {
-            return Failure(committed.code, "cannot write " + name);
-        }
-        result.volumes.push_back(name);
-    }
-    return result;
+    PackInput input(contents.data(), contents.size());
+    return Pack(input, header, archivePath, options);
 }
 
 ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archivePath,
@@ -214,30 +388,10 @@ ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archi
     if (info.size > std::numeric_limits<std::uint32_t>::max()) {
         return Failure(-1, "file too large for an archive (more than 4 GB)");
     }
-    std::vector<std::uint8_t> contents(static_cast<std::size_t>(info.size));
-    {
-        const ScopedFile input(FileOpen(inputPath.c_str(), kOpenRead));
-        if (!input.valid()) {
-            return Failure(LastFileError, "cannot open " + inputPath);
-        }
-        std::size_t done = 0;
-        while (done < contents.size()) {
-            const auto want =
-                static_cast<std::uint32_t>(std::min<std::size_t>(contents.size() - done, 1U << 30));
-            const std::int32_t got = FileRead(input.get(), contents.data() + done, want);
-            if (got < 0) {
-                return Failure(LastFileError, "cannot read " + inputPath);
-            }
-            if (got == 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        if (done != contents.size()) {
-            return Failure(-1, inputPath + " changed while it was read");
-        }
+    const ScopedFile file(FileOpen(inputPath.c_str(), kOpenRead));
+    if (!file.valid()) {
+        return Failure(LastFileError, "cannot open " + inputPath);
     }
-
     ArcvHeader header = MakeArcvHeader();
     header.StoredName = options.storedName.empty() ? BaseName(inputPath) : options.storedName;
     header.DateTime = DosDateTimeFromHost(static_cast<std::int64_t>(info.modified));
@@ -249,7 +403,8 @@ ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archi
         attributes |= FileAttr::kHidden;
     }
     header.Attributes = attributes;
-    return WriteArcvFromMemory(contents, header, archivePath, options);
+    PackInput input(file.get(), info.size);
+    return Pack(input, header, archivePath, options);
 }
 
 } // namespace qs

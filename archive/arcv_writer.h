@@ -1,5 +1,6 @@
 // Writes ARCV archives, for publishers (`quill arcv pack`) and for tests: one file, stored or
 // compressed, in chunks of a chosen size, split into volumes of a chosen size when asked.
+// The payload streams from the input to the volumes in two passes.
 #pragma once
 
 #include "archive/arcv.h"
@@ -41,7 +42,9 @@ std::string ArcvVolumeName(const std::string& archivePath, std::size_t index);
 // and time, attributes and checksum come from the input. Every volume is written by the kit's
 // replacement policy (util/replace.h) and replaces its target only when all volumes are
 // complete: on failure no new volume is left behind and an old archive stays as it was.
-// Uses the program's codec when compressing, so no other stream may be in progress.
+// The input is read twice (once to measure the payload for the header and the chunk layout,
+// once to write it), never held whole: memory stays small whatever its size. Compressing uses
+// a codec of the writer's own, so the program's codec may be in any state.
 ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archivePath,
                           const ArcvWriteOptions& options);
 

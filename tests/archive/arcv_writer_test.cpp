@@ -182,6 +182,58 @@ TEST(ArcvWriter, TakesNameSizeDateAndAttributesFromTheInputFile) {
     EXPECT_EQ(ReadBytes(out), data);
 }
 
+// The file is read twice (measured, then written), never held whole: the volumes must be the
+// bytes the same contents give from memory, for every layout; and packing leaves a stream in
+// progress in the program's codec where it was.
+TEST(ArcvWriter, PackingAFileStreamsTheSameArchiveAsFromMemory) {
+    TempDir dir;
+    const std::string input = dir / "DATA.BIN";
+    const Bytes data = SampleData(70000, 5);
+    WriteBytes(input, data);
+    struct Layout {
+        bool compress;
+        bool streamPerChunk;
+        std::uint32_t chunkSize;
+        std::uint64_t volumeSize;
+    };
+    const Layout layouts[] = {{false, false, 0, 0},       {true, false, 0, 0},
+                              {true, false, 9000, 20000}, {true, true, 16384, 0},
+                              {true, true, 5000, 12000},  {false, false, 30000, 25000}};
+    LzhufCodec& program = ProgramCodec();
+    program.ResetCodec();
+    const Bytes stream = Compress(Text("a stream left suspended in the program's codec"));
+    std::uint8_t first[4];
+    std::size_t inPos = 0;
+    std::size_t outPos = 0;
+    ASSERT_TRUE(program.DecodeStep(stream.data(), first, inPos, outPos, stream.size(), 4));
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(testing::Message()
+                     << "compress " << layout.compress << " per chunk " << layout.streamPerChunk
+                     << " chunk " << layout.chunkSize << " volume " << layout.volumeSize);
+        ArcvWriteOptions options;
+        options.compress = layout.compress;
+        options.streamPerChunk = layout.streamPerChunk;
+        options.chunkSize = layout.chunkSize;
+        options.volumeSize = layout.volumeSize;
+        const ArcvWriteResult fromFile = WriteArcv(input, dir / "file.arv", options);
+        ASSERT_EQ(fromFile.code, 0) << fromFile.message;
+        const ArcvWriteResult fromMemory =
+            WriteArcvFromMemory(data, fromFile.header, dir / "memory.arv", options);
+        ASSERT_EQ(fromMemory.code, 0) << fromMemory.message;
+        ASSERT_EQ(fromFile.volumes.size(), fromMemory.volumes.size());
+        for (std::size_t v = 0; v < fromFile.volumes.size(); ++v) {
+            EXPECT_EQ(ReadBytes(fromFile.volumes[v]), ReadBytes(fromMemory.volumes[v]));
+        }
+    }
+    Bytes rest(100);
+    std::size_t restPos = 0;
+    EXPECT_FALSE(
+        program.DecodeStep(stream.data(), rest.data(), inPos, restPos, stream.size(), rest.size()));
+    rest.resize(restPos);
+    EXPECT_EQ(Concat({Bytes(first, first + 4), rest}),
+              Text("a stream left suspended in the program's codec"));
+}
+
 TEST(ArcvWriter, RefusesWhatCannotBeStored) {
     TempDir dir;
     EXPECT_EQ(WriteArcv(dir / "missing", dir / "a.arv", {}).code, DosError::kFileNotFound);
