@@ -1,6 +1,9 @@
 #include "editor/file_commands.h"
 
+#include "util/fileio.h"
+
 #include <cctype>
+#include <string_view>
 
 namespace qs {
 
@@ -17,6 +20,23 @@ public:
 private:
     FileCommandHost& host_;
 };
+
+// How a script named on the command line is stored: an INF2 container when it begins like one
+// (what Save writes, and what a file manager hands over when the user opens such a file), plain
+// text otherwise.
+ScriptForm StoredForm(const std::string& path) {
+    const FileHandle file = FileOpen(path.c_str(), 0);
+    if (file == kInvalidHandle) {
+        return ScriptForm::PlainText;
+    }
+    char magic[4] = {};
+    const std::int32_t got = FileRead(file, magic, sizeof magic);
+    FileClose(file);
+    return got == static_cast<std::int32_t>(sizeof magic) &&
+                   std::string_view(magic, sizeof magic) == "INF2"
+               ? ScriptForm::Compressed
+               : ScriptForm::PlainText;
+}
 
 } // namespace
 
@@ -127,10 +147,11 @@ void FileCommands::OpenCommandLine(const std::string& path) {
     if (path.empty()) {
         return;
     }
-    if (session_.Read(path, ScriptForm::PlainText)) {
+    const ScriptForm form = StoredForm(path);
+    if (session_.Read(path, form)) {
         host_.FocusFirstField();
         host_.TransferToControls();
-        session_.SetFile(path, ScriptForm::PlainText);
+        session_.SetFile(path, form);
         host_.ShowTitle();
         session_.SetModified(false);
     } else {

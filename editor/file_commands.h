@@ -72,7 +72,8 @@ public:
     void SaveAs();
     void Import();
     void Export();
-    // The script named on the command line: plain text, saved back as plain text.
+    // The script named on the command line: a compressed one (it begins with "INF2") or plain
+    // text, saved back in the same form.
     void OpenCommandLine(const std::string& path);
 
 private:

@@ -97,7 +97,8 @@ private slots:
     void addedExtensionAsksBeforeReplacing();
     void oversizeScriptRefusedWithReason();
     void unwritableEntriesRefusedWithTheirNames();
-    void commandLineMissingOrCompressed();
+    void commandLineMissingOrDamaged();
+    void commandLineCompressedScript();
     void captionWhileLoading();
 
 private:
@@ -907,11 +908,13 @@ void MainWindowTest::unwritableEntriesRefusedWithTheirNames() {
     QVERIFY(window.IsModified());
 }
 
-void MainWindowTest::commandLineMissingOrCompressed() {
+void MainWindowTest::commandLineMissingOrDamaged() {
     FakeUi ui;
     const QString binary = Path("binary.inf");
     QVERIFY(test::WriteTextFile(binary, QByteArray("INF2\x10\x00\x01\x02", 8)));
-    for (const QString& path : {Path("missing.txt"), binary}) {
+    const QString shortFile = Path("short.txt");
+    QVERIFY(test::WriteTextFile(shortFile, QByteArray("IN")));
+    for (const QString& path : {Path("missing.txt"), binary, shortFile}) {
         ui.messages.clear();
         MainWindow window;
         window.OpenCommandLineScript(Std(path));
@@ -920,6 +923,35 @@ void MainWindowTest::commandLineMissingOrCompressed() {
         QVERIFY(window.Project().Files.empty());
         QVERIFY(!window.IsModified());
     }
+}
+
+// A compressed script handed over on the command line (a file manager opening an INF2 script)
+// opens, and Save keeps it compressed.
+void MainWindowTest::commandLineCompressedScript() {
+    FakeUi ui;
+    const QString plain = Path("source.txt");
+    const QString script = Path("Setup Script.INF");
+    QVERIFY(test::WriteTextFile(plain, test::SampleScript()));
+    {
+        InstallProject project;
+        QVERIFY(qs::LoadProject(project, Std(plain), false));
+        QVERIFY(qs::SaveProject(project, Std(script), true));
+    }
+    MainWindow window;
+    window.OpenCommandLineScript(Std(script));
+    QCOMPARE(ui.MessageTexts(), QStringList());
+    QCOMPARE(window.CurrentFileName(), Std(script));
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("setup script.inf]")));
+    QCOMPARE(window.Field(100)->text(), QStringLiteral("Sample App"));
+    QVERIFY(!window.IsModified());
+
+    QTest::keyClicks(window.Field(100), "!");
+    window.RunCommand(Command::kSave);
+    QCOMPARE(ui.MessageTexts(), QStringList());
+    QCOMPARE(ReadBytes(script).left(4), QByteArray("INF2"));
+    InstallProject saved;
+    QVERIFY(qs::LoadProject(saved, Std(script), true));
+    QCOMPARE(saved.Settings.General.Name, std::string("Sample App!"));
 }
 
 void MainWindowTest::captionWhileLoading() {
