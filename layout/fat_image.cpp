@@ -1,0 +1,48 @@
+#include "layout/fat_image.h"
+
+#include "layout/host_steps.h"
+#include "util/fileio.h"
+
+#include <vector>
+
+namespace qs::layout {
+
+namespace {
+
+// Short names only: the layout's names are 8.3 already, and long-name entries would take root
+// directory slots the plan did not count.
+const std::vector<std::string> kEnvironment = {"MTOOLS_NO_VFAT=1", "MTOOLS_SKIP_CHECK=1"};
+
+} // namespace
+
+Status MakeFloppyImage(const std::string& folder, const std::string& image,
+                       const DiskFormat& format, const std::string& label) {
+    if (format.floppyKb == 0) {
+        return FailedWith(DosError::kGeneralFailure,
+                          "images need a floppy format (360K, 720K, 1.2M, 1.44M or 2.88M)");
+    }
+    if (Status formatted = RunTool({"mformat", "-C", "-i", image, "-f",
+                                    std::to_string(format.floppyKb), "-v", label, "::"},
+                                   kEnvironment);
+        !formatted.ok()) {
+        return FailedWith(formatted.code, image + ": mformat: " + formatted.Message());
+    }
+    std::vector<std::string> names;
+    if (!ListDirectory(folder, names)) {
+        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kPathNotFound, folder);
+    }
+    if (names.empty()) {
+        return Success();
+    }
+    std::vector<std::string> copy = {"mcopy", "-s", "-p", "-m", "-Q", "-i", image};
+    for (const std::string& name : names) {
+        copy.push_back(folder + "/" + name);
+    }
+    copy.emplace_back("::");
+    if (Status copied = RunTool(copy, kEnvironment); !copied.ok()) {
+        return FailedWith(copied.code, image + ": mcopy: " + copied.Message());
+    }
+    return Success();
+}
+
+} // namespace qs::layout

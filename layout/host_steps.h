@@ -1,0 +1,34 @@
+// The few file-system and program steps the layout needs beyond reading and writing files.
+#pragma once
+
+#include "util/status.h"
+
+#include <string>
+#include <vector>
+
+namespace qs::layout {
+
+// A new private directory inside `parent` (made on the same file system, so its contents can
+// be renamed into place).
+[[nodiscard]] Status MakeStagingDirectory(const std::string& parent, std::string& made);
+// Makes `path` and any missing parents.
+[[nodiscard]] Status MakeDirectories(const std::string& path);
+// Removes `path` with everything below it; a missing path is fine.
+[[nodiscard]] Status RemoveTree(const std::string& path);
+// Moves `from` to `to` on the same file system (replacing nothing: `to` must not exist).
+[[nodiscard]] Status MoveInto(const std::string& from, const std::string& to);
+// Copies a file to a new file; with `executable` the copy may be run by everyone.
+[[nodiscard]] Status CopyFile(const std::string& from, const std::string& to, bool executable);
+// True when `path` may be run (any execute permission).
+bool IsExecutable(const std::string& path);
+// The names in a directory (without "." and ".."); false when it cannot be read.
+bool ListDirectory(const std::string& path, std::vector<std::string>& names);
+// Runs a program found on the search path with `arguments` and extra environment settings
+// ("NAME=value"), waiting for it; its own output goes where ours goes. Success when it
+// exits with 0.
+[[nodiscard]] Status RunTool(const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& environment);
+// Whether standard error is a terminal (progress lines are shown only there).
+bool ErrorsGoToTerminal();
+
+} // namespace qs::layout

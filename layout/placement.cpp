@@ -1,0 +1,128 @@
+#include "layout/placement.h"
+
+#include "archive/arcv_split.h"
+#include "layout/disk_space.h"
+#include "layout/packing.h"
+#include "util/fileio.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qs::layout {
+
+namespace {
+
+class Disks {
+public:
+    explicit Disks(const DiskFormat& format) : format_(format) { disks_.emplace_back(format_); }
+
+    std::size_t current() const { return disks_.size() - 1; }
+    DiskSpace& Current() { return disks_.back(); }
+    // Starts the next disk; false when that would be one too many.
+    bool Next() {
+        if (disks_.size() == kMostDisks) {
+            return false;
+        }
+        disks_.emplace_back(format_);
+        return true;
+    }
+    std::vector<std::uint64_t> FreeBytes() const {
+        std::vector<std::uint64_t> free;
+        for (const DiskSpace& disk : disks_) {
+            free.push_back(disk.FreeBytes());
+        }
+        return free;
+    }
+
+private:
+    DiskFormat format_;
+    std::vector<DiskSpace> disks_;
+};
+
+Status TooManyDisks() {
+    return FailedWith(DosError::kDiskFull,
+                      "the product needs more than " + std::to_string(kMostDisks) + " disks");
+}
+
+// Splits the archive of `file` from the current disk on: each volume fills what is left of its
+// disk, the last takes the rest.
+Status PlaceSplit(PlannedFile& file, Disks& disks) {
+    ArcvLayout layout;
+    if (const int read = ReadArcvLayout(file.archivePath.c_str(), layout); read != 0) {
+        return FailedWith(read, file.archivePath);
+    }
+    std::uint64_t left = layout.payloadBytes;
+    const std::string& dir = file.source.directory;
+    while (left > 0) {
+        const std::size_t index = file.pieces.size();
+        const std::uint64_t overhead = ArcvVolumeBytes(layout, index, 0);
+        const std::uint64_t free = disks.Current().FreeFor(dir);
+        if (free <= overhead) {
+            // Not even one payload byte fits here.
+            if (index > 0 && disks.Current().FreeBytes() == 0) {
+                return FailedWith(DosError::kDiskFull,
+                                  file.source.hostPath + ": a disk cannot hold one volume");
+            }
+            if (!disks.Next()) {
+                return TooManyDisks();
+            }
+            if (disks.Current().FreeFor(dir) <= overhead) {
+                return FailedWith(DosError::kDiskFull,
+                                  file.source.hostPath + ": a disk cannot hold one volume");
+            }
+            continue;
+        }
+        const std::uint64_t payload =
+            std::min<std::uint64_t>({left, free - overhead, 0xFFFF0000ULL});
+        Piece piece;
+        piece.disk = disks.current();
+        piece.payload = payload;
+        piece.bytes = overhead + payload;
+        disks.Current().Add(dir, piece.bytes);
+        file.pieces.push_back(piece);
+        left -= payload;
+        if (left > 0 && !disks.Next()) {
+            return TooManyDisks();
+        }
+    }
+    return Success();
+}
+
+} // namespace
+
+Status PlaceFiles(LayoutPlan& plan, const DiskFormat& format, const std::string& scratchDir) {
+    Disks disks(format);
+    for (const FixedFile& fixed : plan.fixed) {
+        if (!disks.Current().Fits("", fixed.bytes)) {
+            return FailedWith(DosError::kDiskFull, "a " + format.name +
+                                                       " disk cannot hold disk 1's own files (" +
+                                                       fixed.name + ")");
+        }
+        disks.Current().Add("", fixed.bytes);
+    }
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        PlannedFile& file = plan.files[i];
+        file.pieces.clear();
+        if (disks.Current().Fits(file.source.directory, file.storedBytes)) {
+            Piece piece;
+            piece.disk = disks.current();
+            piece.bytes = file.storedBytes;
+            disks.Current().Add(file.source.directory, piece.bytes);
+            file.pieces.push_back(piece);
+            continue;
+        }
+        if (file.storage == Storage::Plain) {
+            if (Status made = MakeStoredArchive(file, scratchDir, i); !made.ok()) {
+                return made;
+            }
+        }
+        if (Status placed = PlaceSplit(file, disks); !placed.ok()) {
+            return placed;
+        }
+    }
+    plan.diskCount = disks.current() + 1;
+    plan.freeBytes = disks.FreeBytes();
+    return Success();
+}
+
+} // namespace qs::layout

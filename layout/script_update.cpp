@@ -1,0 +1,89 @@
+#include "layout/script_update.h"
+
+#include "layout/dos_names.h"
+#include "layout/source_tree.h"
+#include "scan/scan.h"
+#include "util/fileio.h"
+
+#include <map>
+#include <set>
+
+namespace qs::layout {
+
+namespace {
+
+std::string EntryDirectory(const InstallProject& project, const FileEntry& entry) {
+    if (entry.Directory == 0 || entry.Directory > project.Directories.size()) {
+        return {};
+    }
+    return LowerAscii(project.Directories[entry.Directory - 1U]);
+}
+
+void PointEntriesAtDiskNames(InstallProject& project, const LayoutPlan& plan) {
+    std::map<std::pair<std::string, std::string>, const PlannedFile*> planned;
+    for (const PlannedFile& file : plan.files) {
+        planned.emplace(std::make_pair(ScriptDirectory(file.source.directory), file.source.name),
+                        &file);
+    }
+    for (FileEntry& entry : project.Files) {
+        const auto found = planned.find({EntryDirectory(project, entry), LowerAscii(entry.Name)});
+        if (found != planned.end()) {
+            entry.SourceName = found->second->diskName;
+        }
+    }
+}
+
+void DropFixedFiles(InstallProject& project, const LayoutPlan& plan) {
+    std::set<std::string> fixed;
+    for (const FixedFile& file : plan.fixed) {
+        fixed.insert(LowerAscii(file.name));
+    }
+    for (int i = project.Files.Count(); i-- > 0;) {
+        const FileEntry& entry = project.Files[i];
+        if (entry.Disk == 0 && entry.Directory == 0 && fixed.count(entry.SourceName) != 0) {
+            (void)project.Files.RemoveAt(i);
+        }
+    }
+}
+
+} // namespace
+
+std::string DiskLabel(const std::string& prefix, std::size_t index) {
+    return prefix + std::to_string(index + 1);
+}
+
+Status RebuildFromDisks(InstallProject& project, const LayoutPlan& plan,
+                        const std::vector<std::string>& diskFolders,
+                        const std::string& labelPrefix) {
+    PointEntriesAtDiskNames(project, plan);
+    ScanOptions options;
+    options.UpdateAndAdd = true;
+    {
+        ScanSession session(project, options, ScanCallbacks{});
+        for (std::size_t i = 0; i < diskFolders.size(); ++i) {
+            const int scanned = session.ScanDisk(DiskLabel(labelPrefix, i), diskFolders[i]);
+            if (scanned != 0) {
+                return FailedWith(scanned == -1 ? DosError::kGeneralFailure : scanned,
+                                  diskFolders[i] + ": the new disk could not be scanned");
+            }
+        }
+        session.Finish();
+    }
+    DropFixedFiles(project, plan);
+    // Every laid-out file must be in the script once, on the disk of its first piece.
+    std::map<std::pair<std::string, std::string>, std::uint16_t> recorded;
+    for (const FileEntry& entry : project.Files) {
+        recorded[{EntryDirectory(project, entry), entry.SourceName}] = entry.Disk;
+    }
+    for (const PlannedFile& file : plan.files) {
+        const auto found = recorded.find({ScriptDirectory(file.source.directory), file.diskName});
+        if (found == recorded.end() || found->second != file.pieces.front().disk) {
+            return FailedWith(DosError::kGeneralFailure, file.source.hostPath +
+                                                             ": the scan of the new disks did not "
+                                                             "record it where it was placed");
+        }
+    }
+    return Success();
+}
+
+} // namespace qs::layout

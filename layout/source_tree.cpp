@@ -1,0 +1,144 @@
+#include "layout/source_tree.h"
+
+#include "layout/dos_names.h"
+#include "project/script_values.h"
+#include "util/fileio.h"
+#include "util/search.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace qs::layout {
+
+namespace {
+
+constexpr std::uint8_t kEveryEntry = FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem |
+                                     FileAttr::kDirectory | FileAttr::kArchive;
+
+std::string Join(const std::string& directory, const std::string& name) {
+    return directory.empty() ? name : directory + "/" + name;
+}
+
+// Names given to the entries of one directory: host name -> DOS name.
+class DirectoryNames {
+public:
+    // The DOS name for `hostName`, or an empty string when it has none and `rename` is off.
+    std::string NameFor(const std::string& hostName, bool rename) {
+        if (const auto found = given_.find(hostName); found != given_.end()) {
+            return found->second;
+        }
+        const std::string lower = LowerAscii(hostName);
+        std::string name;
+        if (script_values::IsDosName(hostName) && taken_.count(lower) == 0) {
+            name = lower;
+        } else if (rename) {
+            name = MakeDosName(hostName, taken_);
+        } else {
+            return {};
+        }
+        taken_.insert(name);
+        given_[hostName] = name;
+        return name;
+    }
+
+private:
+    std::map<std::string, std::string> given_;
+    std::set<std::string> taken_;
+};
+
+} // namespace
+
+std::string ScriptDirectory(const std::string& directory) {
+    std::string text = directory;
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+Status CollectSourceFiles(const std::string& root, bool rename, std::vector<SourceFile>& files) {
+    files.clear();
+    const std::string base = ExpandFullPath(root);
+    if (PathKind(base.c_str()) != 1) {
+        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kPathNotFound,
+                          "not a directory");
+    }
+    // Host directory below the root -> its name on the disks, and the names inside each.
+    std::map<std::string, std::string> dosDirectories{{"", ""}};
+    std::map<std::string, DirectoryNames> names;
+    Status failure;
+    const int walked = SearchFiles(
+        (base + "/*.*").c_str(), kEveryEntry, true, true,
+        [&](const std::string& directory, const DirEntry& entry) {
+            if (entry.name == "." || entry.name == "..") {
+                return true;
+            }
+            const std::string hostDir =
+                directory.size() > base.size() ? directory.substr(base.size() + 1) : "";
+            const std::string hostPath = Join(hostDir, entry.name);
+            const std::string dosName = names[hostDir].NameFor(entry.name, rename);
+            if (dosName.empty()) {
+                failure = FailedWith(DosError::kAccessDenied,
+                                     hostPath + ": not a DOS 8.3 name (or one already used in "
+                                                "another case); --rename makes 8.3 names");
+                return false;
+            }
+            const std::string dosDir = dosDirectories[hostDir];
+            if ((entry.attributes & FileAttr::kDirectory) != 0) {
+                dosDirectories[hostPath] = Join(dosDir, dosName);
+                return true;
+            }
+            SourceFile file;
+            file.hostPath = Join(directory, entry.name);
+            file.directory = dosDir;
+            file.name = dosName;
+            if (dosName != LowerAscii(entry.name)) {
+                file.longName = entry.name;
+            }
+            file.size = entry.size;
+            files.push_back(std::move(file));
+            return true;
+        });
+    if (!failure.ok()) {
+        return failure;
+    }
+    if (walked != 0 && !(walked == DosError::kFileNotFound && files.empty())) {
+        return FailedWith(walked == -1 ? DosError::kGeneralFailure : walked,
+                          "cannot read the source tree");
+    }
+    if (files.empty()) {
+        return FailedWith(DosError::kFileNotFound, "the source tree holds no file");
+    }
+    return Success();
+}
+
+void OrderByComponents(const InstallProject& project, std::vector<SourceFile>& files) {
+    std::map<const ComponentEntry*, int> rank;
+    int place = 0;
+    for (const ComponentEntry& component : project.Components) {
+        rank[&component] = ++place;
+    }
+    // (directory text, installed name) -> the entry's component rank.
+    std::map<std::pair<std::string, std::string>, int> entryRank;
+    for (const FileEntry& entry : project.Files) {
+        std::string dir;
+        if (entry.Directory > 0 && entry.Directory <= project.Directories.size()) {
+            dir = LowerAscii(project.Directories[entry.Directory - 1U]);
+        } else if (entry.Directory != 0) {
+            continue;
+        }
+        const auto found = rank.find(entry.Component);
+        entryRank.emplace(std::make_pair(dir, LowerAscii(entry.Name)),
+                          found == rank.end() ? 0 : found->second);
+    }
+    for (SourceFile& file : files) {
+        const auto found = entryRank.find({ScriptDirectory(file.directory), file.name});
+        file.componentRank = found == entryRank.end() ? 0 : found->second;
+    }
+    std::stable_sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) {
+        return std::tie(a.componentRank, a.directory, a.name) <
+               std::tie(b.componentRank, b.directory, b.name);
+    });
+}
+
+} // namespace qs::layout

@@ -1,0 +1,158 @@
+// The pieces of a layout: disk geometry, the space files take, DOS names, re-cut archives.
+#include "archive/arcv.h"
+#include "archive/arcv_split.h"
+#include "archive/arcv_writer.h"
+#include "common/temp_dir.h"
+#include "layout/disk_format.h"
+#include "layout/disk_space.h"
+#include "layout/dos_names.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace qs::layout {
+namespace {
+
+TEST(DiskFormat, StandardFloppiesHaveTheDataAreaTheirFatLeaves) {
+    struct Row {
+        const char* text;
+        std::uint64_t dataBytes;
+        std::uint32_t cluster;
+        std::uint32_t root;
+    };
+    // The data areas are what mformat leaves free on a new image of each size.
+    const Row rows[] = {{"360K", 362496, 1024, 112},   {"720k", 730112, 1024, 112},
+                        {"1.2M", 1213952, 512, 224},   {"1.44M", 1457664, 512, 224},
+                        {"2.88m", 2931712, 1024, 240}, {"100000", 99840, 512, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const auto format = ParseDiskSize(row.text);
+        ASSERT_TRUE(format.has_value());
+        EXPECT_EQ(format->dataBytes, row.dataBytes);
+        EXPECT_EQ(format->clusterBytes, row.cluster);
+        EXPECT_EQ(format->rootEntries, row.root);
+    }
+    for (const char* bad : {"", "1.44", "144OK", "-5", "511", "3.5M"}) {
+        EXPECT_FALSE(ParseDiskSize(bad).has_value()) << bad;
+    }
+}
+
+TEST(DiskSpace, FilesTakeWholeClustersAndDirectoriesTheirOwn) {
+    const DiskFormat format = *ParseDiskSize("1.44M");
+    DiskSpace space(format);
+    EXPECT_EQ(space.FreeFor(""), 1457664U);
+    space.Add("", 1);
+    EXPECT_EQ(space.FreeBytes(), 1457664U - 512);
+    // A new subdirectory costs its first cluster before any file goes in.
+    EXPECT_EQ(space.FreeFor("sub"), 1457664U - 1024);
+    EXPECT_EQ(space.FreeFor("sub/deeper"), 1457664U - 1536);
+    space.Add("sub", 513);
+    EXPECT_EQ(space.FreeBytes(), 1457664U - 512 - 512 - 1024);
+    // Sixteen entries fill the first cluster of "sub" (".", ".." and 14 files): the 15th file
+    // costs one more directory cluster.
+    for (int i = 1; i < 14; ++i) {
+        space.Add("sub", 0);
+    }
+    const std::uint64_t before = space.FreeBytes();
+    EXPECT_EQ(space.FreeFor("sub"), before - 512);
+}
+
+TEST(DiskSpace, TheRootDirectoryHoldsItsFixedNumberOfEntries) {
+    const DiskFormat format = *ParseDiskSize("720K");
+    DiskSpace space(format);
+    // 112 entries, one of them the volume label.
+    for (int i = 0; i < 111; ++i) {
+        ASSERT_TRUE(space.Fits("", 10)) << i;
+        space.Add("", 10);
+    }
+    EXPECT_FALSE(space.Fits("", 10));
+    EXPECT_FALSE(space.Fits("", 0));
+    EXPECT_FALSE(space.Fits("newdir", 10)); // the directory would need a root entry too
+}
+
+TEST(DosNames, ArchiveNamesAndMadeUpShortNames) {
+    const std::pair<const char*, const char*> archives[] = {{"inkwell.exe", "inkwell.ex_"},
+                                                            {"readme.tx", "readme.t_"},
+                                                            {"a.b", "a._"},
+                                                            {"makefile", "makefile._"},
+                                                            {"x.", "x._"}};
+    for (const auto& [name, archive] : archives) {
+        EXPECT_EQ(ArchiveNameFor(name), archive) << name;
+    }
+    std::set<std::string> taken;
+    struct Row {
+        const char* name;
+        const char* expected;
+    };
+    // A valid name in capitals only changes case; a long one is cut and numbered.
+    const Row rows[] = {{"README.TXT", "readme.txt"},
+                        {"Long File Name.html", "longfi~1.htm"},
+                        {"LongFileName.html", "longfi~2.htm"},
+                        {"+++", "file~1"},
+                        {"ok.txt", "ok.txt"}};
+    for (const Row& row : rows) {
+        const std::string made = MakeDosName(row.name, taken);
+        EXPECT_EQ(made, row.expected) << row.name;
+        taken.insert(made);
+    }
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(ArcvSplit, VolumesOfChosenSizesExtractToTheSameFile) {
+    test::TempDir dir;
+    const std::string contents = RandomBytes(40000, 7) + std::string(30000, 'q');
+    ASSERT_TRUE(test::WriteFile(dir / "input.dat", contents));
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "stored");
+        ArcvWriteOptions options;
+        options.compress = compress;
+        options.chunkSize = compress ? 0 : 9000; // several chunks in, one per volume out
+        ASSERT_EQ(WriteArcv(dir / "input.dat", dir / "whole.arv", options).code, 0);
+        ArcvLayout layout;
+        ASSERT_EQ(ReadArcvLayout((dir / "whole.arv").c_str(), layout), 0);
+        EXPECT_EQ(layout.headerBytes, kArcvHeaderFixedSize + 9);
+        const std::vector<std::uint64_t> payloads = {1000, layout.payloadBytes - 1500, 500};
+        const std::vector<std::string> paths = {dir / "v1", dir / "v2", dir / "v3"};
+        ASSERT_EQ(WriteArcvVolumes((dir / "whole.arv").c_str(), payloads, paths), 0);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(test::ReadFile(paths[i]).size(), ArcvVolumeBytes(layout, i, payloads[i]));
+        }
+        EXPECT_TRUE(IsArcvContinuation(paths[1].c_str()));
+        std::size_t next = 1;
+        const int extracted =
+            ExtractArcv(paths[0].c_str(), (dir / "out.dat").c_str(),
+                        [&](char* buffer, std::uint32_t size, const ArcvHeader&,
+                            std::uint32_t volume, std::uintptr_t) {
+                            if (volume > 0) {
+                                EXPECT_LT(paths[next].size(), size);
+                                std::snprintf(buffer, size, "%s", paths[next++].c_str());
+                            }
+                            return 1;
+                        });
+        EXPECT_EQ(extracted, 0);
+        EXPECT_EQ(next, 3U);
+        EXPECT_EQ(test::ReadFile(dir / "out.dat"), contents);
+    }
+}
+
+TEST(ArcvSplit, PayloadsThatDoNotAddUpAreRefused) {
+    test::TempDir dir;
+    ASSERT_TRUE(test::WriteFile(dir / "input.dat", "abcdef"));
+    ASSERT_EQ(WriteArcv(dir / "input.dat", dir / "a.arv", {}).code, 0);
+    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {2, 2}, {dir / "x1", dir / "x2"}), 0);
+    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {2, 5}, {dir / "y1", dir / "y2"}), 0);
+    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {0, 6}, {dir / "z1", dir / "z2"}), 0);
+    EXPECT_EQ(WriteArcvVolumes((dir / "a.arv").c_str(), {6}, {dir / "ok"}), 0);
+    EXPECT_EQ(test::ReadFile(dir / "ok"), test::ReadFile(dir / "a.arv"));
+}
+
+} // namespace
+} // namespace qs::layout
