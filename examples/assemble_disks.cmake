@@ -1,4 +1,5 @@
-# Assembles the two sample distribution disks of example.txt in OUT/disk1 and OUT/disk2:
+# Assembles the two sample distribution disks of example.txt in OUT/disk1 and OUT/disk2, and the
+# product they hold as one tree in OUT/product:
 # the plain files from the source tree, stand-ins of the sizes the script records for the
 # program files, the program packed with `quill arcv pack` and split over both disks, and the
 # script itself as disk 1's install.inf.
@@ -61,6 +62,16 @@ if(NOT EXISTS "${work}/split/inkwell.ex_.2" OR EXISTS "${work}/split/inkwell.ex_
 endif()
 file(COPY_FILE "${work}/split/inkwell.ex_" "${disk1}/inkwell.ex_")
 file(COPY_FILE "${work}/split/inkwell.ex_.2" "${disk2}/inkwell.ex_")
+
+# The same product as one tree, as a publisher keeps it before laying it out over disks
+# (`quill layout`, see the user guide).
+set(product "${OUT}/product")
+file(REMOVE_RECURSE "${product}")
+file(COPY "${SOURCE}/disk1/" DESTINATION "${product}")
+file(COPY "${SOURCE}/disk2/" DESTINATION "${product}")
+file(COPY "${disk1}/system" "${disk2}/fonts" DESTINATION "${product}")
+file(COPY_FILE "${disk2}/inkwell.hlp" "${product}/inkwell.hlp")
+file(COPY_FILE "${work}/inkwell.exe" "${product}/inkwell.exe")
 
 # The installer reads its script from disk 1, compressed.
 run_quill(import "${SOURCE}/example.txt" "${disk1}/install.inf")
