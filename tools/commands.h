@@ -16,6 +16,7 @@ int RunArcvInfo(const Call& call);
 int RunArcvExtract(const Call& call);
 int RunArcvPack(const Call& call);
 int RunScan(const Call& call);
+int RunLayout(const Call& call);
 int RunHelp(const Call& call);
 
 } // namespace quill

@@ -1,0 +1,145 @@
+// quill layout: lays a product's files out over distribution disks and rebuilds the script's
+// disks, directories and files from them.
+#include "layout/disk_writer.h"
+#include "layout/host_steps.h"
+#include "layout/layout.h"
+#include "tools/commands.h"
+#include "tools/report.h"
+
+#include <cstdio>
+#include <string>
+
+namespace quill {
+
+namespace {
+
+using namespace qs::layout;
+
+// 1457664 -> "1,457,664".
+std::string Bytes(std::uint64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[i];
+    }
+    return out;
+}
+
+const char* StorageWord(Storage storage) {
+    switch (storage) {
+    case Storage::Plain:
+        return "stored";
+    case Storage::Compressed:
+        return "compressed";
+    case Storage::Stored:
+        return "archived";
+    }
+    return "";
+}
+
+void PrintPlan(const LayoutReport& report, const LayoutOptions& options) {
+    const LayoutPlan& plan = report.plan;
+    for (std::size_t disk = 0; disk < plan.diskCount; ++disk) {
+        std::printf("disk %zu (%s%zu):\n", disk + 1, options.labelPrefix.c_str(), disk + 1);
+        if (disk == 0) {
+            for (const FixedFile& fixed : plan.fixed) {
+                std::printf("  %-40s %-10s %12s%s\n", Printable(fixed.name).c_str(), "disk 1",
+                            Bytes(fixed.bytes).c_str(),
+                            fixed.hostPath.empty() ? "  (room kept for the script)" : "");
+            }
+        }
+        for (const PlannedFile& file : plan.files) {
+            for (std::size_t part = 0; part < file.pieces.size(); ++part) {
+                if (file.pieces[part].disk != disk) {
+                    continue;
+                }
+                const std::string path = file.source.directory.empty()
+                                             ? file.diskName
+                                             : file.source.directory + "/" + file.diskName;
+                std::string note;
+                if (file.pieces.size() > 1) {
+                    note = "  part " + std::to_string(part + 1) + " of " +
+                           std::to_string(file.pieces.size());
+                }
+                std::printf("  %-40s %-10s %12s%s\n", Printable(path).c_str(),
+                            StorageWord(file.storage), Bytes(file.pieces[part].bytes).c_str(),
+                            note.c_str());
+            }
+        }
+    }
+}
+
+void PrintSummary(const LayoutReport& report) {
+    const LayoutPlan& plan = report.plan;
+    std::printf("%zu disk%s; %zu files of %s bytes stored in %s bytes; %s bytes left on the last "
+                "disk\n",
+                plan.diskCount, plan.diskCount == 1 ? "" : "s", plan.files.size(),
+                Bytes(report.bytesBefore).c_str(), Bytes(report.bytesAfter).c_str(),
+                Bytes(plan.freeBytes.empty() ? 0 : plan.freeBytes.back()).c_str());
+}
+
+bool ParseCompress(const std::string& text, CompressMode& mode) {
+    if (text.empty() || text == "auto") {
+        mode = CompressMode::Auto;
+    } else if (text == "always") {
+        mode = CompressMode::Always;
+    } else if (text == "never") {
+        mode = CompressMode::Never;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunLayout(const Call& call) {
+    LayoutOptions options;
+    const std::string size = call.Has("disk-size") ? call.Value("disk-size") : "1.44M";
+    const auto format = ParseDiskSize(size);
+    if (!format) {
+        return WrongCall(call.Spec(), "--disk-size takes 360K, 720K, 1.2M, 1.44M, 2.88M or a "
+                                      "byte count, not '" +
+                                          Printable(size) + "'");
+    }
+    options.format = *format;
+    if (!ParseCompress(call.Value("compress"), options.compress)) {
+        return WrongCall(call.Spec(), "--compress takes auto, always or never");
+    }
+    options.launcher = call.Value("launcher");
+    options.installer = call.Value("installer");
+    options.look = call.Value("look");
+    if (call.Has("script-name")) {
+        options.scriptName = call.Value("script-name");
+    }
+    if (call.Has("label-prefix")) {
+        options.labelPrefix = call.Value("label-prefix");
+    }
+    options.images = call.Has("images");
+    options.dryRun = call.Has("dry-run");
+    options.rename = call.Has("rename");
+    options.force = call.Has("force");
+
+    const bool showProgress = ErrorsGoToTerminal();
+    LayoutReport report;
+    const qs::Status status =
+        qs::layout::RunLayout(call.Operand(0), call.Operand(1), call.Operand(2), options, report,
+                              [&](std::string_view file) {
+                                  if (showProgress) {
+                                      std::fprintf(stderr, "packing %s\n", Printable(file).c_str());
+                                  }
+                              });
+    if (!status.ok()) {
+        return Fail(call.Name(), "", status.Message());
+    }
+    if (options.dryRun) {
+        PrintPlan(report, options);
+    }
+    PrintSummary(report);
+    return kExitOk;
+}
+
+} // namespace quill
