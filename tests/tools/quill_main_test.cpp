@@ -36,12 +36,10 @@ TEST_F(QuillMain, HelpListsEveryCommandOnStandardOutput) {
              "  quill arcv pack [--compress] [--chunk-size N] [--volume-size N] FILE ARCHIVE\n",
              "  quill scan --disk LABEL=PATH... [--from SCRIPT] [--rebuild] [--update-only] "
              "[--include-own-files] --output OUT.INF [--text] [--keep-partial] "
-             "[--skip-bad-names]
-",
+             "[--skip-bad-names]\n",
              "  quill layout [--disk-size SIZE] [--compress auto|always|never] [--launcher FILE] "
              "[--installer FILE] [--look FILE] [--script-name NAME] [--label-prefix TEXT] "
-             "[--images] [--dry-run] [--rename] [--force] SCRIPT SOURCE OUTPUT
-",
+             "[--images] [--dry-run] [--rename] [--force] SCRIPT SOURCE OUTPUT\n",
              "  quill help [COMMAND [SUB]]\n",
          }) {
         EXPECT_NE(run.out.find(usage), std::string::npos) << usage;
