@@ -1,6 +1,6 @@
 #include "archive/arcv_split.h"
 
-#include "archive/scoped_file.h"
+#include "util/scoped_file.h"
 
 #include <algorithm>
 #include <array>

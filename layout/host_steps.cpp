@@ -1,84 +1,65 @@
-// TEMPORARY: to move onto the platform layer.
 #include "layout/host_steps.h"
 
-#include "platform/errno_map.h"
-#include "platform/file_posix.h"
-#include "platform/process_posix.h"
+#include "platform/directory.h"
+#include "platform/file.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
 #include "util/fileio.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <dirent.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace qs::layout {
 
 namespace {
-Status FromErrno(const std::string& path) {
-    return FailedWith(platform::DosErrorFromErrno(errno, path.c_str()), path);
+
+Status FromHost(const platform::HostResult& result, const std::string& path) {
+    return result.ok() ? Success() : FailedWith(result.error, path);
 }
+
 } // namespace
 
 Status MakeStagingDirectory(const std::string& parent, std::string& made) {
-    std::string base = parent;
-    if (base.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        base = (tmp != nullptr && tmp[0] == '/') ? tmp : "/tmp";
-    }
-    std::string pattern = base + "/.quill-layout-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        return FromErrno(base);
-    }
-    made = pattern;
-    return Success();
+    const std::string base = parent.empty() ? platform::HostTemporaryDirectory() : parent;
+    return FromHost(platform::HostMakePrivateDirectory(base, ".quill-layout-", made), base);
 }
 
 Status MakeDirectories(const std::string& path) {
     for (std::size_t at = 1; at <= path.size(); ++at) {
-        if (at == path.size() || path[at] == '/') {
-            const std::string part = path.substr(0, at);
-            if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-                return FromErrno(part);
-            }
+        if (at != path.size() && path[at] != '/') {
+            continue;
+        }
+        const std::string part = path.substr(0, at);
+        platform::HostFileInfo info;
+        if (platform::HostStat(part.c_str(), info).ok() && info.isDirectory) {
+            continue;
+        }
+        if (Status made = FromHost(platform::HostMakeDirectory(part.c_str()), part); !made.ok()) {
+            return made;
         }
     }
     return Success();
 }
 
 Status RemoveTree(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? Success() : FromErrno(path);
+    platform::HostFileInfo info;
+    if (!platform::HostStat(path.c_str(), info, false).ok()) {
+        return Success(); // nothing there
     }
-    if (S_ISDIR(info.st_mode)) {
-        std::vector<std::string> names;
-        (void)ListDirectory(path, names);
-        for (const std::string& name : names) {
-            if (Status removed = RemoveTree(path + "/" + name); !removed.ok()) {
-                return removed;
-            }
+    if (!info.isDirectory) {
+        return FromHost(platform::HostUnlink(path.c_str()), path);
+    }
+    std::vector<std::string> names;
+    if (!ListDirectory(path, names)) {
+        return FailedWith(DosError::kAccessDenied, path);
+    }
+    for (const std::string& name : names) {
+        if (Status removed = RemoveTree(path + "/" + name); !removed.ok()) {
+            return removed;
         }
-        if (::rmdir(path.c_str()) != 0) {
-            return FromErrno(path);
-        }
-        return Success();
     }
-    if (::unlink(path.c_str()) != 0) {
-        return FromErrno(path);
-    }
-    return Success();
+    return FromHost(platform::HostRemoveDirectory(path.c_str()), path);
 }
 
 Status MoveInto(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        return FromErrno(to);
-    }
-    return Success();
+    return FromHost(platform::HostRename(from.c_str(), to.c_str()), to);
 }
 
 Status CopyFile(const std::string& from, const std::string& to, bool executable) {
@@ -91,74 +72,71 @@ Status CopyFile(const std::string& from, const std::string& to, bool executable)
         (void)FileClose(in);
         return FailedWith(LastFileError, to);
     }
-    // Copied to the end, whatever size the directory entry claimed.
-    int copied = 0;
+    // Copied to its end, whatever size the directory entry claimed.
+    int failed = 0;
     std::vector<std::uint8_t> block(0x10000);
     for (;;) {
         const std::int32_t got =
             FileRead(in, block.data(), static_cast<std::uint32_t>(block.size()));
-        if (got < 0) {
-            copied = LastFileError;
-            break;
-        }
-        if (got == 0) {
+        if (got <= 0) {
+            failed = got < 0 ? LastFileError : 0;
             break;
         }
         if (FileWrite(out, block.data(), static_cast<std::uint32_t>(got)) != got) {
-            copied = LastFileError != 0 ? LastFileError : DosError::kDiskFull;
+            failed = LastFileError != 0 ? LastFileError : DosError::kDiskFull;
             break;
         }
     }
     (void)FileClose(in);
     const int closed = FileClose(out);
-    if (copied != 0 || closed != 0) {
-        return FailedWith(copied != 0 ? copied : LastFileError, to);
+    if (failed != 0 || closed != 0) {
+        return FailedWith(failed != 0 ? failed : LastFileError, to);
     }
-    if (executable && ::chmod(to.c_str(), 0755) != 0) {
-        return FromErrno(to);
+    if (executable) {
+        return FromHost(platform::HostChmod(to.c_str(), 0755), to);
     }
     return Success();
 }
 
 bool IsExecutable(const std::string& path) {
-    return ::access(path.c_str(), X_OK) == 0;
+    platform::HostFileInfo info;
+    return platform::HostStat(path.c_str(), info).ok() && (info.permissions & 0111U) != 0;
 }
 
 bool ListDirectory(const std::string& path, std::vector<std::string>& names) {
-    return platform::HostListDirectory(path.c_str(), names).ok();
+    std::vector<platform::DirectoryEntry> entries;
+    if (!platform::ListDirectory(path.c_str(), entries).ok()) {
+        return false;
+    }
+    names.clear();
+    for (const platform::DirectoryEntry& entry : entries) {
+        names.push_back(entry.name);
+    }
+    return true;
 }
 
 Status RunTool(const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
-    std::vector<char*> argv;
-    for (const auto& a : arguments) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        return FailedWith(DosError::kFileNotFound, arguments[0] + ": cannot be started");
+    const platform::QuitSignalGuard guard;
+    const platform::StartResult started = platform::StartProgram(arguments, environment);
+    if (!started.ok()) {
+        return FailedWith(started.error, arguments.front() + ": cannot be started (" +
+                                             DescribeDosError(started.error) + ")");
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return FailedWith(DosError::kGeneralFailure, arguments[0] + " failed");
+    if (platform::WaitForProgram(started.pid, &status) != platform::WaitOutcome::kEnded) {
+        return FailedWith(-1, arguments.front() + ": stopped");
+    }
+    const int code = platform::ExitCodeOf(status);
+    if (code != 0) {
+        return FailedWith(DosError::kGeneralFailure,
+                          arguments.front() + " ended with status " + std::to_string(code));
     }
     return Success();
 }
 
 bool ErrorsGoToTerminal() {
-    return ::isatty(2) != 0;
+    return platform::StandardErrorIsTerminal();
 }
 
 } // namespace qs::layout

@@ -78,6 +78,10 @@ std::string HostRealPath(const char* path);
 std::string HostCurrentDirectory();
 // Removes an empty directory.
 HostResult HostRemoveDirectory(const char* path);
+// Makes a directory (readable by all, as the umask allows); 80 when the name exists.
+HostResult HostMakeDirectory(const char* path);
+// Where temporary files go: $TMPDIR when it names an absolute path, else the system's place.
+std::string HostTemporaryDirectory();
 // Makes a new directory that only the caller may enter (mode 0700) under `base`, named `prefix`
 // and six random characters; `path` receives its name.
 HostResult HostMakePrivateDirectory(const std::string& base, const std::string& prefix,

@@ -34,6 +34,9 @@ int StartErrorFromErrno(int err, const std::string& program);
 // no '/'. The child starts with an empty signal mask and default handling of the quit
 // signals, whatever the caller blocked or ignored. An empty list gives 2.
 StartResult StartProgram(const std::vector<std::string>& arguments);
+// The same with settings ("NAME=value") added to the environment the program inherits.
+StartResult StartProgram(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& extraEnvironment);
 
 // Blocks SIGINT, SIGTERM, SIGHUP and SIGCHLD for its lifetime, so a quit request arriving
 // while a started program runs is noticed by WaitForProgram instead of ending the caller.
@@ -57,5 +60,8 @@ enum class WaitOutcome { kEnded, kQuitRequested };
 // it does when a Ctrl+C reached the whole process group: it then counts as ended. `exitStatus`
 // receives the waitpid status when the program ended.
 WaitOutcome WaitForProgram(ProgramId pid, int* exitStatus = nullptr);
+// The exit code in a status WaitForProgram stored, or -1 when the program did not exit
+// normally (a signal ended it).
+int ExitCodeOf(int exitStatus);
 
 } // namespace qs::platform

@@ -298,6 +298,21 @@ HostResult HostRemoveDirectory(const char* path) {
     return Done(0);
 }
 
+HostResult HostMakeDirectory(const char* path) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    if (::mkdir(path, 0777) != 0) {
+        return Failed(errno, path);
+    }
+    return Done(0);
+}
+
+std::string HostTemporaryDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    return (tmp != nullptr && tmp[0] == '/') ? tmp : "/tmp";
+}
+
 HostResult HostMakePrivateDirectory(const std::string& base, const std::string& prefix,
                                     std::string& path) {
     std::string pattern = base + "/" + prefix + "XXXXXX";

@@ -1,10 +1,12 @@
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <memory>
 #include <spawn.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +73,11 @@ int StartErrorFromErrno(int err, const std::string& program) {
 }
 
 StartResult StartProgram(const std::vector<std::string>& arguments) {
+    return StartProgram(arguments, {});
+}
+
+StartResult StartProgram(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& extraEnvironment) {
     StartResult result;
     if (arguments.empty() || arguments.front().empty()) {
         result.error = StartError::kFileNotFound;
@@ -101,8 +108,30 @@ StartResult StartProgram(const std::vector<std::string>& arguments) {
     posix_spawnattr_setsigdefault(&attributes.value, &defaults);
     posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    // The inherited environment, with the extra settings after it (a later entry of the same
+    // name is the one getenv finds first only when the earlier is gone, so drop those).
+    std::vector<char*> envp;
+    std::vector<std::string> extra = extraEnvironment;
+    if (!extra.empty()) {
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view text(*entry);
+            const bool replaced =
+                std::any_of(extra.begin(), extra.end(), [&](const std::string& e) {
+                    const auto eq = e.find('=');
+                    return text.substr(0, text.find('=')) == std::string_view(e).substr(0, eq);
+                });
+            if (!replaced) {
+                envp.push_back(*entry);
+            }
+        }
+        for (std::string& entry : extra) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+    }
     pid_t pid = -1;
-    const int err = posix_spawnp(&pid, argv[0], nullptr, &attributes.value, argv.data(), environ);
+    const int err = posix_spawnp(&pid, argv[0], nullptr, &attributes.value, argv.data(),
+                                 extra.empty() ? environ : envp.data());
     if (err != 0) {
         result.error = StartErrorFromErrno(err, arguments.front());
         return result;
@@ -190,6 +219,10 @@ WaitOutcome WaitForProgram(ProgramId program, int* exitStatus) {
                                                              : WaitOutcome::kQuitRequested;
         }
     }
+}
+
+int ExitCodeOf(int exitStatus) {
+    return WIFEXITED(exitStatus) ? WEXITSTATUS(exitStatus) : -1;
 }
 
 } // namespace qs::platform
