@@ -205,15 +205,20 @@ int ReadArcvHeader(FileHandle file, ArcvHeader& header) {
 }
 
 ArcvProbe ProbeArcv(const char* path) {
-    ArcvProbe probe;
     const ScopedFile file(FileOpen(path, kOpenRead));
     if (!file.valid()) {
+        ArcvProbe probe;
         probe.headerResult = FailureCode();
         return probe;
     }
+    return ProbeArcv(file.get());
+}
+
+ArcvProbe ProbeArcv(FileHandle file) {
+    ArcvProbe probe;
     // One read serves both questions: the longest header is only 302 bytes.
     std::uint8_t raw[kArcvMaxHeaderSize];
-    const std::int32_t got = FileRead(file.get(), raw, sizeof raw);
+    const std::int32_t got = FileRead(file, raw, sizeof raw);
     if (got < 0) {
         probe.headerResult = FailureCode();
         return probe;

@@ -110,6 +110,9 @@ struct ArcvProbe {
     ArcvHeader header; // valid when headerResult is 0
 };
 ArcvProbe ProbeArcv(const char* path);
+// The same from a file already open at its start (the scan opens each file once, relative to
+// the directory it walks).
+ArcvProbe ProbeArcv(FileHandle file);
 
 // Checks a header held in memory (`size` bytes from its start): 0, 900 (also when `size` is
 // too short for the header), 901 or 903, like ReadArcvHeader.

@@ -22,6 +22,9 @@ HostResult HostOpen(const char* path, int mode);
 HostResult HostCreate(const char* path, bool readOnly);
 // Creates a new file for reading and writing, failing with 80 when the name exists.
 HostResult HostCreateNew(const char* path, int permissions);
+// Opens an existing regular file for reading without ever waiting: anything else (a FIFO, a
+// device) is refused with 5 before a byte is read.
+HostResult HostOpenRegular(const char* path);
 HostResult HostClose(int fd);
 // origin 0 start, 1 current, 2 end.
 HostResult HostSeek(int fd, std::int64_t offset, int origin);

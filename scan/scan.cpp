@@ -5,6 +5,7 @@
 #include "project/script_io.h"
 #include "project/script_values.h"
 #include "util/fileio.h"
+#include "util/scoped_file.h"
 #include "util/status.h"
 
 #include <algorithm>
@@ -213,13 +214,35 @@ std::vector<const FileEntry*> ScanContext::RemainingOld() const {
     return remaining;
 }
 
-bool ScanContext::DirectoryNumberFits(std::string_view dir) const {
-    return dir.empty() || newDirectories.size() < kMaxDirectoryNumber ||
-           std::find(newDirectories.begin(), newDirectories.end(), dir) != newDirectories.end();
+bool ScanContext::DirectoryNumberFits(std::string_view dir) {
+    return dir.empty() || newDirectories.size() < kMaxDirectoryNumber || FindNewDirectory(dir) != 0;
+}
+
+int ScanContext::FindNewDirectory(std::string_view dir) {
+    // Texts appended to the list directly are indexed when they are first needed.
+    for (; indexed_ < newDirectories.size(); ++indexed_) {
+        newDirectoryIndex_.try_emplace(newDirectories[indexed_], static_cast<int>(indexed_) + 1);
+    }
+    const auto found = newDirectoryIndex_.find(std::string(dir));
+    return found == newDirectoryIndex_.end() ? 0 : found->second;
 }
 
 int ScanContext::AddNewDirectory(std::string_view dir) {
-    return AddDirectory(newDirectories, dir);
+    if (dir.empty()) {
+        return 0;
+    }
+    // The same numbering as AddDirectory, through the index.
+    if (const int number = FindNewDirectory(dir); number != 0) {
+        return number;
+    }
+    newDirectories.emplace_back(dir);
+    return FindNewDirectory(dir);
+}
+
+void ScanContext::Skip(const std::string& path, std::string_view why) {
+    if (callbacks.skipped) {
+        callbacks.skipped(path, std::string(why));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -233,12 +256,47 @@ void Refuse(ScanContext& context, const std::string& path, const char* why) {
     }
 }
 
+const char* KindName(platform::EntryType type) {
+    switch (type) {
+    case platform::EntryType::kFifo:
+        return "a FIFO";
+    case platform::EntryType::kCharDevice:
+        return "a character device";
+    case platform::EntryType::kBlockDevice:
+        return "a block device";
+    case platform::EntryType::kSocket:
+        return "a socket";
+    default:
+        return "not a regular file";
+    }
+}
+
+// Both archive questions about a found file, asked of a regular file only: it is opened once,
+// relative to the directory being walked, and never waited for. Anything else is recorded as
+// a plain file without being touched.
+ArcvProbe ProbeFound(const std::string& directory, const DirEntry& entry, ScanContext& context) {
+    if (entry.type != platform::EntryType::kRegular &&
+        entry.type != platform::EntryType::kUnknown) {
+        const std::string full = JoinHostPath(directory, entry.name);
+        context.Skip(full,
+                     std::string(KindName(entry.type)) + ": recorded as a plain file, not opened");
+        return ArcvProbe{};
+    }
+    const ScopedFile file(OpenFoundFile(directory, entry));
+    if (!file.valid()) {
+        ArcvProbe probe;
+        probe.headerResult = LastFileError; // refused as unreadable, naming the file
+        return probe;
+    }
+    return ProbeArcv(file.get());
+}
+
 // Steps 4 to 8 of a found file: update the old entry that matches, or add a new one.
 // Why a file that was read cannot be recorded as it is: the archive probe could not read it,
 // its size does not fit the script's signed 32-bit column, or its directory would need a
 // number beyond 16 bits. Null when it can.
 std::string ValueProblem(const ArcvProbe& probe, const DirEntry& entry, std::string_view dir,
-                         const ScanContext& context) {
+                         ScanContext& context) {
     if (probe.headerResult > 0 && probe.headerResult < 500) {
         return "the file cannot be read (" + DescribeDosError(probe.headerResult) + ")";
     }
@@ -275,7 +333,7 @@ void RecordFile(const std::string& directory, std::string_view rel, const DirEnt
     if (found == nullptr && !context.addNew) {
         return;
     }
-    const ArcvProbe probe = ProbeArcv(full.c_str());
+    const ArcvProbe probe = ProbeFound(directory, entry, context);
     if (const std::string why = ValueProblem(probe, entry, dir, context); !why.empty()) {
         Refuse(context, full, why.c_str());
         return;
@@ -425,8 +483,12 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
     const int result = SearchFiles(
         pattern.c_str(),
         FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem | FileAttr::kArchive, true,
-        true, [this](const std::string& directory, const DirEntry& entry) {
+        true,
+        [this](const std::string& directory, const DirEntry& entry) {
             return ScanFileFound(directory, entry, context_);
+        },
+        [this](const std::string& skippedPath, const char* why) {
+            context_.Skip(skippedPath, why);
         });
     ++context_.diskNumber;
     // A complete walk that had to leave files out did not record the whole disk.

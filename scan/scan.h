@@ -101,6 +101,12 @@ struct ScanCallbacks {
     // that would not survive there, a size of 2 GiB or more, a 65,536th directory) or could
     // not be read: its full host path and why. The scan goes on with the next file.
     std::function<void(const std::string& path, const std::string& reason)> refused;
+    // An entry the scan passed over or recorded without reading it: its full host path and
+    // why. Links to directories are not followed (the scan stays on its disk), dangling links
+    // and directories met a second time are skipped; FIFOs, devices and sockets are recorded
+    // as plain files of their directory size without ever being opened (a file that cannot be
+    // read goes to `refused`). The scan goes on.
+    std::function<void(const std::string& path, const std::string& reason)> skipped;
 };
 
 // The highest directory number a script's FILES line can hold.
@@ -156,9 +162,17 @@ public:
     std::vector<const FileEntry*> RemainingOld() const;
     int AddNewDirectory(std::string_view dir);
     // Whether `dir` has, or would get, a directory number that a script can hold (16 bits).
-    bool DirectoryNumberFits(std::string_view dir) const;
+    bool DirectoryNumberFits(std::string_view dir);
+    // Notes an entry passed over or recorded unread (ScanCallbacks::skipped).
+    void Skip(const std::string& path, std::string_view why);
 
 private:
+    // Position of each text of newDirectories, so a disk with many directories is not
+    // searched through once per file.
+    std::unordered_map<std::string, int> newDirectoryIndex_;
+    std::size_t indexed_ = 0; // texts of newDirectories in the index
+    // The number of `dir` among the new directories, or 0.
+    int FindNewDirectory(std::string_view dir);
     std::vector<std::string> oldDirectories_;
     std::vector<std::unique_ptr<FileEntry>> oldFiles_; // null once moved
     // (directory text + '\n' + source name) -> positions in oldFiles_, in order.

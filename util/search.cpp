@@ -306,13 +306,17 @@ int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool
     return walker.WalkFrom(directory);
 }
 
-FileHandle OpenFoundFile(const DirEntry& entry) {
+FileHandle OpenFoundFile(const std::string& directory, const DirEntry& entry) {
     LastFileError = 0;
-    if (entry.directory == nullptr || entry.type != platform::EntryType::kRegular) {
+    const bool regular = entry.type == platform::EntryType::kRegular;
+    if (!regular && entry.type != platform::EntryType::kUnknown) {
         LastFileError = DosError::kAccessDenied; // only regular files are ever opened
         return kInvalidHandle;
     }
-    const auto opened = entry.directory->OpenFile(entry.name);
+    const auto opened =
+        entry.directory != nullptr
+            ? entry.directory->OpenFile(entry.name)
+            : platform::HostOpenRegular(JoinHostPath(directory, entry.name).c_str());
     if (!opened.ok()) {
         LastFileError = opened.error;
         return kInvalidHandle;

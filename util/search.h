@@ -68,9 +68,9 @@ int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback, const SkipCallback& skipped);
 
-// Opens an entry the walk reported, relative to its directory, for reading: only a regular
-// file, and never waiting (-1 with 5 for anything else). For use inside the callback.
-FileHandle OpenFoundFile(const DirEntry& entry);
+// Opens an entry the walk reported in `directory` for reading (relative to the open directory
+// during the callback): only a regular file, and never waiting (-1 with 5 for anything else).
+FileHandle OpenFoundFile(const std::string& directory, const DirEntry& entry);
 
 // 1 existing directory (or the root), 0 existing file or a wildcard pattern that matches
 // something, -1 with LastFileError 3 (missing directory, or a missing path given with a

@@ -100,6 +100,22 @@ HostResult HostCreateNew(const char* path, int permissions) {
     return Done(fd);
 }
 
+HostResult HostOpenRegular(const char* path) {
+    if (BadPath(path)) {
+        return Failed(ENOENT);
+    }
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return Failed(errno, path);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return HostResult{-1, 5};
+    }
+    return Done(fd);
+}
+
 HostResult HostClose(int fd) {
     if (::close(fd) != 0) {
         return Failed(errno);
