@@ -571,7 +571,9 @@ TEST(ScanFileFound, DirectoryNumbersDoNotWrap) {
 
 // A tree deeper than the host's path limit: the file that cannot be reached by its path is
 // named, not passed over in silence, and the disk counts as not scanned completely.
-TEST(ScanDisks, FileBeyondThePathLimitIsNamed) {
+// The walk opens every file relative to its directory, so a file whose full path is beyond the
+// host's path limit is read like any other.
+TEST(ScanDisks, FileBeyondThePathLimitIsReadThroughItsDirectory) {
     TempDir dir;
     WriteBytes(dir / "disk/top.txt", Text("top"));
     const std::string level(200, 'd');
@@ -612,9 +614,10 @@ TEST(ScanDisks, FileBeyondThePathLimitIsNamed) {
     callbacks.diskError = [&](int, int code) { errors.push_back(code); };
     InstallProject project;
     Scan(project, Options(), {{"One", dir / "disk"}}, callbacks);
-    EXPECT_EQ(refused, (std::vector<std::string>{deepPath + "/deep.txt"}));
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(Files(project), (std::vector<Seen>{{"top.txt", "top.txt", 0, 0, false, 3}}));
+    EXPECT_TRUE(refused.empty());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Files(project), (std::vector<Seen>{{"deep.txt", "deep.txt", 1, 0, false, 1},
+                                                 {"top.txt", "top.txt", 0, 0, false, 3}}));
 }
 
 // A file the archive probe cannot read is not recorded as a plain file of its raw size.
