@@ -160,18 +160,45 @@ int ProducePayload(PackInput& input, const ArcvWriteOptions& options, PayloadSin
     return 0;
 }
 
-// The first pass: the size of every unit and the checksum of them all, nothing written.
+// The first pass: the size of every unit and the checksum of them all. A payload of up to
+// `keep` bytes is also kept, so that the second pass need not make it again.
 class PayloadMeasure final : public PayloadSink {
 public:
+    explicit PayloadMeasure(std::uint64_t keep) : limit_(keep), keeping_(keep > 0) {}
+
     int Bytes(std::size_t unit, const std::uint8_t* data, std::size_t length) override {
         Grow(unit);
         sizes[unit] += length;
         checksum = ArcvChecksumUpdate(checksum, data, length);
+        if (keeping_ && kept_.size() + length <= limit_) {
+            kept_.insert(kept_.end(), data, data + length);
+        } else {
+            keeping_ = false;
+            kept_ = {};
+        }
         return 0;
     }
     int EndUnit(std::size_t unit) override {
         Grow(unit);
         return 0;
+    }
+
+    // Hands the kept payload to `sink` as the pass that made it did; false when none was kept.
+    bool Replay(PayloadSink& sink, int& code) const {
+        if (!keeping_) {
+            return false;
+        }
+        const std::uint8_t* data = kept_.data();
+        code = 0;
+        for (std::size_t unit = 0; unit < sizes.size() && code == 0; ++unit) {
+            const auto length = static_cast<std::size_t>(sizes[unit]);
+            code = length == 0 ? 0 : sink.Bytes(unit, data, length);
+            if (code == 0) {
+                code = sink.EndUnit(unit);
+            }
+            data += length;
+        }
+        return true;
     }
 
     std::vector<std::uint64_t> sizes;
@@ -183,6 +210,10 @@ private:
             sizes.resize(unit + 1, 0);
         }
     }
+
+    std::uint64_t limit_;
+    bool keeping_;
+    std::vector<std::uint8_t> kept_;
 };
 
 // The second pass: lays the payload out in chunks and volumes as it arrives. Every unit is cut
@@ -309,7 +340,8 @@ private:
 
 // Packs the input in two passes: the first measures the payload (unit sizes and checksum)
 // for the header and the chunk layout, the second makes it again and writes it. Memory stays
-// a few blocks and a codec whatever the input's size; compressing costs two encodings.
+// a few blocks, a codec and at most keptPayload bytes of payload whatever the input's size; a
+// compressed payload larger than that costs two encodings.
 ArcvWriteResult Pack(PackInput& input, const ArcvHeader& header, const std::string& archivePath,
                      const ArcvWriteOptions& options) {
     if (input.size() > std::numeric_limits<std::uint32_t>::max()) {
@@ -337,7 +369,7 @@ ArcvWriteResult Pack(PackInput& input, const ArcvHeader& header, const std::stri
                                std::to_string(headerSize + kArcvChunkHeaderSize + 1) + " bytes");
     }
 
-    PayloadMeasure measure;
+    PayloadMeasure measure(options.compress ? options.keptPayload : 0);
     if (const int code = ProducePayload(input, options, measure); code != 0) {
         return Failure(code, code == kChanged ? "the input changed while it was read"
                                               : "cannot read the input");
@@ -346,7 +378,7 @@ ArcvWriteResult Pack(PackInput& input, const ArcvHeader& header, const std::stri
 
     VolumeWriter writer(archivePath, options, measure.sizes);
     int code = writer.Start(EncodeArcvHeader(result.header));
-    if (code == 0) {
+    if (code == 0 && !measure.Replay(writer, code)) {
         code = ProducePayload(input, options, writer);
         if (code == kChanged) {
             return Failure(-1, "the input changed while it was read");

@@ -26,6 +26,9 @@ struct ArcvWriteOptions {
     std::uint64_t volumeSize = 0;
     // Name stored in the header; empty takes the input file's name (at most 255 characters).
     std::string storedName;
+    // A compressed payload up to this size is kept in memory between the writer's two passes
+    // over the input, so that it is encoded once; a larger one is encoded again.
+    std::uint64_t keptPayload = std::uint64_t{4} << 20;
 };
 
 struct ArcvWriteResult {

@@ -195,10 +195,12 @@ TEST(ArcvWriter, PackingAFileStreamsTheSameArchiveAsFromMemory) {
         bool streamPerChunk;
         std::uint32_t chunkSize;
         std::uint64_t volumeSize;
+        std::uint64_t keptPayload; // 0: the second pass encodes again
     };
-    const Layout layouts[] = {{false, false, 0, 0},       {true, false, 0, 0},
-                              {true, false, 9000, 20000}, {true, true, 16384, 0},
-                              {true, true, 5000, 12000},  {false, false, 30000, 25000}};
+    const Layout layouts[] = {{false, false, 0, 0, 0},         {true, false, 0, 0, 0},
+                              {true, false, 0, 0, 1 << 20},    {true, false, 9000, 20000, 0},
+                              {true, true, 16384, 0, 0},       {true, true, 5000, 12000, 0},
+                              {true, true, 5000, 12000, 1000}, {false, false, 30000, 25000, 0}};
     LzhufCodec& program = ProgramCodec();
     program.ResetCodec();
     const Bytes stream = Compress(Text("a stream left suspended in the program's codec"));
@@ -215,8 +217,10 @@ TEST(ArcvWriter, PackingAFileStreamsTheSameArchiveAsFromMemory) {
         options.streamPerChunk = layout.streamPerChunk;
         options.chunkSize = layout.chunkSize;
         options.volumeSize = layout.volumeSize;
+        options.keptPayload = layout.keptPayload;
         const ArcvWriteResult fromFile = WriteArcv(input, dir / "file.arv", options);
         ASSERT_EQ(fromFile.code, 0) << fromFile.message;
+        options.keptPayload = 1 << 20; // the other path, where the layout lets it
         const ArcvWriteResult fromMemory =
             WriteArcvFromMemory(data, fromFile.header, dir / "memory.arv", options);
         ASSERT_EQ(fromMemory.code, 0) << fromMemory.message;
