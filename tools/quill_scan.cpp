@@ -141,6 +141,11 @@ int RunScan(const Call& call) {
     callbacks.refused = [&](const std::string& path, const std::string& reason) {
         Fail(kName, Printable(path), reason + "; not recorded");
     };
+    // What the scan passed over or recorded unread is named too (a link not followed, a
+    // directory that cannot be read, a FIFO recorded without being opened).
+    callbacks.skipped = [](const std::string& path, const std::string& reason) {
+        Fail(kName, Printable(path), reason);
+    };
     const bool skipBadNames = call.Has("skip-bad-names");
     callbacks.diskError = [&](int disk, int code) {
         if (code == qs::kScanNamesRefused && skipBadNames) {

@@ -6,9 +6,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace qs {
 namespace {
@@ -154,6 +157,43 @@ TEST_F(QuillScan, HostileNamesAreNamedAndFailTheScanUnlessSkipped) {
         ASSERT_TRUE(LoadProject(project, out, false));
         EXPECT_EQ(project.Files.Count(), 2); // readme.txt and fonts\a.ttf
     }
+}
+
+// A directory the scan cannot read is named before its disk's failure (run as an unprivileged
+// user, as root reads every directory).
+TEST_F(QuillScan, UnreadableDirectoryIsNamed) {
+    WriteBytes(dir_ / "d3/a.txt", Text("a"));
+    WriteBytes(dir_ / "d3/locked/b.txt", Text("b"));
+    ASSERT_EQ(::chmod((dir_ / "d3/locked").c_str(), 0), 0);
+    const std::string command =
+        "scan --disk " + Quote("A=" + dir_ / "d3") + " --text -o " + Quote(dir_ / "out3.txt");
+    const auto run = [&] {
+        const int status = Quill(command, dir_ / "err3");
+        const std::string err = ReadFile(dir_ / "err3");
+        std::fprintf(stderr, "status %d\n%s", status, err.c_str());
+        return status == 1 &&
+               err.find(dir_ / "d3/locked" + ": a directory that cannot be read\n") !=
+                   std::string::npos &&
+               err.find(dir_ / "d3" + ": access denied") != std::string::npos;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(run());
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const std::string& path : {dir_.path(), dir_ / "d3", dir_ / "d3/a.txt", dir_ / "d3/locked",
+                                    dir_ / "d3/locked/b.txt"}) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+    EXPECT_EXIT(
+        {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+                std::fprintf(stderr, "cannot become an unprivileged user\n");
+                std::_Exit(2);
+            }
+            std::_Exit(run() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "status 1");
 }
 
 } // namespace
