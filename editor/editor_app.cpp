@@ -66,8 +66,17 @@ void ShowFatalError(int code, QWidget* owner) {
     Ui().ShowMessage(owner, request);
 }
 
-QString CommandLineScript(const QStringList& arguments) {
-    return arguments.size() > 1 ? arguments.mid(1).join(QLatin1Char(' ')) : QString();
+// The whole tail is the path of a plain-text script. The desktop entry starts the editor as
+// "quillset --open FILE" instead, so that a file manager can hand over a script in either form.
+StartScript CommandLineScript(const QStringList& arguments) {
+    StartScript start;
+    QStringList tail = arguments.mid(1);
+    if (tail.size() > 1 && tail.front() == QStringLiteral("--open")) {
+        tail.removeFirst();
+        start.eitherForm = true;
+    }
+    start.path = tail.join(QLatin1Char(' '));
+    return start;
 }
 
 QString StartupReport(const QWidget* window) {
@@ -164,11 +173,12 @@ void EditorApp::BringForward() {
     target->activateWindow();
 }
 
-MainWindow& EditorApp::CreateMainWindow(const QString& script) {
+MainWindow& EditorApp::CreateMainWindow(const StartScript& script) {
     window_ = std::make_unique<MainWindow>();
     window_->show();
-    if (!script.isEmpty()) {
-        window_->OpenCommandLineScript(QFile::encodeName(script).toStdString());
+    if (!script.path.isEmpty()) {
+        window_->OpenCommandLineScript(QFile::encodeName(script.path).toStdString(),
+                                       script.eitherForm);
     }
     return *window_;
 }

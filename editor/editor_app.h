@@ -31,8 +31,13 @@ std::optional<QString> FatalErrorText(int code);
 // Shows the fatal-error message (owned by `owner` when there is one) for codes that have one.
 void ShowFatalError(int code, QWidget* owner);
 
-// The script named on the command line: the whole tail after the program, unchanged.
-QString CommandLineScript(const QStringList& arguments);
+// The script named on the command line: the whole tail after the program, unchanged, as a
+// plain-text script; after "--open" (the desktop entry's form) a script of either form.
+struct StartScript {
+    QString path;
+    bool eitherForm = false;
+};
+StartScript CommandLineScript(const QStringList& arguments);
 
 // What the editor found at its start, one "key: value" line each: the look library loaded
 // ("look"), the help document ("help") and the caption of the shown main window ("window"); each
@@ -58,7 +63,7 @@ public:
     bool ClaimSingleInstance(const QString& channel = InstanceChannelName());
 
     // Creates and shows the main window and loads the command-line script, if any.
-    MainWindow& CreateMainWindow(const QString& script);
+    MainWindow& CreateMainWindow(const StartScript& script);
     MainWindow* Window() const { return window_.get(); }
     // Destroys the main window (and with it the project).
     void DestroyMainWindow();

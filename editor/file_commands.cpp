@@ -143,11 +143,11 @@ void FileCommands::Export() {
     WriteShowingFailure(*path, ScriptForm::PlainText, FileMessage::kExportFailed);
 }
 
-void FileCommands::OpenCommandLine(const std::string& path) {
+void FileCommands::OpenCommandLine(const std::string& path, bool eitherForm) {
     if (path.empty()) {
         return;
     }
-    const ScriptForm form = StoredForm(path);
+    const ScriptForm form = eitherForm ? StoredForm(path) : ScriptForm::PlainText;
     if (session_.Read(path, form)) {
         host_.FocusFirstField();
         host_.TransferToControls();

@@ -72,9 +72,10 @@ public:
     void SaveAs();
     void Import();
     void Export();
-    // The script named on the command line: a compressed one (it begins with "INF2") or plain
-    // text, saved back in the same form.
-    void OpenCommandLine(const std::string& path);
+    // The script named on the command line: plain text, saved back as plain text. With
+    // `eitherForm` (the editor started with --open, as the desktop entry does for a file
+    // manager) a compressed one (it begins with "INF2") opens too and is saved back compressed.
+    void OpenCommandLine(const std::string& path, bool eitherForm = false);
 
 private:
     // Open (OpenInf) and Import (ImportText) differ only in the format read, the caption after

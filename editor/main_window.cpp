@@ -271,8 +271,8 @@ void MainWindow::ShowTitle() {
     setWindowTitle(ToPath(MainCaption(CurrentFileName())));
 }
 
-void MainWindow::OpenCommandLineScript(const std::string& path) {
-    commands_.OpenCommandLine(path);
+void MainWindow::OpenCommandLineScript(const std::string& path, bool eitherForm) {
+    commands_.OpenCommandLine(path, eitherForm);
 }
 
 bool MainWindow::CloseQuery() {

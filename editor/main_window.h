@@ -56,7 +56,7 @@ public:
     void SetTitle(const std::string& path);
 
     // Loads the script named on the command line (plain text), as at start.
-    void OpenCommandLineScript(const std::string& path);
+    void OpenCommandLineScript(const std::string& path, bool eitherForm = false);
 
     // Whether the window may close: asks to save pending changes. Every way of closing runs it.
     bool CloseQuery();

@@ -158,7 +158,7 @@ EOF
     grep -qE '^window: Quillset - \[.*example\.txt\]$' <<<"$report" || fail "editor: window"
     # A compressed script, as a file manager hands it over through the desktop entry.
     report=$(QT_QPA_PLATFORM=offscreen QUILLSET_STARTUP_REPORT=1 XDG_RUNTIME_DIR=$work/run \
-        timeout 60 "$bin/quillset" "$share/examples/disk1/install.inf" 2>"$work/editor.err") ||
+        timeout 60 "$bin/quillset" --open "$share/examples/disk1/install.inf" 2>"$work/editor.err") ||
         { cat "$work/editor.err"; fail "the editor did not come up on a compressed script"; }
     grep -qE '^window: Quillset - \[.*install\.inf\]$' <<<"$report" ||
         fail "editor: the compressed script was not opened: $report"

@@ -66,15 +66,24 @@ void AppTest::fatalErrorTexts() {
 void AppTest::commandLineTail_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("script");
-    QTest::newRow("none") << QStringList{"quillset"} << "";
-    QTest::newRow("one") << QStringList{"quillset", "setup.txt"} << "setup.txt";
-    QTest::newRow("blanks kept") << QStringList{"quillset", "my", "setup.txt"} << "my setup.txt";
+    QTest::addColumn<bool>("eitherForm");
+    QTest::newRow("none") << QStringList{"quillset"} << "" << false;
+    QTest::newRow("one") << QStringList{"quillset", "setup.txt"} << "setup.txt" << false;
+    QTest::newRow("blanks kept") << QStringList{"quillset", "my", "setup.txt"} << "my setup.txt"
+                                 << false;
+    QTest::newRow("desktop entry")
+        << QStringList{"quillset", "--open", "my", "setup.inf"} << "my setup.inf" << true;
+    QTest::newRow("a script named --open")
+        << QStringList{"quillset", "--open"} << "--open" << false;
 }
 
 void AppTest::commandLineTail() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, script);
-    QCOMPARE(CommandLineScript(arguments), script);
+    QFETCH(bool, eitherForm);
+    const StartScript start = CommandLineScript(arguments);
+    QCOMPARE(start.path, script);
+    QCOMPARE(start.eitherForm, eitherForm);
 }
 
 void AppTest::defaultExtension_data() {
@@ -115,7 +124,7 @@ void AppTest::secondCopyBringsFirstForward() {
     const QString channel = dir.filePath(QStringLiteral("instance"));
     EditorApp first;
     QVERIFY(first.ClaimSingleInstance(channel));
-    MainWindow& window = first.CreateMainWindow(QString());
+    MainWindow& window = first.CreateMainWindow({});
     window.showMinimized();
     QSignalSpy forward(&first, &EditorApp::ForwardRequested);
 

@@ -910,11 +910,20 @@ void MainWindowTest::unwritableEntriesRefusedWithTheirNames() {
 
 void MainWindowTest::commandLineMissingOrDamaged() {
     FakeUi ui;
+    // A compressed script named on the command line is refused like a damaged one: the tail
+    // names a plain-text script.
+    const QString compressed = Path("compressed.inf");
+    {
+        QVERIFY(test::WriteTextFile(Path("plain.txt"), test::SampleScript()));
+        InstallProject project;
+        QVERIFY(qs::LoadProject(project, Std(Path("plain.txt")), false));
+        QVERIFY(qs::SaveProject(project, Std(compressed), true));
+    }
     const QString binary = Path("binary.inf");
     QVERIFY(test::WriteTextFile(binary, QByteArray("INF2\x10\x00\x01\x02", 8)));
     const QString shortFile = Path("short.txt");
     QVERIFY(test::WriteTextFile(shortFile, QByteArray("IN")));
-    for (const QString& path : {Path("missing.txt"), binary, shortFile}) {
+    for (const QString& path : {Path("missing.txt"), compressed, binary, shortFile}) {
         ui.messages.clear();
         MainWindow window;
         window.OpenCommandLineScript(Std(path));
@@ -925,8 +934,8 @@ void MainWindowTest::commandLineMissingOrDamaged() {
     }
 }
 
-// A compressed script handed over on the command line (a file manager opening an INF2 script)
-// opens, and Save keeps it compressed.
+// A compressed script handed over with --open (a file manager opening an INF2 script through the
+// desktop entry) opens, and Save keeps it compressed.
 void MainWindowTest::commandLineCompressedScript() {
     FakeUi ui;
     const QString plain = Path("source.txt");
@@ -938,7 +947,7 @@ void MainWindowTest::commandLineCompressedScript() {
         QVERIFY(qs::SaveProject(project, Std(script), true));
     }
     MainWindow window;
-    window.OpenCommandLineScript(Std(script));
+    window.OpenCommandLineScript(Std(script), true);
     QCOMPARE(ui.MessageTexts(), QStringList());
     QCOMPARE(window.CurrentFileName(), Std(script));
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("setup script.inf]")));
