@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building and testing Quillset needs (run as root).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libgl-dev zlib1g-dev xauth xvfb mtools)
+          qt6-base-dev libgl-dev zlib1g-dev xauth xvfb openbox mtools)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
