@@ -28,7 +28,7 @@ struct ArcvWriteOptions {
     std::string storedName;
     // A compressed payload up to this size is kept in memory between the writer's two passes
     // over the input, so that it is encoded once; a larger one is encoded again.
-    std::uint64_t keptPayload = std::uint64_t{4} << 20;
+    std::uint64_t keptPayload = std::uint64_t{1} << 20;
 };
 
 struct ArcvWriteResult {
