@@ -97,14 +97,50 @@ void RunStartupSteps() {
     InstallEditorMessagePump();
 }
 
+QString DisplayIdentity(const QString& platform, const QString& x11Display,
+                        const QString& waylandDisplay) {
+    QString identity;
+    if (platform.startsWith(QStringLiteral("wayland"))) {
+        identity = QStringLiteral("wayland-") +
+                   (waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+    } else if (platform == QStringLiteral("xcb") || (platform.isEmpty() && !x11Display.isEmpty())) {
+        // host:display.screen; the screens of one display are one desktop, and a local
+        // display is the same whether it is named with "unix" or with nothing.
+        QString host = x11Display.section(QLatin1Char(':'), 0, -2);
+        QString number = x11Display.section(QLatin1Char(':'), -1);
+        number = number.section(QLatin1Char('.'), 0, 0);
+        if (host == QStringLiteral("unix")) {
+            host.clear();
+        }
+        identity = QStringLiteral("x11-") + (host.isEmpty() ? QString() : host + QLatin1Char('-')) +
+                   (number.isEmpty() ? QStringLiteral("0") : number);
+    } else {
+        identity = platform.isEmpty() ? QStringLiteral("none") : platform;
+    }
+    // Only characters that are safe in a file name.
+    for (QChar& c : identity) {
+        const bool safe = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                          c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('_');
+        if (!safe) {
+            c = QLatin1Char('_');
+        }
+    }
+    return identity;
+}
+
 QString InstanceChannelName() {
+    const QString display =
+        DisplayIdentity(QGuiApplication::platformName(), qEnvironmentVariable("DISPLAY"),
+                        qEnvironmentVariable("WAYLAND_DISPLAY"));
     // A private run-time directory keeps other users from taking the name first; without one
     // the name still carries the user id.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QDir(runtime).exists()) {
-        return QDir(runtime).filePath(QStringLiteral("quillset.instance"));
+        return QDir(runtime).filePath(QStringLiteral("quillset.%1.instance").arg(display));
     }
-    return QStringLiteral("quillset-%1").arg(static_cast<qulonglong>(platform::HostUserId()));
+    return QStringLiteral("quillset-%1-%2").arg(static_cast<qulonglong>(getuid())).arg(display);
 }
 
 EditorApp::EditorApp() = default;
@@ -199,6 +235,7 @@ int RunEditor(int argc, char** argv) {
     int result = 0;
     EditorApp editor;
     if (!editor.ClaimSingleInstance()) {
+        std::fprintf(stderr, "%s\n", kHandedOverText);
         return 0;
     }
     Load3dLook();

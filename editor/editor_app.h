@@ -49,8 +49,20 @@ QString StartupReport(const QWidget* window);
 // registered, the codec reset, the message pump connected.
 void RunStartupSteps();
 
-// Name of the per-user channel through which a second copy reaches the first.
+// The display a copy runs on, as a part of a file name: one X display (its screens count as
+// one), one Wayland session, or the Qt platform where there is neither. `platform` is Qt's
+// platform name ("xcb", "wayland", "offscreen", ...), the others are DISPLAY and
+// WAYLAND_DISPLAY.
+QString DisplayIdentity(const QString& platform, const QString& x11Display,
+                        const QString& waylandDisplay);
+
+// Name of the channel through which a second copy reaches the first: one per user and per
+// display, so a copy on another display (or another desktop session) runs on its own.
 QString InstanceChannelName();
+
+// What a second copy says on standard error when it hands over to the first and ends.
+inline constexpr const char* kHandedOverText =
+    "quillset: Quillset is already running on this display; its window was brought forward.";
 
 class EditorApp : public QObject {
     Q_OBJECT

@@ -25,20 +25,20 @@ std::unique_ptr<HelpWindow>& TheHelpWindow() {
     return window;
 }
 
-void OpenHelpWindow(QWidget* /*parent*/, HelpCommand command, int context) {
+void OpenHelpWindow(QWidget* parent, HelpCommand command, int context) {
     std::unique_ptr<HelpWindow>& window = TheHelpWindow();
     if (!window) {
         window = std::make_unique<HelpWindow>();
     }
     switch (command) {
     case HelpCommand::Context:
-        window->ShowTopic(HelpWindow::AnchorForContext(context));
+        window->ShowTopic(HelpWindow::AnchorForContext(context), parent);
         break;
     case HelpCommand::Contents:
-        window->ShowTopic(QStringLiteral("contents"));
+        window->ShowTopic(QStringLiteral("contents"), parent);
         break;
     case HelpCommand::HelpOnHelp:
-        window->ShowTopic(QStringLiteral("using-help"));
+        window->ShowTopic(QStringLiteral("using-help"), parent);
         break;
     }
 }

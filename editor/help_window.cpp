@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -26,6 +28,10 @@ HelpWindow::HelpWindow(QWidget* parent)
     layout->addWidget(browser_);
     browser_->setOpenExternalLinks(true);
     resize(560, 480);
+    // Escape closes help, as it closes a dialog, so the next keys reach the dialog again.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this); // parent-owned
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &HelpWindow::CloseAndReturn);
     const QString path = FindHelpDocument();
     if (!path.isEmpty()) {
         browser_->setSource(QUrl::fromLocalFile(path));
@@ -57,7 +63,16 @@ QString HelpWindow::AnchorForContext(int context) {
     return QStringLiteral("context-%1").arg(context);
 }
 
-void HelpWindow::ShowTopic(const QString& anchor) {
+void HelpWindow::CloseAndReturn() {
+    hide();
+    if (QWidget* back = returnTo_.data(); back != nullptr && back->isVisible()) {
+        back->raise();
+        back->activateWindow();
+    }
+}
+
+void HelpWindow::ShowTopic(const QString& anchor, QWidget* returnTo) {
+    returnTo_ = returnTo != nullptr ? returnTo->window() : nullptr;
     anchor_ = anchor;
     show();
     raise();

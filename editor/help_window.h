@@ -1,6 +1,7 @@
 // The editor's help window: the HTML help document in a browser, opened at a topic.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,8 +14,11 @@ class HelpWindow : public QWidget {
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    // Shows the topic with that anchor ("context-57", "contents", "using-help").
-    void ShowTopic(const QString& anchor);
+    // Shows the topic with that anchor ("context-57", "contents", "using-help"). Escape closes
+    // the window and gives the keyboard back to `returnTo` (the dialog that asked), if any.
+    void ShowTopic(const QString& anchor, QWidget* returnTo = nullptr);
+    // Hides the window and activates the one that asked for help.
+    void CloseAndReturn();
     QString CurrentAnchor() const { return anchor_; }
     bool HasDocument() const { return loaded_; }
     QTextBrowser* Browser() const { return browser_; }
@@ -26,6 +30,7 @@ public:
 
 private:
     QTextBrowser* browser_;
+    QPointer<QWidget> returnTo_;
     QString anchor_;
     bool loaded_ = false;
 };

@@ -4,6 +4,8 @@
 #include "editor/file_commands.h"
 #include "editor/main_window.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,6 +25,9 @@ private slots:
     void defaultExtension();
     void secondCopyBringsFirstForward();
     void staleChannelIsTakenOver();
+    void oneCopyPerDisplay_data();
+    void oneCopyPerDisplay();
+    void secondCopySaysItHandedOver();
 };
 
 void AppTest::versionCheck_data() {
@@ -149,6 +154,88 @@ void AppTest::staleChannelIsTakenOver() {
     leftover.close();
     EditorApp next;
     QVERIFY(next.ClaimSingleInstance(channel));
+}
+
+void AppTest::oneCopyPerDisplay_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("identity");
+    QTest::newRow("local X") << "xcb"
+                             << ":0"
+                             << ""
+                             << "x11-0";
+    QTest::newRow("screen of it") << "xcb"
+                                  << ":0.1"
+                                  << ""
+                                  << "x11-0";
+    QTest::newRow("unix socket") << "xcb"
+                                 << "unix:0"
+                                 << ""
+                                 << "x11-0";
+    QTest::newRow("another display") << "xcb"
+                                     << ":57"
+                                     << ""
+                                     << "x11-57";
+    QTest::newRow("remote") << "xcb"
+                            << "build.example:10.0"
+                            << ""
+                            << "x11-build.example-10";
+    QTest::newRow("Wayland") << "wayland"
+                             << ":0"
+                             << "wayland-1"
+                             << "wayland-wayland-1";
+    QTest::newRow("Wayland path") << "wayland"
+                                  << ""
+                                  << "/run/w/s"
+                                  << "wayland-_run_w_s";
+    QTest::newRow("offscreen") << "offscreen"
+                               << ":0"
+                               << ""
+                               << "offscreen";
+}
+
+void AppTest::oneCopyPerDisplay() {
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, identity);
+    QCOMPARE(DisplayIdentity(platform, display, wayland), identity);
+    QVERIFY(InstanceChannelName().contains(QGuiApplication::platformName()));
+}
+
+void AppTest::secondCopySaysItHandedOver() {
+    // Two runs of the program itself on one display, with a private run-time directory.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString program = QStringLiteral(QUILLSET_BINARY_DIR "/editor/quillset");
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(program, {});
+    QVERIFY(first.waitForStarted());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !QDir(runtime.path())
+                        .entryList({QStringLiteral("quillset.*.instance")}, QDir::System)
+                        .isEmpty();
+        },
+        10000));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program, {QStringLiteral("never-opened.txt")});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(second.readAllStandardError().contains(kHandedOverText),
+             "the second copy did not say that it handed over");
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    QVERIFY(first.waitForFinished(5000));
 }
 
 QTEST_MAIN(AppTest)

@@ -117,6 +117,33 @@ void StopAnsweringDialogs() {
     ++g_generation;
 }
 
+KeyboardUser::KeyboardUser(QList<std::pair<QString, Step>> steps) : steps_(std::move(steps)) {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    timer_.start();
+}
+
+void KeyboardUser::Tick() {
+    constexpr int kPatience = 300; // ticks of 10 ms
+    if (steps_.isEmpty()) {
+        timer_.stop();
+        return;
+    }
+    if (giveUp_) {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+        return;
+    }
+    if (steps_.first().second(QApplication::activeWindow())) {
+        steps_.removeFirst();
+        waited_ = 0;
+    } else if (++waited_ > kPatience) {
+        failures.append(steps_.first().first);
+        giveUp_ = true;
+    }
+}
+
 bool WriteTextFile(const QString& path, const QByteArray& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
+#include <utility>
 
 namespace qs::test {
 
@@ -75,6 +77,28 @@ void AnswerNextDialog(bool accept, std::function<void(QDialog*)> act = {});
 
 // Withdraws a pending AnswerNextDialog that has not found its dialog.
 void StopAnsweringDialogs();
+
+// Plays the steps of a user at the keyboard, one per window: each step is offered the active
+// window every 10 ms until it acts (a modal dialog runs its own loop, so every step returns
+// before the next window can come up). A step that waits 3 s in vain is recorded in
+// `failures`, and then every modal dialog is closed so the command under test ends.
+class KeyboardUser : public QObject {
+public:
+    using Step = std::function<bool(QWidget* active)>; // true once it acted
+
+    explicit KeyboardUser(QList<std::pair<QString, Step>> steps);
+    bool Done() const { return steps_.isEmpty(); }
+
+    QStringList failures;
+
+private:
+    void Tick();
+
+    QList<std::pair<QString, Step>> steps_;
+    QTimer timer_;
+    int waited_ = 0;
+    bool giveUp_ = false;
+};
 
 // Writes `text` to `path`; true on success.
 bool WriteTextFile(const QString& path, const QByteArray& text);

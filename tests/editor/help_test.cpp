@@ -1,9 +1,13 @@
 // The help window and its document: every help context has a topic, and the three help
 // commands reach theirs.
+#include "editor/editor_dialog.h"
 #include "editor/help.h"
 #include "editor/help_window.h"
+#include "editor_helpers.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest>
@@ -20,6 +24,7 @@ private slots:
     void showHelpOpensTopic_data();
     void showHelpOpensTopic();
     void oneWindowReused();
+    void escapeGivesTheKeyboardBackToTheDialog();
 };
 
 void HelpTest::documentIsFound() {
@@ -80,6 +85,52 @@ void HelpTest::oneWindowReused() {
     QCOMPARE(first->CurrentAnchor(), QStringLiteral("context-57"));
     CloseHelpWindow();
     QVERIFY(CurrentHelpWindow() == nullptr);
+}
+
+void HelpTest::escapeGivesTheKeyboardBackToTheDialog() {
+    // F1 in a dialog, Escape in the help window, Escape again: the dialog must get it.
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    EditorDialog dialog(&owner, 200, QStringLiteral("Background"));
+    auto* field = new QLineEdit(&dialog); // dialog-owned
+    (void)field;
+    bool backInDialog = false;
+    test::KeyboardUser user({
+        {QStringLiteral("the dialog never became active"),
+         [&](QWidget* active) {
+             if (active != &dialog) {
+                 return false;
+             }
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+             return true;
+         }},
+        {QStringLiteral("the help window never became active"),
+         [](QWidget* active) {
+             if (qobject_cast<HelpWindow*>(active) == nullptr) {
+                 return false;
+             }
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             return true;
+         }},
+        {QStringLiteral("the dialog never got the keyboard back"),
+         [&](QWidget* active) {
+             QWidget* focus = QApplication::focusWidget();
+             if (active != &dialog || focus == nullptr || focus->window() != &dialog) {
+                 return false;
+             }
+             backInDialog = true;
+             QTest::keyClick(focus, Qt::Key_Escape);
+             return true;
+         }},
+    });
+    const int result = dialog.exec();
+    QVERIFY2(user.failures.isEmpty(), qPrintable(user.failures.join(QStringLiteral("; "))));
+    QVERIFY(backInDialog);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(CurrentHelpWindow() != nullptr);
+    QVERIFY(!CurrentHelpWindow()->isVisible());
+    QCOMPARE(CurrentHelpWindow()->CurrentAnchor(), QStringLiteral("context-57"));
 }
 
 QTEST_MAIN(HelpTest)

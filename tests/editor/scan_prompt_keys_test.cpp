@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <functional>
 
 using namespace qs;
 
@@ -36,50 +35,6 @@ Arrival Look(InsertDiskDialog* prompt) {
                         label->cursorPosition() == label->text().size();
     return seen;
 }
-
-// Plays the steps of a user at the keyboard, one per window: each waits until its window is
-// the active one (a modal dialog runs its own loop, so every step returns before the next
-// window can come up). A window that never becomes active is a failure, and then every
-// dialog is closed so the command ends.
-class KeyboardUser : public QObject {
-public:
-    using Step = std::function<bool(QWidget* active)>; // true once it acted
-
-    explicit KeyboardUser(QList<std::pair<QString, Step>> steps) : steps_(std::move(steps)) {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
-        timer_.start();
-    }
-
-    QStringList failures;
-
-private:
-    void Tick() {
-        if (steps_.isEmpty()) {
-            timer_.stop();
-            return;
-        }
-        if (giveUp_) {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                dialog->reject();
-            }
-            return;
-        }
-        if (steps_.first().second(QApplication::activeWindow())) {
-            steps_.removeFirst();
-            waited_ = 0;
-        } else if (++waited_ > kPatience) {
-            failures.append(steps_.first().first);
-            giveUp_ = true;
-        }
-    }
-
-    static constexpr int kPatience = 300; // ticks of 10 ms
-    QList<std::pair<QString, Step>> steps_;
-    QTimer timer_;
-    int waited_ = 0;
-    bool giveUp_ = false;
-};
 
 } // namespace
 
@@ -103,7 +58,7 @@ void ScanPromptKeysTest::everyPromptTakesKeysAtOnce() {
 
     QList<Arrival> arrivals;
     QPointer<InsertDiskDialog> first;
-    KeyboardUser user({
+    test::KeyboardUser user({
         {QStringLiteral("the options dialog never became active"),
          [](QWidget* active) {
              if (qobject_cast<ScanOptionsDialog*>(active) == nullptr) {
