@@ -330,12 +330,11 @@ InsertDiskDialog::InsertDiskDialog(QWidget* parent, DiskPrompt& record)
 
 void InsertDiskDialog::showEvent(QShowEvent* event) {
     EditorDialog::showEvent(event);
-    // Every prompt starts in the label field with the caret after the proposed label, so the
-    // user can type at once or press Enter to take it.
+    // Every prompt starts in the label field with the proposed label selected and the caret
+    // after it, so the user can type a new one at once or press Enter to take it.
     QLineEdit* label = labels_->lineEdit();
     label->setFocus(Qt::ActiveWindowFocusReason);
-    label->deselect();
-    label->end(false);
+    label->selectAll();
 }
 
 void InsertDiskDialog::UpdateScanButton() {

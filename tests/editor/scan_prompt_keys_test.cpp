@@ -30,8 +30,9 @@ Arrival Look(InsertDiskDialog* prompt) {
     Arrival seen;
     seen.active = QApplication::activeWindow() == prompt;
     QLineEdit* label = prompt->LabelBox()->lineEdit();
+    // The proposed label is selected, so typing replaces it.
     seen.caretInFirst = (label->hasFocus() || prompt->LabelBox()->hasFocus()) &&
-                        !label->hasSelectedText() &&
+                        label->selectedText() == label->text() &&
                         label->cursorPosition() == label->text().size();
     return seen;
 }
@@ -53,6 +54,7 @@ void ScanPromptKeysTest::everyPromptTakesKeysAtOnce() {
 
     test::FakeUi ui;
     MainWindow window;
+    window.Project().Disks.Append(DiskLabel{"Old Label"});
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
