@@ -1,0 +1,102 @@
+// The editor session without any window: the form a file is saved back in, the change count,
+// and a script too long for the container refused before anything is written.
+#include "editor/editor_session.h"
+#include "editor_helpers.h"
+#include "project/script_io.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qs;
+
+namespace {
+
+std::string Std(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class EditorSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsEmptyWithTheScanPath();
+    void writesInTheFormAsked_data();
+    void writesInTheFormAsked();
+    void everyChangeIsCounted();
+    void oversizeIsRefusedBeforeWriting();
+};
+
+void EditorSessionTest::startsEmptyWithTheScanPath() {
+    const EditorSession session("/media/Disks");
+    QVERIFY(session.FileName().empty());
+    QVERIFY(!session.Modified());
+    QCOMPARE(session.ScanPath(), std::string("/media/Disks"));
+    QVERIFY(session.Project().Files.empty());
+}
+
+void EditorSessionTest::writesInTheFormAsked_data() {
+    QTest::addColumn<bool>("compressed");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("plain") << false << QByteArray("[APPLICATION]\r\n");
+    QTest::newRow("compressed") << true << QByteArray("INF2");
+}
+
+void EditorSessionTest::writesInTheFormAsked() {
+    QFETCH(bool, compressed);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("in.txt");
+    QVERIFY(test::WriteTextFile(source, test::SampleScript()));
+    EditorSession session;
+    QVERIFY(session.Read(Std(source), ScriptForm::PlainText));
+    const ScriptForm form = compressed ? ScriptForm::Compressed : ScriptForm::PlainText;
+    session.SetFile(Std(dir.filePath("out")), form);
+    QCOMPARE(session.FileForm(), form);
+    QVERIFY(session.Write(session.FileName(), session.FileForm()));
+    QVERIFY(session.WriteFailure().empty());
+    QVERIFY(ReadBytes(dir.filePath("out")).startsWith(start));
+    InstallProject reread;
+    QVERIFY(LoadProject(reread, session.FileName(), compressed));
+    QVERIFY(reread.Settings == session.Project().Settings);
+    QCOMPARE(reread.Files.Count(), 1);
+}
+
+void EditorSessionTest::everyChangeIsCounted() {
+    EditorSession session;
+    const unsigned before = session.ChangeCount();
+    session.SetModified(true);
+    session.SetModified(false);
+    QCOMPARE(session.ChangeCount(), before + 2);
+    QVERIFY(!session.Modified());
+}
+
+void EditorSessionTest::oversizeIsRefusedBeforeWriting() {
+    QTemporaryDir dir;
+    EditorSession session;
+    for (int i = 0; i < 3000; ++i) {
+        FileEntry file;
+        file.Name = "file" + std::to_string(i) + ".dat";
+        file.SourceName = file.Name;
+        session.Project().Files.Append(std::move(file));
+    }
+    const QString target = dir.filePath("big.inf");
+    QVERIFY(test::WriteTextFile(target, "the previous script"));
+    QVERIFY(!session.Write(Std(target), ScriptForm::Compressed));
+    QVERIFY2(session.WriteFailure().find("a compressed script holds at most 65250 bytes") !=
+                 std::string::npos,
+             session.WriteFailure().c_str());
+    QCOMPARE(ReadBytes(target), QByteArray("the previous script"));
+    // The next write starts without the old reason.
+    QVERIFY(session.Write(Std(dir.filePath("big.txt")), ScriptForm::PlainText));
+    QVERIFY(session.WriteFailure().empty());
+}
+
+QTEST_MAIN(EditorSessionTest)
+#include "editor_session_test.moc"
