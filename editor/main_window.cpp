@@ -439,6 +439,19 @@ void MainWindow::EndBusy() {
 }
 
 void MainWindow::SetCaption(std::string_view text) {
+    // "Loading - name" and "Saving - name" come once per entry: tens of thousands of caption
+    // changes would keep the window manager busy long after the work is done, so an entry is
+    // shown only when the last one has been up a while. Every other caption is shown.
+    constexpr qint64 kEntryCaptionMs = 50;
+    const bool entry = text.find(" - ") != std::string_view::npos;
+    if (entry && entryCaption_.isValid() && entryCaption_.elapsed() < kEntryCaptionMs) {
+        return;
+    }
+    if (entry) {
+        entryCaption_.start();
+    } else {
+        entryCaption_.invalidate();
+    }
     setWindowTitle(TextToQt(std::string(text)));
 }
 

@@ -9,6 +9,7 @@
 #include "editor/section_commands.h"
 #include "project/observer.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <map>
 #include <string>
@@ -111,6 +112,8 @@ private:
     bool closeApproved_ = false;
     unsigned approvedChange_ = 0;
     bool centred_ = false;
+    // Since the last caption of one entry being loaded or saved; invalid before the first.
+    QElapsedTimer entryCaption_;
     FileCommands commands_;
 
     QLineEdit* name_ = nullptr;

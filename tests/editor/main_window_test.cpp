@@ -100,6 +100,7 @@ private slots:
     void commandLineMissingOrDamaged();
     void commandLineCompressedScript();
     void captionWhileLoading();
+    void entryCaptionsAreThinnedOut();
 
 private:
     QTemporaryDir dir_;
@@ -983,6 +984,30 @@ void MainWindowTest::captionWhileLoading() {
     window.RunCommand(Command::kExport);
     QVERIFY(captions.contains(QStringLiteral("Saving...")));
     QVERIFY(captions.contains(QStringLiteral("Saving - setup.exe")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+}
+
+void MainWindowTest::entryCaptionsAreThinnedOut() {
+    // One caption change per entry kept the window manager busy long after a large save; the
+    // caption still shows progress, but not every entry.
+    FakeUi ui;
+    MainWindow window;
+    constexpr int kEntries = 6000;
+    for (int i = 0; i < kEntries; ++i) {
+        FileEntry file;
+        file.Name = "entry" + std::to_string(i) + ".dat";
+        file.SourceName = file.Name;
+        window.Project().Files.Append(std::move(file));
+    }
+    QStringList captions;
+    connect(&window, &QWidget::windowTitleChanged, this,
+            [&captions](const QString& title) { captions.append(title); });
+    ui.paths = {Path("many.txt")};
+    window.RunCommand(Command::kExport);
+    QCOMPARE(ui.MessageTexts(), QStringList());
+    QVERIFY(captions.contains(QStringLiteral("Saving...")));
+    QVERIFY(captions.contains(QStringLiteral("Saving - entry0.dat")));
+    QVERIFY2(captions.size() < kEntries / 10, qPrintable(QString::number(captions.size())));
     QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
 }
 
