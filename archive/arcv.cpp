@@ -204,21 +204,11 @@ int ReadArcvHeader(FileHandle file, ArcvHeader& header) {
     return ParseArcvHeader(raw, kHeaderLeadSize + rest, header);
 }
 
-ArcvProbe ProbeArcv(const char* path) {
-    const ScopedFile file(FileOpen(path, kOpenRead));
-    if (!file.valid()) {
-        ArcvProbe probe;
-        probe.headerResult = FailureCode();
-        return probe;
-    }
-    return ProbeArcv(file.get());
-}
+namespace {
 
-ArcvProbe ProbeArcv(FileHandle file) {
+// Both answers from the bytes at the start of a file.
+ArcvProbe ProbeBytes(const std::uint8_t* raw, std::int32_t got) {
     ArcvProbe probe;
-    // One read serves both questions: the longest header is only 302 bytes.
-    std::uint8_t raw[kArcvMaxHeaderSize];
-    const std::int32_t got = FileRead(file, raw, sizeof raw);
     if (got < 0) {
         probe.headerResult = FailureCode();
         return probe;
@@ -231,6 +221,27 @@ ArcvProbe ProbeArcv(FileHandle file) {
     }
     probe.headerResult = ParseArcvHeader(raw, size, probe.header);
     return probe;
+}
+
+} // namespace
+
+ArcvProbe ProbeArcv(const char* path) {
+    const ScopedFile file(FileOpen(path, kOpenRead));
+    if (!file.valid()) {
+        ArcvProbe probe;
+        probe.headerResult = FailureCode();
+        return probe;
+    }
+    // One read serves both questions: the longest header is only 302 bytes. The path may
+    // name a pipe, whose bytes can come in pieces, so the read waits for all of them.
+    std::uint8_t raw[kArcvMaxHeaderSize];
+    return ProbeBytes(raw, FileRead(file.get(), raw, sizeof raw));
+}
+
+ArcvProbe ProbeArcv(FileHandle file) {
+    // A regular file gives all it has at once: a single read.
+    std::uint8_t raw[kArcvMaxHeaderSize];
+    return ProbeBytes(raw, FileReadOnce(file, raw, sizeof raw));
 }
 
 int ReadArcvHeader(const char* path, ArcvHeader& header) {

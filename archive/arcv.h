@@ -110,8 +110,8 @@ struct ArcvProbe {
     ArcvHeader header; // valid when headerResult is 0
 };
 ArcvProbe ProbeArcv(const char* path);
-// The same from a file already open at its start (the scan opens each file once, relative to
-// the directory it walks).
+// The same from a regular file already open at its start, with a single read (the scan opens
+// each file once, relative to the directory it walks).
 ArcvProbe ProbeArcv(FileHandle file);
 
 // Checks a header held in memory (`size` bytes from its start): 0, 900 (also when `size` is

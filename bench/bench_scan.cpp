@@ -1,5 +1,7 @@
 // Scan Disks over a generated tree of 10,000 files in 100 directories, a tenth of them ARCV
-// archives: a first scan into an empty project, and an update scan that finds every entry again.
+// archives: a first scan into an empty project, and an update scan that finds every entry again;
+// beside them, in the same run, the floor: a bare walker that opens each file and reads 64
+// bytes (plain POSIX, nothing of the kit).
 #include "archive/arcv.h"
 #include "archive/arcv_writer.h"
 #include "project/project.h"
@@ -9,8 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,5 +113,44 @@ void BM_ScanUpdate(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles);
 }
 BENCHMARK(BM_ScanUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: every directory read once, every file opened relative to it and 64 bytes read.
+int FloorWalk(int directoryFd) {
+    DIR* dir = ::fdopendir(directoryFd);
+    if (dir == nullptr) {
+        std::abort();
+    }
+    int files = 0;
+    char buffer[64];
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        if (entry->d_type == DT_DIR) {
+            const int child = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY);
+            files += FloorWalk(child);
+        } else {
+            const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY);
+            if (fd >= 0) {
+                benchmark::DoNotOptimize(::read(fd, buffer, sizeof buffer));
+                ::close(fd);
+                ++files;
+            }
+        }
+    }
+    ::closedir(dir);
+    return files;
+}
+
+void BM_FloorWalker(benchmark::State& state) {
+    const Tree& tree = SharedTree();
+    for (auto _ : state) {
+        if (FloorWalk(::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY)) != kFiles) {
+            state.SkipWithError("wrong number of files");
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_FloorWalker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -60,6 +60,11 @@ public:
     // should something other than a regular file be there, it is refused with 5 before a byte
     // is read. The descriptor is the caller's to close (HostClose).
     HostResult OpenFile(const std::string& name) const;
+    // The same for an entry the caller has just seen to be a regular file itself (not a link):
+    // the open does not look at it again. Should something else have taken its place
+    // meanwhile, a link is refused and a FIFO or device still cannot make the open or a read
+    // wait.
+    HostResult OpenCheckedFile(const std::string& name) const;
 
 private:
     struct State;

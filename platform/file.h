@@ -30,6 +30,9 @@ HostResult HostClose(int fd);
 HostResult HostSeek(int fd, std::int64_t offset, int origin);
 // Reads until `count` bytes or the end of the file; interrupted calls are resumed.
 HostResult HostRead(int fd, void* buffer, std::size_t count);
+// One read: up to `count` bytes, fewer at the end of a regular file (0 at its end); a
+// descriptor that has nothing ready gives 0 instead of waiting.
+HostResult HostReadOnce(int fd, void* buffer, std::size_t count);
 // Writes all `count` bytes, resuming partial writes; a write that makes no progress is a
 // failure with 39 (disk full).
 HostResult HostWrite(int fd, const void* buffer, std::size_t count);

@@ -73,6 +73,16 @@ std::int32_t FileRead(FileHandle handle, void* buffer, std::uint32_t count) {
     return Finish(platform::HostRead(handle, buffer, wanted));
 }
 
+std::int32_t FileReadOnce(FileHandle handle, void* buffer, std::uint32_t count) {
+    LastFileError = 0;
+    if (buffer == nullptr && count > 0) {
+        LastFileError = DosError::kGeneralFailure;
+        return -1;
+    }
+    const std::uint32_t wanted = count > INT32_MAX ? INT32_MAX : count;
+    return Finish(platform::HostReadOnce(handle, buffer, wanted));
+}
+
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::uint32_t count) {
     LastFileError = 0;
     if (buffer == nullptr && count > 0) {
@@ -147,8 +157,7 @@ std::uint32_t FileSize(const char* path) {
     }
     for (const auto& entry : entries) {
         // The directory search's own matcher, so both find the same names.
-        if (MatchFileName(entry.name, namePart) && entry.facts.exists &&
-            !entry.facts.isDirectory) {
+        if (MatchFileName(entry.name, namePart) && entry.facts.exists && !entry.facts.isDirectory) {
             return ClampSize(entry.facts.size);
         }
     }

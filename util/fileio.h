@@ -49,6 +49,9 @@ std::int32_t FileSeek(FileHandle handle, std::int32_t offset, int origin);
 // (-1 with code 39), so callers never mistake a full disk for success.
 std::int32_t FileRead(FileHandle handle, void* buffer, std::uint32_t count);
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::uint32_t count);
+// One read of a regular file's start or next piece: fewer bytes than asked only at its end.
+// For probes that look at a file once; never waits on a handle that has nothing ready.
+std::int32_t FileReadOnce(FileHandle handle, void* buffer, std::uint32_t count);
 // 0 or the DOS code; a success leaves LastFileError as it was. A read-only file (its owner
 // may not write) is refused with 5 and stays, like a directory.
 int FileDelete(const char* path);

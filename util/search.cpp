@@ -90,7 +90,8 @@ std::uint16_t ScanDirectory(platform::Directory& dir, const std::string& path, s
         if (!dir.EntryFactsOf(listed.name, info, false).ok()) {
             continue; // removed meanwhile
         }
-        if (info.isSymlink) {
+        const bool link = info.isSymlink;
+        if (link) {
             platform::HostFileInfo target;
             if (!dir.EntryFactsOf(listed.name, target, true).ok()) {
                 Skip(skipped, path, listed.name, "a link that leads nowhere");
@@ -104,6 +105,7 @@ std::uint16_t ScanDirectory(platform::Directory& dir, const std::string& path, s
         }
         DirEntry entry = EntryFromFacts(listed.name, info);
         entry.directory = &dir;
+        entry.throughLink = link;
         if (KindAllowed(entry.attributes, mask)) {
             found.push_back(FoundEntry{std::move(entry), info.device, info.inode});
         }
@@ -313,9 +315,11 @@ FileHandle OpenFoundFile(const std::string& directory, const DirEntry& entry) {
         LastFileError = DosError::kAccessDenied; // only regular files are ever opened
         return kInvalidHandle;
     }
+    // A regular file the walk has just looked at is opened without a second look.
     const auto opened =
         entry.directory != nullptr
-            ? entry.directory->OpenFile(entry.name)
+            ? (regular && !entry.throughLink ? entry.directory->OpenCheckedFile(entry.name)
+                                             : entry.directory->OpenFile(entry.name))
             : platform::HostOpenRegular(JoinHostPath(directory, entry.name).c_str());
     if (!opened.ok()) {
         LastFileError = opened.error;

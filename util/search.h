@@ -35,6 +35,8 @@ struct DirEntry {
     platform::EntryType type = platform::EntryType::kUnknown;
     // The directory being walked, during the callback only.
     const platform::Directory* directory = nullptr;
+    // Reached through a link (the facts are the link target's).
+    bool throughLink = false;
 };
 
 // Sees the directory being scanned (full path, no trailing '/' except the root) and the entry.

@@ -167,6 +167,18 @@ HostResult Directory::OpenFile(const std::string& name) const {
     return HostResult{fd, 0};
 }
 
+HostResult Directory::OpenCheckedFile(const std::string& name) const {
+    if (!state_) {
+        return HostResult{-1, 6};
+    }
+    const int fd = ::openat(state_->fd(), name.c_str(),
+                            O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return Failed(errno == ELOOP ? EACCES : errno);
+    }
+    return HostResult{fd, 0};
+}
+
 HostResult ListDirectory(const char* path, std::vector<DirectoryEntry>& entries, EntryFacts facts) {
     entries.clear();
     Directory directory;

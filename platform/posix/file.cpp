@@ -164,6 +164,21 @@ HostResult HostRead(int fd, void* buffer, std::size_t count) {
     return Done(static_cast<std::int64_t>(done));
 }
 
+HostResult HostReadOnce(int fd, void* buffer, std::size_t count) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, count);
+        if (got >= 0) {
+            return Done(got);
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return Done(0);
+        }
+        if (errno != EINTR) {
+            return Failed(errno);
+        }
+    }
+}
+
 HostResult HostWrite(int fd, const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     std::size_t done = 0;

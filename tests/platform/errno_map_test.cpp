@@ -106,6 +106,18 @@ TEST(Directory, OpensOnlyRegularFilesAndNeverWaits) {
     // A FIFO without a writer would block a plain open for reading forever.
     EXPECT_EQ(directory.OpenFile("pipe").error, 5);
     EXPECT_EQ(directory.OpenFile("missing").error, 2);
+
+    // Without the second look: a link that took a file's place is refused, and a FIFO opens
+    // and reads nothing at once instead of waiting for a writer.
+    const HostResult checked = directory.OpenCheckedFile("file");
+    ASSERT_TRUE(checked.ok());
+    (void)HostClose(static_cast<int>(checked.value));
+    EXPECT_FALSE(directory.OpenCheckedFile("link").ok());
+    const HostResult pipe = directory.OpenCheckedFile("pipe");
+    ASSERT_TRUE(pipe.ok());
+    char byte = 0;
+    EXPECT_EQ(HostReadOnce(static_cast<int>(pipe.value), &byte, 1).value, 0);
+    (void)HostClose(static_cast<int>(pipe.value));
 }
 
 TEST(FilePosix, CreateNewRefusesAnExistingName) {
