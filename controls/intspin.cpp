@@ -230,10 +230,21 @@ void IntSpin::Decrement() {
     edit_->selectAll();
 }
 
+QSize IntSpin::SizeFor(const QSize& edit) const {
+    // With the look the edit sits one pixel inside the control on every side.
+    const int inset = Is3dLookActive() ? 2 : 0;
+    int h = edit.height() + inset;
+    h += h % 2; // equal arrow halves
+    return {edit.width() + inset + h * 6 / 10 + 2, h};
+}
+
 QSize IntSpin::sizeHint() const {
-    const QSize edit = edit_->sizeHint();
-    const int h = edit.height() + (edit.height() % 2);
-    return {edit.width() + h * 6 / 10 + 2, h};
+    return SizeFor(edit_->sizeHint());
+}
+
+QSize IntSpin::minimumSizeHint() const {
+    // Never lower than the edit needs for its digits, or the arrows shrink to dots.
+    return SizeFor(edit_->minimumSizeHint());
 }
 
 bool IntSpinsCanClose(QWidget* dialog) {

@@ -80,6 +80,7 @@ public:
     void Decrement() override;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // The edit's notifications, as the spin control's own.
@@ -94,6 +95,9 @@ protected:
     void TakeFocusForTracking() override;
 
 private:
+    // The control's size around an edit of size `edit`.
+    QSize SizeFor(const QSize& edit) const;
+
     IntSpinEdit* edit_ = nullptr; // child, owned by this widget
     std::int32_t step_;
 };

@@ -1,6 +1,7 @@
 #include "editor/editor_app.h"
 
 #include "archive/arcv.h"
+#include "controls/focus_style.h"
 #include "controls/look3d.h"
 #include "controls/ui_services.h"
 #include "editor/caption.h"
@@ -238,7 +239,9 @@ int RunEditor(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", kHandedOverText);
         return 0;
     }
-    Load3dLook();
+    if (!Load3dLook()) {
+        UsePlainFocusStyle();
+    }
     try {
         editor.CreateMainWindow(CommandLineScript(QApplication::arguments()));
         // The start-up benchmark times a whole run up to the first window with its script; the

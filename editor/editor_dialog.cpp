@@ -73,6 +73,15 @@ void EditorDialog::showEvent(QShowEvent* event) {
     }
 }
 
+void EditorDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The focus is shown from the start, not only after the first Tab, as keyboard users
+        // of these dialogs expect; Qt clears this mark whenever the window is activated.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+}
+
 void EditorDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
         ShowDialogHelp(this);

@@ -22,7 +22,7 @@ QPalette LookPalette() {
     return palette;
 }
 
-Orv3dStyle::Orv3dStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+Orv3dStyle::Orv3dStyle() : FocusStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     setObjectName(QStringLiteral("ORV3D"));
 }
 
@@ -52,14 +52,22 @@ void Orv3dStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         }
         break;
     case PE_PanelButtonCommand:
-    case PE_PanelButtonBevel:
-        DrawButtonFace(*painter, option->rect, (option->state & (State_Sunken | State_On)) != 0,
+    case PE_PanelButtonBevel: {
+        QRect face = option->rect;
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button != nullptr && (button->features & QStyleOptionButton::DefaultButton) != 0) {
+            // The default button: a black frame around the face, so Enter's target is seen.
+            DrawRectFrame(*painter, face, option->palette.color(QPalette::WindowText));
+            face.adjust(1, 1, -1, -1);
+        }
+        DrawButtonFace(*painter, face, (option->state & (State_Sunken | State_On)) != 0,
                        option->palette);
         return;
+    }
     default:
         break;
     }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    FocusStyle::drawPrimitive(element, option, painter, widget);
 }
 
 int Orv3dStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
@@ -67,7 +75,7 @@ int Orv3dStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     if (metric == PM_DefaultFrameWidth) {
         return 2; // the sunken frame is two pixels wide
     }
-    return QProxyStyle::pixelMetric(metric, option, widget);
+    return FocusStyle::pixelMetric(metric, option, widget);
 }
 
 } // namespace qs::orv3d

@@ -2,11 +2,9 @@
 // on the real dialog: where the focus goes and what the control does. One table; a second check
 // proves the table names every mnemonic the dialogs show, each letter once per dialog.
 #include "controls/intspin.h"
-#include "editor/about_dialog.h"
+#include "dialog_helpers.h"
 #include "editor/command_ids.h"
 #include "editor/list_dialogs.h"
-#include "editor/scan_dialogs.h"
-#include "editor/settings_dialogs.h"
 #include "editor_helpers.h"
 
 #include <QAbstractButton>
@@ -18,7 +16,6 @@
 #include <QMap>
 #include <QSignalSpy>
 #include <QtTest>
-#include <functional>
 #include <memory>
 
 using namespace qs;
@@ -110,75 +107,6 @@ const MnemonicCase kCases[] = {
 // Dialogs without any mnemonic: checked only by the completeness test.
 const char* const kDialogsWithout[] = {"About", "Scan progress"};
 
-// A small project and records in which every field has something to show.
-struct Fixture {
-    Fixture() {
-        settings.Background = BackgroundSettings{};
-        settings.Background.BackgroundDithered = false;
-        settings.Background.BackgroundBitmap = true;
-        settings.Background.BitmapFile = "splash.bmp";
-        settings.ReadMe.FontDefault = false;
-        settings.ReadMe.FontAnsi = true;
-        settings.ReadMe.ReadMeFile = "readme.txt";
-        settings.Branding.BrandIniFile = "app.ini";
-        settings.Custom.InstallDll = "setup.dll";
-        project.Disks.Append(DiskLabel{"Disk 1"});
-        project.Components.Append(ComponentEntry{"Program", 0, false});
-        project.Components.Append(ComponentEntry{"Help", 0, false});
-        FileEntry file;
-        file.Name = "app.exe";
-        file.SourceName = "app.ex_";
-        file.Size = 1500;
-        file.VersionCheck = VersionCheck::IfNewer;
-        project.Files.Append(std::move(file));
-        project.IniItems.Append(IniItem{"Path", nullptr, "app.ini", "Settings", "Path", "%d"});
-        PmItem item;
-        item.Name = "App";
-        item.Command = "app.exe";
-        item.Directory = "%d";
-        project.PmItems.Append(std::move(item));
-        prompt.offeredLabels = {"Disk 1"};
-        prompt.label = "Disk 1";
-        prompt.path = "/tmp";
-    }
-
-    std::unique_ptr<QDialog> Make(const QString& name) {
-        const QMap<QString, std::function<std::unique_ptr<QDialog>()>> makers = {
-            {"Background",
-             [this] { return MakeSettingsDialog(DialogId::kBackground, nullptr, settings); }},
-            {"ReadMe Viewer",
-             [this] { return MakeSettingsDialog(DialogId::kReadMe, nullptr, settings); }},
-            {"Branding",
-             [this] { return MakeSettingsDialog(DialogId::kBranding, nullptr, settings); }},
-            {"Custom Processing",
-             [this] { return MakeSettingsDialog(DialogId::kCustomProcessing, nullptr, settings); }},
-            {"Disk Labels",
-             [this] { return MakeListEditor(Command::kDiskLabels, nullptr, project); }},
-            {"Components",
-             [this] { return MakeListEditor(Command::kComponents, nullptr, project); }},
-            {"Files", [this] { return MakeListEditor(Command::kFiles, nullptr, project); }},
-            {"INI Items", [this] { return MakeListEditor(Command::kIniItems, nullptr, project); }},
-            {"PM Items", [this] { return MakeListEditor(Command::kPmItems, nullptr, project); }},
-            {"Scan Disks",
-             [this] { return std::make_unique<ScanOptionsDialog>(nullptr, options); }},
-            {"Insert Disk", [this] { return std::make_unique<InsertDiskDialog>(nullptr, prompt); }},
-            {"About",
-             [] {
-                 return std::make_unique<AboutDialog>(nullptr, QStringLiteral("About Quillset"),
-                                                      QStringLiteral("Quillset - v3.00"),
-                                                      AboutFacts{});
-             }},
-            {"Scan progress", [] { return std::make_unique<ProgressDialog>(nullptr); }},
-        };
-        return makers.value(name)();
-    }
-
-    ApplicationSettings settings;
-    InstallProject project;
-    ScanOptions options;
-    DiskPrompt prompt;
-};
-
 // The letters underlined in the dialog's texts: labels, buttons and group boxes.
 QString MnemonicsShown(const QWidget& dialog) {
     QString letters;
@@ -234,7 +162,7 @@ private slots:
     void cleanup() { ui_.reset(); }
 
     void everyMnemonicIsInTheTableOnce() {
-        Fixture fixture;
+        test::DialogFixture fixture;
         QMap<QString, QString> expected;
         for (const MnemonicCase& c : kCases) {
             expected[QString::fromLatin1(c.dialog)] += QLatin1Char(c.letter);
@@ -242,6 +170,11 @@ private slots:
         for (const char* name : kDialogsWithout) {
             expected[QString::fromLatin1(name)] = QString();
         }
+        QStringList covered = expected.keys();
+        QStringList all = test::DialogFixture::Names();
+        covered.sort();
+        all.sort();
+        QCOMPARE(covered, all);
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             std::sort(it.value().begin(), it.value().end());
             const std::unique_ptr<QDialog> dialog = fixture.Make(it.key());
@@ -260,7 +193,7 @@ private slots:
     void mnemonicLeadsToItsControl() {
         QFETCH(int, row);
         const MnemonicCase& c = kCases[row];
-        Fixture fixture;
+        test::DialogFixture fixture;
         const std::unique_ptr<QDialog> dialog = fixture.Make(QString::fromLatin1(c.dialog));
         QWidget* control = EditorDialog::FindControl(dialog.get(), c.control);
         QVERIFY(control != nullptr);
@@ -354,7 +287,7 @@ private slots:
     void tabWalks() {
         QFETCH(QString, dialog);
         QFETCH(QList<int>, stops);
-        Fixture fixture;
+        test::DialogFixture fixture;
         const std::unique_ptr<QDialog> shown = fixture.Make(dialog);
         shown->show();
         QApplication::setActiveWindow(shown.get());
@@ -377,7 +310,7 @@ private slots:
     // The arrow keys still choose within a radio group, and the new choice is then the group's
     // Tab stop.
     void arrowsChooseWithinARadioGroup() {
-        Fixture fixture;
+        test::DialogFixture fixture;
         const std::unique_ptr<QDialog> dialog = fixture.Make(QStringLiteral("Background"));
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
