@@ -6,6 +6,7 @@
 // comparison: a symmetric rebuild fault survives a round trip, never the reference.
 #include "bench/lzhuf_reference.h"
 #include "script/lzhuf.h"
+#include "tests/script/lzhuf_drivers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,65 +29,30 @@ struct Splitter {
     }
 };
 
-struct Result {
-    std::vector<std::uint8_t> out;
-    bool complete = false;
-    std::size_t consumed = 0;
-};
+using qs::lzhuf_test::CodecRun;
 
-Result Decode(const std::uint8_t* data, std::size_t size, Splitter* split, std::size_t inMax,
-              std::size_t outMax) {
+// Whole (no splitter) or in pieces of at most inMax input bytes and outMax bytes of room.
+CodecRun Decode(const std::uint8_t* data, std::size_t size, Splitter* split, std::size_t inMax,
+                std::size_t outMax) {
     qs::LzhufCodec codec;
-    Result result;
-    std::vector<std::uint8_t> area(outMax);
-    std::size_t given = 0;
-    std::size_t inPos = 0;
-    bool filled = false; // the last call may have stopped for room, not for input
-    while (result.out.size() < kMaxOutput) {
-        if (inPos == given && !filled) {
-            if (given == size) {
-                break;
-            }
-            given = split == nullptr ? size : std::min(size, given + split->Next(inMax));
-        }
-        const std::size_t room = split == nullptr ? outMax : split->Next(outMax);
-        std::size_t outPos = 0;
-        const bool more = codec.DecodeStep(data, area.data(), inPos, outPos, given, room);
-        if (inPos > given || outPos > room) {
-            std::abort();
-        }
-        filled = outPos == room;
-        result.out.insert(result.out.end(), area.begin(), area.begin() + outPos);
-        if (!more) {
-            result.complete = true;
-            if (!codec.IsIdle()) {
-                std::abort();
-            }
-            break;
-        }
+    CodecRun run = qs::lzhuf_test::DecodeInPieces(
+        codec, data, size, [&] { return split == nullptr ? std::size_t{0} : split->Next(inMax); },
+        [&] { return split == nullptr ? outMax : split->Next(outMax); }, kMaxOutput);
+    if (run.overran || run.stalled || (run.complete && !codec.IsIdle())) {
+        std::abort();
     }
-    result.consumed = inPos;
     codec.ResetCodec();
-    return result;
+    return run;
 }
 
 std::vector<std::uint8_t> Encode(const std::uint8_t* data, std::size_t size, Splitter& split) {
     qs::LzhufCodec codec;
-    std::vector<std::uint8_t> stream;
-    std::vector<std::uint8_t> area(64);
-    std::size_t given = 0;
-    std::size_t inPos = 0;
-    bool more = true;
-    while (more) {
-        if (inPos == given && given < size) {
-            given = std::min(size, given + split.Next(300));
-        }
-        const std::size_t room = split.Next(area.size());
-        std::size_t outPos = 0;
-        more = codec.EncodeStep(data, area.data(), inPos, outPos, given, room, given == size);
-        stream.insert(stream.end(), area.begin(), area.begin() + outPos);
+    CodecRun run = qs::lzhuf_test::EncodeInPieces(
+        codec, data, size, [&] { return split.Next(300); }, [&] { return split.Next(64); });
+    if (!run.complete || run.consumed != size) {
+        std::abort();
     }
-    return stream;
+    return std::move(run.data);
 }
 
 } // namespace
@@ -100,21 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 4;
     size -= 4;
 
-    const Result whole = Decode(data, size, nullptr, size, 1 << 16);
-    const Result pieces = Decode(data, size, &split, 64, 40);
+    const CodecRun whole = Decode(data, size, nullptr, size, 1 << 16);
+    const CodecRun pieces = Decode(data, size, &split, 64, 40);
     // Splits change nothing, as long as both stopped for the same reason.
-    if (whole.out.size() < kMaxOutput && pieces.out.size() < kMaxOutput) {
-        if (whole.complete != pieces.complete || whole.out != pieces.out ||
+    if (whole.data.size() < kMaxOutput && pieces.data.size() < kMaxOutput) {
+        if (whole.complete != pieces.complete || whole.data != pieces.data ||
             whole.consumed != pieces.consumed) {
             std::abort();
         }
     }
 
     // A complete stream decodes as the reference decodes it, and ends where it ends.
-    if (whole.complete && whole.out.size() < kMaxOutput) {
+    if (whole.complete && whole.data.size() < kMaxOutput) {
         lzhuf_reference::Coder reference;
         std::size_t consumed = 0;
-        if (reference.Decode(data, size, &consumed) != whole.out || consumed != whole.consumed) {
+        if (reference.Decode(data, size, &consumed) != whole.data || consumed != whole.consumed) {
             std::abort();
         }
     }
@@ -135,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stream != reference.Encode(input.data(), input.size())) {
         std::abort();
     }
-    const Result back = Decode(stream.data(), stream.size(), &split, 512, 512);
-    if (!back.complete || back.consumed != stream.size() || back.out != input) {
+    const CodecRun back = Decode(stream.data(), stream.size(), &split, 512, 512);
+    if (!back.complete || back.consumed != stream.size() || back.data != input) {
         std::abort();
     }
     return 0;

@@ -3,6 +3,7 @@
 // so that leftovers of earlier streams in the shared window are part of what is compared.
 #include "bench/lzhuf_reference.h"
 #include "script/lzhuf.h"
+#include "script/lzhuf_drivers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -92,57 +93,19 @@ Bytes Make(Kind kind, std::size_t size, std::mt19937& rng) {
     return {};
 }
 
-// Encodes through the resumable interface in random input pieces and output areas.
+// The resumable interface in random input pieces and output areas.
 Bytes EncodeInPieces(LzhufCodec& codec, const Bytes& data, std::mt19937& rng) {
-    Bytes stream;
-    std::size_t given = 0;
-    std::size_t inPos = 0;
-    bool more = true;
-    while (more) {
-        if (inPos == given && given < data.size()) {
-            given = std::min(data.size(), given + 1 + rng() % 20000);
-        }
-        const std::size_t room = 1 + rng() % 9000;
-        Bytes out(room);
-        std::size_t outPos = 0;
-        more = codec.EncodeStep(data.data(), out.data(), inPos, outPos, given, room,
-                                given == data.size());
-        stream.insert(stream.end(), out.begin(), out.begin() + static_cast<long>(outPos));
-    }
-    return stream;
+    const lzhuf_test::CodecRun run = lzhuf_test::EncodeInPieces(
+        codec, data.data(), data.size(), [&rng] { return 1 + rng() % 20000; },
+        [&rng] { return 1 + rng() % 9000; });
+    EXPECT_TRUE(run.complete) << "the encoder overran its areas or stalled";
+    return run.data;
 }
 
-struct Decoded {
-    Bytes data;
-    std::size_t consumed = 0;
-    bool complete = false;
-};
-
-Decoded DecodeInPieces(LzhufCodec& codec, const Bytes& stream, std::mt19937& rng) {
-    Decoded result;
-    std::size_t given = 0;
-    std::size_t inPos = 0;
-    bool filled = false;
-    for (;;) {
-        if (inPos == given && !filled) {
-            if (given == stream.size()) {
-                break;
-            }
-            given = std::min(stream.size(), given + 1 + rng() % 20000);
-        }
-        const std::size_t room = 1 + rng() % 30000;
-        Bytes out(room);
-        std::size_t outPos = 0;
-        const bool more = codec.DecodeStep(stream.data(), out.data(), inPos, outPos, given, room);
-        filled = outPos == room;
-        result.data.insert(result.data.end(), out.begin(), out.begin() + static_cast<long>(outPos));
-        if (!more) {
-            result.complete = true;
-            break;
-        }
-    }
-    result.consumed = inPos;
-    return result;
+lzhuf_test::CodecRun DecodeInPieces(LzhufCodec& codec, const Bytes& stream, std::mt19937& rng) {
+    return lzhuf_test::DecodeInPieces(
+        codec, stream.data(), stream.size(), [&rng] { return 1 + rng() % 20000; },
+        [&rng] { return 1 + rng() % 30000; });
 }
 
 struct Case {
@@ -186,7 +149,7 @@ TEST(LzhufReferenceTest, SameStreamsAsThePlainCoder) {
             Bytes followed = stream;
             followed.push_back(0x5A);
             followed.push_back(0xA5);
-            const Decoded ours = DecodeInPieces(codec, followed, rng);
+            const lzhuf_test::CodecRun ours = DecodeInPieces(codec, followed, rng);
             ASSERT_TRUE(ours.complete);
             ASSERT_EQ(ours.data, data);
             ASSERT_EQ(ours.consumed, stream.size());

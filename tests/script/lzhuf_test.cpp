@@ -2,6 +2,7 @@
 // and output, tree rebuilds, and the promise never to read past a stream's last byte.
 #include "bench/lzhuf_reference.h"
 #include "script/lzhuf.h"
+#include "script/lzhuf_drivers.h"
 #include "script/lzhuf_tables.h"
 
 #include <algorithm>
@@ -45,36 +46,21 @@ std::size_t NextPiece(std::size_t piece, bool random, std::mt19937& rng) {
     return std::uniform_int_distribution<std::size_t>(1, piece)(rng);
 }
 
+lzhuf_test::PieceSizes Pieces(std::size_t piece, bool random, std::mt19937& rng) {
+    return [piece, random, &rng] { return NextPiece(piece, random, rng); };
+}
+
 // Encodes with `final` only on the call that hands over the last piece.
 Bytes Encode(LzhufCodec& codec, const Bytes& data, const Feed& feed, unsigned seed = 1) {
     std::mt19937 rng(seed);
-    Bytes stream;
-    std::size_t given = 0;
-    std::size_t inPos = 0;
-    bool more = true;
-    int guard = 0;
-    while (more) {
-        if (inPos == given && given < data.size()) {
-            const std::size_t piece = NextPiece(feed.inPiece, feed.randomPieces, rng);
-            given = piece == 0 ? data.size() : std::min(data.size(), given + piece);
-        }
-        const bool final = given == data.size();
-        const std::size_t room = feed.outPiece == 0
-                                     ? data.size() + 64
-                                     : NextPiece(feed.outPiece, feed.randomPieces, rng);
-        Bytes out(room);
-        std::size_t outPos = 0;
-        more = codec.EncodeStep(data.data(), out.data(), inPos, outPos, given, room, final);
-        EXPECT_LE(inPos, given);
-        stream.insert(stream.end(), out.begin(), out.begin() + static_cast<long>(outPos));
-        if (++guard > 50'000'000) {
-            ADD_FAILURE() << "encoder makes no progress";
-            break;
-        }
-    }
-    EXPECT_EQ(inPos, data.size());
+    const lzhuf_test::CodecRun run = lzhuf_test::EncodeInPieces(
+        codec, data.data(), data.size(), Pieces(feed.inPiece, feed.randomPieces, rng),
+        Pieces(feed.outPiece, feed.randomPieces, rng));
+    EXPECT_FALSE(run.overran);
+    EXPECT_FALSE(run.stalled) << "encoder makes no progress";
+    EXPECT_EQ(run.consumed, data.size());
     EXPECT_TRUE(codec.IsIdle());
-    return stream;
+    return run.data;
 }
 
 struct Decoded {
@@ -85,33 +71,12 @@ struct Decoded {
 
 Decoded Decode(LzhufCodec& codec, const Bytes& stream, const Feed& feed, unsigned seed = 1) {
     std::mt19937 rng(seed);
-    Decoded result;
-    std::size_t given = 0;
-    std::size_t inPos = 0;
-    bool filled = false; // the last call may have stopped for room, not for input
-    for (;;) {
-        if (inPos == given && !filled) {
-            if (given == stream.size()) {
-                break; // suspended for input with none left
-            }
-            const std::size_t piece = NextPiece(feed.inPiece, feed.randomPieces, rng);
-            given = piece == 0 ? stream.size() : std::min(stream.size(), given + piece);
-        }
-        const std::size_t room =
-            feed.outPiece == 0 ? 1 << 16 : NextPiece(feed.outPiece, feed.randomPieces, rng);
-        Bytes out(room);
-        std::size_t outPos = 0;
-        const bool more = codec.DecodeStep(stream.data(), out.data(), inPos, outPos, given, room);
-        EXPECT_LE(inPos, given);
-        filled = outPos == room;
-        result.data.insert(result.data.end(), out.begin(), out.begin() + static_cast<long>(outPos));
-        if (!more) {
-            result.complete = true;
-            break;
-        }
-    }
-    result.consumed = inPos;
-    return result;
+    lzhuf_test::CodecRun run = lzhuf_test::DecodeInPieces(
+        codec, stream.data(), stream.size(), Pieces(feed.inPiece, feed.randomPieces, rng),
+        Pieces(feed.outPiece, feed.randomPieces, rng));
+    EXPECT_FALSE(run.overran);
+    EXPECT_FALSE(run.stalled) << "decoder makes no progress";
+    return {std::move(run.data), run.complete, run.consumed};
 }
 
 Bytes EncodeOnce(const Bytes& data) {
