@@ -1,12 +1,12 @@
 // `quill arcv` end to end: exit statuses, the info lines and the one-line failures.
 #include "archive/archive_helpers.h"
 #include "archive/arcv.h"
+#include "tools/quill_runner.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace qs {
 namespace {
@@ -17,44 +17,18 @@ using testutil::TempDir;
 using testutil::Text;
 using testutil::WriteBytes;
 
-const std::string kQuill = QUILLSET_BINARY_DIR "/tools/quill";
 const std::string kData = QUILLSET_TEST_DATA "/archive/";
 
-struct QuillRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using QuillRun = quilltest::Outcome;
 
-// Runs quill with the arguments (already quoted for the shell).
-QuillRun Quill(const TempDir& dir, const std::string& arguments) {
-    const std::string errPath = dir / "stderr.txt";
-    const std::string command = "'" + kQuill + "' " + arguments + " 2>'" + errPath + "'";
-    QuillRun run;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Bytes err = ReadBytes(errPath);
-    run.err.assign(err.begin(), err.end());
-    return run;
-}
-
-std::string Quote(const std::string& path) {
-    return "'" + path + "'";
+QuillRun Quill(const TempDir& dir, const std::vector<std::string>& args) {
+    return quilltest::RunQuill(dir.path(), args);
 }
 
 class QuillArcv : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kQuill)) {
+        if (!std::filesystem::exists(quilltest::kQuill)) {
             GTEST_SKIP() << "quill is not built";
         }
     }
@@ -62,7 +36,7 @@ protected:
 };
 
 TEST_F(QuillArcv, InfoPrintsOneKeyValueLinePerField) {
-    const QuillRun run = Quill(dir_, "arcv info " + Quote(kData + "abc.arv"));
+    const QuillRun run = Quill(dir_, {"arcv", "info", kData + "abc.arv"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "name: ABC.TXT\n"
                        "size: 3\n"
@@ -78,33 +52,32 @@ TEST_F(QuillArcv, PackSplitsAndExtractFollowsTheVolumes) {
     const Bytes data = testutil::SampleData(50000, 21);
     WriteBytes(dir_ / "in.bin", data);
     const std::string archive = dir_ / "in.arv";
-    QuillRun run = Quill(dir_, "arcv pack --compress --chunk-size 4000 --volume-size 9000 " +
-                                   Quote(dir_ / "in.bin") + " " + Quote(archive));
+    QuillRun run = Quill(dir_, {"arcv", "pack", "--compress", "--chunk-size", "4000",
+                                "--volume-size", "9000", dir_ / "in.bin", archive});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(std::filesystem::exists(archive + ".2"));
 
     // Default volume names, then volumes given in order under other names.
-    run = Quill(dir_, "arcv extract " + Quote(archive) + " " + Quote(dir_ / "out1"));
+    run = Quill(dir_, {"arcv", "extract", archive, dir_ / "out1"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir_ / "out1"), data);
 
-    std::string next;
+    std::vector<std::string> withNext = {"arcv", "extract", archive, dir_ / "out2"};
     for (int v = 2; std::filesystem::exists(archive + "." + std::to_string(v)); ++v) {
         const std::string moved = dir_ / ("disk" + std::to_string(v));
         std::filesystem::rename(archive + "." + std::to_string(v), moved);
-        next += " --next " + Quote(moved);
+        withNext.insert(withNext.end(), {"--next", moved});
     }
-    run = Quill(dir_, "arcv extract " + Quote(archive) + " " + Quote(dir_ / "out2") + next);
+    run = Quill(dir_, withNext);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadBytes(dir_ / "out2"), data);
 
-    run = Quill(dir_, "arcv extract " + Quote(archive) + " " + Quote(dir_ / "out3"));
+    run = Quill(dir_, {"arcv", "extract", archive, dir_ / "out3"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quill arcv: " + archive +
                            ".2: file not found (the archive continues there; name its volumes "
                            "with --next)\n");
-    run = Quill(dir_, "arcv extract " + Quote(archive) + " " + Quote(dir_ / "out4") + " --next " +
-                          Quote(dir_ / "disk2"));
+    run = Quill(dir_, {"arcv", "extract", archive, dir_ / "out4", "--next", dir_ / "disk2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quill arcv: " + archive +
                            ": the archive continues in volume 3, which was not given (add --next "
@@ -121,24 +94,29 @@ TEST_F(QuillArcv, FailuresNameTheFileAndTheRegisteredText) {
     WriteBytes(dir_ / "abc.arv", good);
     const struct Case {
         const char* name;
-        std::string arguments;
+        std::vector<std::string> args;
         int status;
         std::string err;
     } cases[] = {
-        {"checksum", "arcv extract " + Quote(dir_ / "bad.arv") + " " + Quote(dir_ / "o"), 1,
+        {"checksum",
+         {"arcv", "extract", dir_ / "bad.arv", dir_ / "o"},
+         1,
          "quill arcv: " + dir_ / "bad.arv" + ": error 902: Incorrect file checksum\n"},
-        {"not an archive", "arcv info " + Quote(dir_ / "text.txt"), 1,
+        {"not an archive",
+         {"arcv", "info", dir_ / "text.txt"},
+         1,
          "quill arcv: " + dir_ / "text.txt" + ": error 900: Not an ARCV file\n"},
-        {"missing", "arcv info " + Quote(dir_ / "none.arv"), 1,
+        {"missing",
+         {"arcv", "info", dir_ / "none.arv"},
+         1,
          "quill arcv: " + dir_ / "none.arv" + ": file not found\n"},
-        {"output is the archive",
-         "arcv extract " + Quote(dir_ / "abc.arv") + " " + Quote(dir_ / "abc.arv"), 2, ""},
-        {"bad number", "arcv pack --volume-size ten a b", 2, ""},
-        {"no subcommand", "arcv", 2, ""},
+        {"output is the archive", {"arcv", "extract", dir_ / "abc.arv", dir_ / "abc.arv"}, 2, ""},
+        {"bad number", {"arcv", "pack", "--volume-size", "ten", "a", "b"}, 2, ""},
+        {"no subcommand", {"arcv"}, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QuillRun run = Quill(dir_, c.arguments);
+        const QuillRun run = Quill(dir_, c.args);
         EXPECT_EQ(run.status, c.status);
         if (!c.err.empty()) {
             EXPECT_EQ(run.err, c.err);

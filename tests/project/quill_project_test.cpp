@@ -1,4 +1,5 @@
 #include "project/project_helpers.h"
+#include "tools/quill_runner.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -10,32 +11,10 @@
 namespace qs {
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out; // standard output
-    std::string err; // standard error
-};
+using RunResult = quilltest::Outcome;
 
 RunResult Quill(const std::vector<std::string>& args, const test::TempDir& dir) {
-    std::string command = std::string(QUILLSET_BINARY_DIR) + "/tools/quill";
-    for (const std::string& arg : args) {
-        command += " '" + arg + "'";
-    }
-    const std::string errPath = dir / "stderr.txt";
-    command += " 2>'" + errPath + "'";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        result.out.append(buffer, got);
-    }
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.err = test::ReadFile(errPath);
-    return result;
+    return quilltest::RunQuill(dir.path(), args);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

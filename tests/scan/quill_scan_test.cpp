@@ -3,15 +3,17 @@
 #include "archive/arcv_writer.h"
 #include "project/project.h"
 #include "project/script_io.h"
+#include "tools/quill_runner.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qs {
 namespace {
@@ -21,23 +23,27 @@ using testutil::TempDir;
 using testutil::Text;
 using testutil::WriteBytes;
 
-const std::string kQuill = QUILLSET_BINARY_DIR "/tools/quill";
-
-std::string Quote(const std::string& path) {
-    return "'" + path + "'";
+// The words of several parts of a command line, in order.
+std::vector<std::string> Args(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> args;
+    for (const auto& part : parts) {
+        args.insert(args.end(), part.begin(), part.end());
+    }
+    return args;
 }
 
-// Exit status of quill with the arguments; standard error goes to `err`.
-int Quill(const std::string& arguments, const std::string& err) {
-    const std::string command = "'" + kQuill + "' " + arguments + " 2>'" + err + "' </dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Exit status of quill with the arguments; its standard error is kept in the file `err`.
+int Quill(const std::vector<std::string>& args, const std::string& err) {
+    const quilltest::Outcome run =
+        quilltest::RunQuill(std::filesystem::path(err).parent_path().string(), args);
+    test::WriteFile(err, run.err);
+    return run.status;
 }
 
 class QuillScan : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kQuill)) {
+        if (!std::filesystem::exists(quilltest::kQuill)) {
             GTEST_SKIP() << "quill is not built";
         }
         WriteBytes(dir_ / "d1/INSTALL.EXE", Text("own"));
@@ -54,9 +60,9 @@ protected:
 };
 
 TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
-    const std::string disks =
-        " --disk " + Quote("Disk 1=" + dir_ / "d1") + " --disk " + Quote("Disk 2=" + dir_ / "d2");
-    ASSERT_EQ(Quill("scan" + disks + " -o " + Quote(dir_ / "out.inf"), dir_ / "err"), 0)
+    const std::vector<std::string> disks = {"--disk", "Disk 1=" + dir_ / "d1", "--disk",
+                                            "Disk 2=" + dir_ / "d2"};
+    ASSERT_EQ(Quill(Args({{"scan"}, disks, {"-o", dir_ / "out.inf"}}), dir_ / "err"), 0)
         << ReadFile(dir_ / "err");
     EXPECT_EQ(ReadFile(dir_ / "err"), ""); // quiet when not on a terminal
     EXPECT_EQ(ReadFile(dir_ / "out.inf").substr(0, 4), "INF2");
@@ -79,9 +85,10 @@ TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
     project.Files.At(1).Overhead = 99;
     ASSERT_TRUE(SaveProject(project, dir_ / "edited.txt", false));
     WriteBytes(dir_ / "d1/new.txt", Text("new"));
-    ASSERT_EQ(Quill("scan" + disks + " --from " + Quote(dir_ / "edited.txt") +
-                        " --update-only --include-own-files --text -o " +
-                        Quote(dir_ / "updated.txt"),
+    ASSERT_EQ(Quill(Args({{"scan"},
+                          disks,
+                          {"--from", dir_ / "edited.txt", "--update-only", "--include-own-files",
+                           "--text", "-o", dir_ / "updated.txt"}}),
                     dir_ / "err"),
               0)
         << ReadFile(dir_ / "err");
@@ -95,34 +102,35 @@ TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
 TEST_F(QuillScan, FailuresAndWrongCalls) {
     const struct Case {
         const char* name;
-        std::string arguments;
+        std::vector<std::string> args;
         int status;
         std::string errContains;
     } cases[] = {
         {"missing disk",
-         "scan --disk " + Quote("X=" + dir_ / "nowhere") + " -o " + Quote(dir_ / "o.inf"), 1,
+         {"scan", "--disk", "X=" + dir_ / "nowhere", "-o", dir_ / "o.inf"},
+         1,
          "quill scan: " + dir_ / "nowhere" + ": path not found\nquill scan: " + dir_ / "o.inf" +
              ": not written: 1 disk was not scanned completely (--keep-partial writes what was "
              "scanned)\n"},
-        {"no disk", "scan -o " + Quote(dir_ / "o.inf"), 2, "--disk"},
-        {"no output", "scan --disk " + Quote("X=" + dir_ / "d1"), 2,
-         "--output OUT.INF is required"},
-        {"label without path", "scan --disk X -o " + Quote(dir_ / "o.inf"), 2, "LABEL=PATH"},
+        {"no disk", {"scan", "-o", dir_ / "o.inf"}, 2, "--disk"},
+        {"no output", {"scan", "--disk", "X=" + dir_ / "d1"}, 2, "--output OUT.INF is required"},
+        {"label without path", {"scan", "--disk", "X", "-o", dir_ / "o.inf"}, 2, "LABEL=PATH"},
         {"two methods",
-         "scan --disk " + Quote("X=" + dir_ / "d1") + " --rebuild --update-only -o " +
-             Quote(dir_ / "o.inf"),
-         2, "exclude each other"},
+         {"scan", "--disk", "X=" + dir_ / "d1", "--rebuild", "--update-only", "-o", dir_ / "o.inf"},
+         2,
+         "exclude each other"},
         {"unreadable script",
-         "scan --disk " + Quote("X=" + dir_ / "d1") + " --from " + Quote(dir_ / "none.inf") +
-             " -o " + Quote(dir_ / "o.inf"),
-         1, "quill scan: " + dir_ / "none.inf" + ": file not found\n"},
+         {"scan", "--disk", "X=" + dir_ / "d1", "--from", dir_ / "none.inf", "-o", dir_ / "o.inf"},
+         1,
+         "quill scan: " + dir_ / "none.inf" + ": file not found\n"},
         {"unwritable output",
-         "scan --disk " + Quote("X=" + dir_ / "d1") + " -o " + Quote(dir_ / "no/dir/o.inf"), 1,
+         {"scan", "--disk", "X=" + dir_ / "d1", "-o", dir_ / "no/dir/o.inf"},
+         1,
          "quill scan: " + dir_ / "no/dir/o.inf" + ": path not found\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Quill(c.arguments, dir_ / "err"), c.status);
+        EXPECT_EQ(Quill(c.args, dir_ / "err"), c.status);
         EXPECT_NE(ReadFile(dir_ / "err").find(c.errContains), std::string::npos)
             << ReadFile(dir_ / "err");
     }
@@ -133,15 +141,19 @@ TEST_F(QuillScan, FailuresAndWrongCalls) {
 TEST_F(QuillScan, HostileNamesAreNamedAndFailTheScanUnlessSkipped) {
     WriteBytes(dir_ / "d1/[x].txt", Text("x"));
     WriteBytes(dir_ / "d1/evil\r\n[PM ITEMS].txt", Text("y"));
-    const std::string disk = " --disk " + Quote("Disk 1=" + dir_ / "d1");
+    const std::vector<std::string> disk = {"--disk", "Disk 1=" + dir_ / "d1"};
     const struct {
         const char* option;
         int status;
-    } cases[] = {{"", 1}, {" --skip-bad-names", 0}};
+    } cases[] = {{nullptr, 1}, {"--skip-bad-names", 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.option);
+        SCOPED_TRACE(c.option != nullptr ? c.option : "no option");
         const std::string out = dir_ / "hostile.txt";
-        EXPECT_EQ(Quill("scan" + disk + c.option + " --text -o " + Quote(out), dir_ / "err"),
+        std::vector<std::string> option;
+        if (c.option != nullptr) {
+            option.emplace_back(c.option);
+        }
+        EXPECT_EQ(Quill(Args({{"scan"}, disk, option, {"--text", "-o", out}}), dir_ / "err"),
                   c.status);
         const std::string err = ReadFile(dir_ / "err");
         EXPECT_NE(err.find("d1/[x].txt: the name begins with \"[\""), std::string::npos) << err;
@@ -165,8 +177,8 @@ TEST_F(QuillScan, UnreadableDirectoryIsNamed) {
     WriteBytes(dir_ / "d3/a.txt", Text("a"));
     WriteBytes(dir_ / "d3/locked/b.txt", Text("b"));
     ASSERT_EQ(::chmod((dir_ / "d3/locked").c_str(), 0), 0);
-    const std::string command =
-        "scan --disk " + Quote("A=" + dir_ / "d3") + " --text -o " + Quote(dir_ / "out3.txt");
+    const std::vector<std::string> command = {"scan",   "--disk", "A=" + dir_ / "d3",
+                                              "--text", "-o",     dir_ / "out3.txt"};
     const auto run = [&] {
         const int status = Quill(command, dir_ / "err3");
         const std::string err = ReadFile(dir_ / "err3");

@@ -73,6 +73,57 @@ struct Outcome {
     std::string err;
 };
 
+// Runs the built quill with `args`, keeping its standard output and error in files in `dir` (a
+// scratch directory); standard input is the file `stdinPath`, or an empty file. `whileRunning`
+// is called once quill has started, before it is waited for (to feed a FIFO). No shell is
+// involved, so arguments need no quoting.
+inline Outcome RunQuill(const std::string& dir, const std::vector<std::string>& args,
+                        const std::optional<std::string>& stdinPath = std::nullopt,
+                        const std::function<void()>& whileRunning = {}) {
+    static int runs = 0;
+    const std::string tag = std::to_string(++runs);
+    const std::string in = stdinPath ? *stdinPath : dir + "/empty-in." + tag;
+    if (!stdinPath) {
+        WriteBytes(in, "");
+    }
+    const std::string outPath = dir + "/stdout." + tag;
+    const std::string errPath = dir + "/stderr." + tag;
+
+    std::vector<std::string> words{kQuill};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    Outcome run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kQuill.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return run;
+    }
+    if (whileRunning) {
+        whileRunning();
+    }
+    int raw = 0;
+    if (::waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) {
+        run.status = WEXITSTATUS(raw);
+    }
+    run.out = ReadBytes(outPath);
+    run.err = ReadBytes(errPath);
+    return run;
+}
+
 // A scratch directory per test, removed with everything in it.
 class Scratch {
 public:
@@ -83,53 +134,11 @@ public:
     bool Ok() const { return !dir_.path().empty(); }
     std::string operator/(const std::string& name) const { return dir_ / name; }
 
-    // Runs quill with `args`; standard input is the file `stdinPath`, or an empty file.
-    // `whileRunning` is called once quill has started, before it is waited for (to feed a FIFO).
+    // RunQuill with this directory.
     Outcome Quill(const std::vector<std::string>& args,
                   const std::optional<std::string>& stdinPath = std::nullopt,
                   const std::function<void()>& whileRunning = {}) {
-        const std::string tag = std::to_string(++runs_);
-        const std::string in = stdinPath ? *stdinPath : *this / ("empty-in." + tag);
-        if (!stdinPath) {
-            WriteBytes(in, "");
-        }
-        const std::string outPath = *this / ("stdout." + tag);
-        const std::string errPath = *this / ("stderr." + tag);
-
-        std::vector<std::string> words{kQuill};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        argv.reserve(words.size() + 1);
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-
-        Outcome run;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, kQuill.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            return run;
-        }
-        if (whileRunning) {
-            whileRunning();
-        }
-        int raw = 0;
-        if (::waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) {
-            run.status = WEXITSTATUS(raw);
-        }
-        run.out = ReadBytes(outPath);
-        run.err = ReadBytes(errPath);
-        return run;
+        return RunQuill(dir_.path(), args, stdinPath, whileRunning);
     }
 
     // Names in the directory other than `known` and the runs' own standard stream files:
@@ -149,7 +158,6 @@ public:
 
 private:
     qs::test::TempDir dir_;
-    int runs_ = 0;
 };
 
 } // namespace quilltest
