@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(c.Texts().mid(0, 3), kDriveRows);
         QCOMPARE(c.chooser->count(), 4);
         QCOMPARE(c.Edit()->text(), c.Root() + QStringLiteral("/nothing/here"));
-        QCOMPARE(c.ui.messages.size(), size_t{0});
+        QCOMPARE(c.ui.messages.size(), qsizetype{0});
     }
 
     void choosingEntriesMoves_data() {

@@ -19,30 +19,6 @@ Q_COREAPP_STARTUP_FUNCTION(StartModalDialogWatchdog)
 
 namespace qs::test {
 
-FakeUi::FakeUi() {
-    SetUiServices(this);
-}
-
-FakeUi::~FakeUi() {
-    SetUiServices(nullptr);
-}
-
-MsgAnswer FakeUi::ShowMessage(QWidget* parent, const MessageRequest& request) {
-    messages.push_back(request);
-    messageParents.push_back(parent);
-    const auto* edit = qobject_cast<QLineEdit*>(parent);
-    selectedWhileShown.push_back(edit != nullptr ? edit->selectedText() : QString());
-    return MsgAnswer::Ok;
-}
-
-QString FakeUi::GetOpenFileName(QWidget* /*parent*/, const FileDialogRequest& /*request*/) {
-    return {};
-}
-
-QString FakeUi::GetSaveFileName(QWidget* /*parent*/, const FileDialogRequest& /*request*/) {
-    return {};
-}
-
 QPalette DistinctPalette() {
     QPalette palette;
     palette.setColor(QPalette::Button, QColor(200, 200, 200));

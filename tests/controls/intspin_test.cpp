@@ -416,17 +416,17 @@ private slots:
         QCOMPARE(f.spin->CanClose(), closes);
         QCOMPARE(IntSpinsCanClose(f.dialog.get()), closes);
         if (closes) {
-            QCOMPARE(f.ui.messages.size(), size_t{0});
+            QCOMPARE(f.ui.messages.size(), qsizetype{0});
             return;
         }
-        QCOMPARE(f.ui.messages.size(), size_t{2});
+        QCOMPARE(f.ui.messages.size(), qsizetype{2});
         const MessageRequest& shown = f.ui.messages.front();
         QCOMPARE(shown.text, QStringLiteral("Entry must be within the range of 0 to 9999."));
         QCOMPARE(shown.icon, MsgIcon::Warning);
         QCOMPARE(shown.buttons, MsgButtons::Ok);
         QVERIFY(shown.caption.isEmpty());
-        QCOMPARE(f.ui.messageParents.front(), static_cast<QWidget*>(f.Edit()));
-        QCOMPARE(f.ui.selectedWhileShown.front(), text);
+        QCOMPARE(f.ui.messages.front().parent, static_cast<QWidget*>(f.Edit()));
+        QCOMPARE(f.ui.messages.front().selectedWhileShown, text);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Edit()));
     }
 
@@ -437,7 +437,7 @@ private slots:
         auto* third = new IntSpin(f.dialog.get(), 907, -5, 5, 1, 0);
         third->Edit()->setText(QString());
         QVERIFY(!IntSpinsCanClose(f.dialog.get()));
-        QCOMPARE(f.ui.messages.size(), size_t{1});
+        QCOMPARE(f.ui.messages.size(), qsizetype{1});
         QCOMPARE(f.ui.messages.front().text,
                  QStringLiteral("Entry must be within the range of 0 to 10."));
     }

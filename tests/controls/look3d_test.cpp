@@ -87,7 +87,7 @@ private slots:
         QVERIFY(Loaded3dLookLibrary().isEmpty());
         QCOMPARE(Calls(), calls);
         QVERIFY2(!Resident(library), "a refused library must be freed again");
-        QCOMPARE(ui.messages.size(), size_t{0});
+        QCOMPARE(ui.messages.size(), qsizetype{0});
         QCOMPARE(ui.beeps, 0);
         // The look requests of other windows go nowhere.
         QWidget window;
@@ -101,7 +101,7 @@ private slots:
         test::FakeUi ui;
         QVERIFY(!Load3dLook());
         QVERIFY(!Is3dLookActive());
-        QCOMPARE(ui.messages.size(), size_t{0});
+        QCOMPARE(ui.messages.size(), qsizetype{0});
     }
 
     void acceptedLibraryIsCalledInOrderAndFreedAtTheEnd() {

@@ -22,41 +22,6 @@ Q_COREAPP_STARTUP_FUNCTION(StartModalDialogWatchdog)
 
 namespace qs::test {
 
-FakeUi::FakeUi() {
-    SetUiServices(this);
-}
-
-FakeUi::~FakeUi() {
-    SetUiServices(nullptr);
-}
-
-MsgAnswer FakeUi::ShowMessage(QWidget* /*parent*/, const MessageRequest& request) {
-    messages.append(
-        {request.text, request.caption, request.icon, request.buttons, request.defaultButton});
-    return answers.isEmpty() ? MsgAnswer::Ok : answers.takeFirst();
-}
-
-QString FakeUi::GetOpenFileName(QWidget* /*parent*/, const FileDialogRequest& request) {
-    return NextPath(request, true);
-}
-
-QString FakeUi::GetSaveFileName(QWidget* /*parent*/, const FileDialogRequest& request) {
-    return NextPath(request, false);
-}
-
-QString FakeUi::NextPath(const FileDialogRequest& request, bool open) {
-    fileDialogs.append({request, open});
-    return paths.isEmpty() ? QString() : paths.takeFirst();
-}
-
-QStringList FakeUi::MessageTexts() const {
-    QStringList texts;
-    for (const ShownMessage& message : messages) {
-        texts.append(message.text);
-    }
-    return texts;
-}
-
 HelpRecorder::HelpRecorder() {
     SetHelpOpener([this](QWidget*, HelpCommand command, int context) {
         requests.append({command, context});

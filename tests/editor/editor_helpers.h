@@ -1,7 +1,8 @@
-// Shared pieces of the editor tests: answers for message boxes and file dialogs, a recorder for
-// help requests, and a way to answer a modal dialog that a command opens.
+// Shared pieces of the editor tests: the fake message boxes and file dialogs (common/fake_ui.h), a
+// recorder for help requests, and a way to answer a modal dialog that a command opens.
 #pragma once
 
+#include "common/fake_ui.h"
 #include "controls/ui_services.h"
 #include "editor/help.h"
 
@@ -14,45 +15,6 @@
 #include <utility>
 
 namespace qs::test {
-
-struct ShownMessage {
-    QString text;
-    QString caption;
-    MsgIcon icon = MsgIcon::None;
-    MsgButtons buttons = MsgButtons::Ok;
-    MsgAnswer defaultButton = MsgAnswer::Ok;
-};
-
-struct ShownFileDialog {
-    FileDialogRequest request;
-    bool open = false;
-};
-
-// Installed for its lifetime. Message boxes take the queued answers in order (Ok when none is
-// left); file dialogs take the queued paths in order (an empty path, or none left, cancels).
-class FakeUi : public UiServices {
-public:
-    FakeUi();
-    ~FakeUi() override;
-    FakeUi(const FakeUi&) = delete;
-    FakeUi& operator=(const FakeUi&) = delete;
-
-    MsgAnswer ShowMessage(QWidget* parent, const MessageRequest& request) override;
-    QString GetOpenFileName(QWidget* parent, const FileDialogRequest& request) override;
-    QString GetSaveFileName(QWidget* parent, const FileDialogRequest& request) override;
-    void Beep() override { ++beeps; }
-
-    QStringList MessageTexts() const;
-
-    QList<MsgAnswer> answers;
-    QStringList paths;
-    QList<ShownMessage> messages;
-    QList<ShownFileDialog> fileDialogs;
-    int beeps = 0;
-
-private:
-    QString NextPath(const FileDialogRequest& request, bool open);
-};
 
 struct HelpRequest {
     HelpCommand command = HelpCommand::Context;
