@@ -76,8 +76,8 @@ private slots:
     void escapeRunsCloseQuery();
     void exitRunsCloseQueryOnce();
     void sessionEnd();
-    void newClearsProject();
-    void newPromptCancelKeepsEverything();
+    void newPrompt_data();
+    void newPrompt();
     void importThenExport();
     void importFailureLeavesModifiedUntitled();
     void openPlainTextFailsAsInf();
@@ -474,34 +474,42 @@ void MainWindowTest::sessionEnd() {
     }
 }
 
-void MainWindowTest::newClearsProject() {
-    FakeUi ui;
-    MainWindow window;
-    AddDiskAndFile(window.Project());
-    window.SetTitle("/somewhere/setup.inf");
-    QTest::keyClicks(window.Field(100), "Name");
-    ui.answers = {MsgAnswer::No};
-    window.RunCommand(Command::kNew);
-    QVERIFY(window.Project().Disks.empty());
-    QVERIFY(window.Project().Files.empty());
-    QCOMPARE(window.Field(100)->text(), QString());
-    QVERIFY(window.CurrentFileName().empty());
-    QVERIFY(!window.IsModified());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+void MainWindowTest::newPrompt_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("no: cleared unsaved") << int(MsgAnswer::No) << true << false;
+    QTest::newRow("yes: saved, then cleared") << int(MsgAnswer::Yes) << true << true;
+    QTest::newRow("cancel: everything kept") << int(MsgAnswer::Cancel) << false << false;
 }
 
-void MainWindowTest::newPromptCancelKeepsEverything() {
+void MainWindowTest::newPrompt() {
+    QFETCH(int, answer);
+    QFETCH(bool, cleared);
+    QFETCH(bool, saved);
     FakeUi ui;
     MainWindow window;
     AddDiskAndFile(window.Project());
-    window.SetTitle("/somewhere/setup.inf");
+    const QString file = Path(QStringLiteral("new-%1.inf").arg(answer));
+    window.SetTitle(Std(file));
     QTest::keyClicks(window.Field(100), "Name");
-    ui.answers = {MsgAnswer::Cancel};
+    ui.answers = {static_cast<MsgAnswer>(answer)};
     window.RunCommand(Command::kNew);
-    QCOMPARE(window.Project().Files.Count(), 1);
-    QCOMPARE(window.Field(100)->text(), QStringLiteral("Name"));
-    QCOMPARE(window.CurrentFileName(), std::string("/somewhere/setup.inf"));
-    QVERIFY(window.IsModified());
+    QCOMPARE(ui.MessageTexts(), QStringList{kSavePrompt});
+    QCOMPARE(QFile::exists(file), saved);
+    if (cleared) {
+        QVERIFY(window.Project().Disks.empty());
+        QVERIFY(window.Project().Files.empty());
+        QCOMPARE(window.Field(100)->text(), QString());
+        QVERIFY(window.CurrentFileName().empty());
+        QVERIFY(!window.IsModified());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
+    } else {
+        QCOMPARE(window.Project().Files.Count(), 1);
+        QCOMPARE(window.Field(100)->text(), QStringLiteral("Name"));
+        QCOMPARE(window.CurrentFileName(), Std(file));
+        QVERIFY(window.IsModified());
+    }
 }
 
 void MainWindowTest::importThenExport() {
