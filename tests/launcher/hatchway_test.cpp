@@ -122,38 +122,43 @@ TEST_F(HatchwayRun, WithoutArgumentsTheScriptPathComesLastAndNeedNotExist) {
     EXPECT_FALSE(Exists(disk_ + "/install.INF"));
 }
 
-TEST_F(HatchwayRun, ReadOnlyInstallerStillStartsAndIsRemoved) {
+// Neither a read-only installer nor a missing or damaged look library stops the installation,
+// and every unpacked file goes afterwards (a partly written library too).
+TEST_F(HatchwayRun, InstallationGoesOnAndLeavesNothingBehind) {
+    enum class Library { kGood, kMissing, kDamaged };
+    const struct {
+        const char* what;
+        test::StoredArchive installer;
+        Library library;
+        const char* libraryLine;
+    } cases[] = {
+        {"read-only installer",
+         {"INSTALL.EXE", 0, false, 0x21},
+         Library::kGood,
+         "library: 3-D look"},
+        {"missing library", {}, Library::kMissing, "library: none"},
+        {"damaged library", {}, Library::kDamaged, "library: none"},
+    };
     PutLauncher("SETUP");
-    PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 0, false, 0x21});
-    const auto result = Run();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.errors, "");
-    EXPECT_EQ(ReadLines(record_).size(), 4u);
-    EXPECT_TRUE(ListNames(temp_).empty());
-}
-
-TEST_F(HatchwayRun, MissingLibraryDoesNotStopTheInstallation) {
-    PutLauncher("SETUP");
-    PutInstaller();
-    const auto result = Run();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.errors, "");
-    const auto lines = ReadLines(record_);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "library: none");
-    EXPECT_TRUE(ListNames(temp_).empty());
-}
-
-TEST_F(HatchwayRun, DamagedLibraryDoesNotStopTheInstallation) {
-    PutLauncher("SETUP");
-    PutInstaller();
-    test::WriteStoredArchive(disk_ + "/ORV3D.BIN", "3-D look",
-                             test::StoredArchive{"ORV3D.DLL", 0, true});
-    const auto result = Run();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.errors, "");
-    EXPECT_EQ(ReadLines(record_).size(), 4u);
-    EXPECT_TRUE(ListNames(temp_).empty()); // the partly written library is gone too
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(record_);
+        std::filesystem::remove(disk_ + "/ORV3D.BIN");
+        PutInstaller(kInstaller, c.installer);
+        if (c.library == Library::kGood) {
+            PutLibrary();
+        } else if (c.library == Library::kDamaged) {
+            test::WriteStoredArchive(disk_ + "/ORV3D.BIN", "3-D look",
+                                     test::StoredArchive{"ORV3D.DLL", 0, true});
+        }
+        const auto result = Run();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.errors, "");
+        const auto lines = ReadLines(record_);
+        ASSERT_EQ(lines.size(), 4u) << ReadFile(record_);
+        EXPECT_EQ(lines[2], c.libraryLine);
+        EXPECT_TRUE(ListNames(temp_).empty());
+    }
 }
 
 TEST_F(HatchwayRun, FailuresShowTheirMessageAndLeaveNothingBehind) {
