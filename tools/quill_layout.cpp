@@ -60,9 +60,12 @@ void PrintPlan(const LayoutReport& report, const LayoutOptions& options) {
                                              ? file.diskName
                                              : file.source.directory + "/" + file.diskName;
                 std::string note;
+                if (!file.source.longName.empty()) {
+                    note = "  (renamed from " + file.source.longName + ")";
+                }
                 if (file.pieces.size() > 1) {
-                    note = "  part " + std::to_string(part + 1) + " of " +
-                           std::to_string(file.pieces.size());
+                    note += "  part " + std::to_string(part + 1) + " of " +
+                            std::to_string(file.pieces.size());
                 }
                 std::printf("  %-40s %-10s %12s%s\n", Printable(path).c_str(),
                             StorageWord(file.storage), Bytes(file.pieces[part].bytes).c_str(),

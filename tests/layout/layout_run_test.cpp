@@ -106,6 +106,25 @@ std::string ReadBack(const std::string& output, const InstallProject& project,
     return test::ReadFile(out);
 }
 
+// Clusters the files and subdirectories below `folder` take on a FAT disk (a subdirectory takes
+// the clusters its entries need, "." and ".." included).
+std::uint64_t ClustersUsed(const std::string& folder, std::uint32_t cluster) {
+    std::uint64_t clusters = 0;
+    const auto names = test::ListNames(folder);
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        if (S_ISDIR(info.st_mode)) {
+            const auto entries = test::ListNames(path).size() + 2;
+            clusters += (entries * 32 + cluster - 1) / cluster + ClustersUsed(path, cluster);
+        } else {
+            clusters += (static_cast<std::uint64_t>(info.st_size) + cluster - 1) / cluster;
+        }
+    }
+    return clusters;
+}
+
 class NoProblems : public LoadDiagnostics {
 public:
     void Report(const LoadProblem& problem) override {
@@ -182,19 +201,20 @@ TEST(Layout, AProductOverFloppiesComesBackWholeFromTheDisksAndTheirImages) {
     EXPECT_EQ(app->Component->Name, "Program");
     EXPECT_EQ(app->VersionCheck, VersionCheck::IfNewerBackup);
 
-    // Each image holds its folder's files.
+    // No disk holds more than a 1.44M disk's data area (whole clusters, directories counted),
+    // and each image holds exactly its folder's files.
+    const DiskFormat format = *ParseDiskSize("1.44M");
     for (std::size_t i = 0; i < report.plan.diskCount; ++i) {
-        const std::string image = output + "/disk" + std::to_string(i + 1) + ".img";
-        const std::string listing = dir / "listing";
-        const auto listed = test::RunProcess(
-            {"/bin/sh", "-c", "mdir -/ -b -i '" + image + "' :: > '" + listing + "'"},
+        const std::string folder = output + "/disk" + std::to_string(i + 1);
+        EXPECT_LE(ClustersUsed(folder, format.clusterBytes) * format.clusterBytes, format.dataBytes)
+            << folder;
+        const std::string copy = dir / ("image" + std::to_string(i + 1));
+        const auto compared = test::RunProcess(
+            {"/bin/sh", "-c",
+             "mkdir '" + copy + "' && mcopy -s -n -i '" + folder + ".img' '::*' '" + copy +
+                 "/' && diff -r '" + folder + "' '" + copy + "'"},
             {"MTOOLS_SKIP_CHECK=1"});
-        ASSERT_EQ(listed.exitCode, 0) << listed.errors;
-        const std::string names = test::ReadFile(listing);
-        if (i == 0) {
-            EXPECT_NE(names.find("SETUP.INF"), std::string::npos) << names;
-            EXPECT_NE(names.find("INSTALL.BIN"), std::string::npos) << names;
-        }
+        EXPECT_EQ(compared.exitCode, 0) << folder << ": " << compared.errors;
     }
 
     // The launcher on disk 1 starts the installer with the script beside it.

@@ -36,6 +36,20 @@ TEST_F(QuillLayout, DryRunPrintsThePlanAndWritesNothing) {
     EXPECT_EQ(ReadBytes(dir_ / "script.txt"), "[APPLICATION]\r\nVERSION=2.8\r\nNAME=Tool\r\n");
 }
 
+TEST_F(QuillLayout, RenameGivesLongNamesShortOnesAndThePlanSaysSo) {
+    WriteBytes(dir_ / "product/Release Notes.html", "notes");
+    const Outcome refused =
+        dir_.Quill({"layout", dir_ / "script.txt", dir_ / "product", dir_ / "out", "--dry-run"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Release Notes.html: not a DOS 8.3 name"), std::string::npos)
+        << refused.err;
+    const Outcome run = dir_.Quill({"layout", dir_ / "script.txt", dir_ / "product", dir_ / "out",
+                                    "--dry-run", "--rename", "--compress=never"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("releas~1.htm"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(renamed from Release Notes.html)"), std::string::npos) << run.out;
+}
+
 TEST_F(QuillLayout, WritesTheDisksAndTheScript) {
     const Outcome run = dir_.Quill({"layout", "--compress", "never", "--label-prefix=VOL",
                                     dir_ / "script.txt", dir_ / "product", dir_ / "out"});
