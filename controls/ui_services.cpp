@@ -91,6 +91,9 @@ private:
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);
         dialog.setNameFilters(request.filters);
+        if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size()) {
+            dialog.selectNameFilter(request.filters.at(request.selectedFilter));
+        }
         if (!request.defaultSuffix.isEmpty()) {
             dialog.setDefaultSuffix(request.defaultSuffix);
         }

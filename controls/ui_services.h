@@ -23,7 +23,8 @@ struct MessageRequest {
 
 struct FileDialogRequest {
     QString title;
-    QStringList filters; // "INF Files (*.inf)" style, first one selected
+    QStringList filters;    // "INF Files (*.inf)" style
+    int selectedFilter = 0; // the filter the dialog starts with, an index into filters
     QString directory;
     QString fileName; // proposed name
     QString defaultSuffix;

@@ -366,13 +366,10 @@ std::optional<std::string> MainWindow::ChooseFile(FileDialogKind kind) {
     const FileDialogInfo info = DialogInfo(kind);
     FileDialogRequest request;
     request.title = QString::fromLatin1(info.title);
-    // The dialog selects the first filter, so the command's filter leads.
-    const QStringList all = {QString::fromLatin1(kInfFilter), QString::fromLatin1(kTextFilter),
-                             QString::fromLatin1(kAllFilter)};
-    const int first = info.filterIndex - 1;
-    for (int i = 0; i < all.size(); ++i) {
-        request.filters.append(all.at((first + i) % all.size()));
-    }
+    // The same list for every command, in this order; each command starts on its own filter.
+    request.filters = {QString::fromLatin1(kInfFilter), QString::fromLatin1(kTextFilter),
+                       QString::fromLatin1(kAllFilter)};
+    request.selectedFilter = info.filterIndex - 1;
     const QString path =
         info.open ? Ui().GetOpenFileName(this, request) : Ui().GetSaveFileName(this, request);
     if (path.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,6 +92,7 @@ private slots:
     void saveAsCancelledDoesNothing();
     void openPromptYesOnUntitledCancelledAbortsOpen();
     void fileDialogsTitlesAndFilters();
+    void fileDialogShowsTheFiltersInOrder();
     void commandLineScript();
     void saveKeepsTheFormTheFileWasLoadedIn();
     void addedExtensionAsksBeforeReplacing_data();
@@ -737,18 +739,39 @@ void MainWindowTest::fileDialogsTitlesAndFilters() {
     for (int i = 0; i < 4; ++i) {
         const FileDialogRequest& request = ui.fileDialogs.at(i).request;
         QCOMPARE(request.title, QString::fromLatin1(rows[i].second));
-        QCOMPARE(request.filters.size(), 3);
         QCOMPARE(request.fileName, QString()); // never the current name
+        // INF, TXT, All for every command; Import and Export start on TXT.
+        QCOMPARE(request.filters.size(), 3);
+        QVERIFY(request.filters.at(0).startsWith(QStringLiteral("INF Files (*.INF")));
+        QVERIFY(request.filters.at(1).startsWith(QStringLiteral("Text Files (*.TXT")));
+        QCOMPARE(request.filters.at(2), QStringLiteral("All Files (*)"));
         const bool text = rows[i].first == Command::kImport || rows[i].first == Command::kExport;
-        QVERIFY(
-            request.filters.first().startsWith(text ? "Text Files (*.TXT" : "INF Files (*.INF"));
-        QVERIFY(request.filters.first().contains(text ? "*.txt" : "*.inf"));
-        QVERIFY(request.filters.contains(QStringLiteral("All Files (*)")));
+        QCOMPARE(request.selectedFilter, text ? 1 : 0);
     }
     QVERIFY(ui.fileDialogs.at(0).open);
     QVERIFY(!ui.fileDialogs.at(1).open);
     QVERIFY(ui.fileDialogs.at(2).open);
     QVERIFY(!ui.fileDialogs.at(3).open);
+}
+
+void MainWindowTest::fileDialogShowsTheFiltersInOrder() {
+    // The real file dialog: the list as given, the command's filter chosen.
+    for (const bool text : {false, true}) {
+        QStringList shown;
+        QString chosen;
+        test::AnswerNextDialog(false, [&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files != nullptr);
+            shown = files->nameFilters();
+            chosen = files->selectedNameFilter();
+        });
+        MainWindow window;
+        window.RunCommand(text ? Command::kImport : Command::kOpen);
+        QCOMPARE(shown.size(), 3);
+        QVERIFY(shown.at(0).startsWith(QStringLiteral("INF Files")));
+        QVERIFY(shown.at(1).startsWith(QStringLiteral("Text Files")));
+        QCOMPARE(chosen, shown.at(text ? 1 : 0));
+    }
 }
 
 void MainWindowTest::commandLineScript() {
