@@ -282,6 +282,9 @@ ArcvProbe ProbeFound(const std::string& directory, const DirEntry& entry, ScanCo
                      std::string(KindName(entry.type)) + ": recorded as a plain file, not opened");
         return ArcvProbe{};
     }
+    if (entry.handle != kInvalidHandle) {
+        return ProbeArcv(entry.handle); // opened by the walk
+    }
     const ScopedFile file(OpenFoundFile(directory, entry));
     if (!file.valid()) {
         ArcvProbe probe;
@@ -480,6 +483,12 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
     context_.rootLength = path_.size();
     context_.refusedFiles = 0;
     const std::string pattern = JoinHostPath(path_, "*.*");
+    SearchOptions search;
+    search.skipped = [this](const std::string& skippedPath, const char* why) {
+        context_.Skip(skippedPath, why);
+    };
+    // Every file is probed, so the walk opens each once and takes its facts from it.
+    search.openFiles = true;
     const int result = SearchFiles(
         pattern.c_str(),
         FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem | FileAttr::kArchive, true,
@@ -487,9 +496,7 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
         [this](const std::string& directory, const DirEntry& entry) {
             return ScanFileFound(directory, entry, context_);
         },
-        [this](const std::string& skippedPath, const char* why) {
-            context_.Skip(skippedPath, why);
-        });
+        search);
     ++context_.diskNumber;
     // A complete walk that had to leave files out did not record the whole disk.
     return result == 0 && context_.refusedFiles > 0 ? kScanNamesRefused : result;

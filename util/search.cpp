@@ -18,6 +18,8 @@ struct FoundEntry {
     DirEntry entry;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // A regular file whose facts come from its open handle when its turn comes.
+    bool pending = false;
 };
 
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
@@ -66,7 +68,8 @@ void Skip(const SkipCallback& skipped, const std::string& directory, const std::
 // a link to a directory is never followed (it could lead anywhere, back up the tree or out of
 // it) and neither is a dangling link: both are reported as skipped. Returns 0 or the DOS code.
 std::uint16_t ScanDirectory(platform::Directory& dir, const std::string& path, std::uint8_t mask,
-                            const SkipCallback& skipped, std::vector<FoundEntry>& found) {
+                            const SearchOptions& options, std::vector<FoundEntry>& found) {
+    const SkipCallback& skipped = options.skipped;
     found.clear();
     std::vector<platform::DirectoryEntry> items;
     platform::DirectoryEntry item;
@@ -86,6 +89,21 @@ std::uint16_t ScanDirectory(platform::Directory& dir, const std::string& path, s
                      std::make_move_iterator(dots.end()));
     }
     for (const platform::DirectoryEntry& listed : items) {
+        if (options.openFiles && listed.type == platform::EntryType::kRegular) {
+            // Its facts come from the open file (no look-up by name); only the hidden mark,
+            // from the name, can keep it out now.
+            platform::HostFileInfo assumed;
+            assumed.type = platform::EntryType::kRegular;
+            assumed.isRegular = true;
+            assumed.permissions = 0200U;
+            DirEntry entry = EntryFromFacts(listed.name, assumed);
+            entry.directory = &dir;
+            if (KindAllowed(entry.attributes, mask)) {
+                FoundEntry pending{std::move(entry), 0, 0, true};
+                found.push_back(std::move(pending));
+            }
+            continue;
+        }
         platform::HostFileInfo info;
         if (!dir.EntryFactsOf(listed.name, info, false).ok()) {
             continue; // removed meanwhile
@@ -107,7 +125,7 @@ std::uint16_t ScanDirectory(platform::Directory& dir, const std::string& path, s
         entry.directory = &dir;
         entry.throughLink = link;
         if (KindAllowed(entry.attributes, mask)) {
-            found.push_back(FoundEntry{std::move(entry), info.device, info.inode});
+            found.push_back(FoundEntry{std::move(entry), info.device, info.inode, false});
         }
     }
     return DosError::kNone;
@@ -133,13 +151,55 @@ struct IdentityHash {
     }
 };
 
+// Opens a pending regular file for its turn and takes its facts from the open handle; closes
+// it when the turn is over. A file that cannot be opened (or is no longer a regular file) gets
+// its facts by name instead, and the callback finds no handle.
+class OpenedFile {
+public:
+    OpenedFile(const platform::Directory& dir, FoundEntry& found) : entry_(found.entry) {
+        if (!found.pending) {
+            return;
+        }
+        const auto opened = dir.OpenCheckedFile(found.entry.name);
+        platform::HostFileInfo info;
+        if (opened.ok() && platform::HostFstat(static_cast<int>(opened.value), info).ok() &&
+            info.isRegular) {
+            found.entry.handle = static_cast<FileHandle>(opened.value);
+        } else {
+            if (opened.ok()) {
+                (void)platform::HostClose(static_cast<int>(opened.value));
+            }
+            (void)dir.EntryFactsOf(found.entry.name, info, false);
+        }
+        const FileHandle handle = found.entry.handle;
+        const platform::Directory* directory = found.entry.directory;
+        found.entry = EntryFromFacts(found.entry.name, info);
+        found.entry.directory = directory;
+        found.entry.handle = handle;
+        found.device = info.device;
+        found.inode = info.inode;
+    }
+    ~OpenedFile() {
+        if (entry_.handle != kInvalidHandle) {
+            (void)platform::HostClose(entry_.handle);
+            entry_.handle = kInvalidHandle;
+        }
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+private:
+    DirEntry& entry_;
+};
+
 class Walker {
 public:
     Walker(std::string mask, std::uint8_t callerAttributes, bool recurse, bool parentsFirst,
-           const SearchCallback& callback, const SkipCallback& skipped)
+           const SearchCallback& callback, const SearchOptions& options)
         : mask_(std::move(mask)), callerAttributes_(callerAttributes),
           scanAttributes_(recurse ? callerAttributes | FileAttr::kDirectory : callerAttributes),
-          recurse_(recurse), parentsFirst_(parentsFirst), callback_(callback), skipped_(skipped) {}
+          recurse_(recurse), parentsFirst_(parentsFirst), callback_(callback), options_(options),
+          skipped_(options.skipped) {}
 
     int WalkFrom(const std::string& path) {
         platform::Directory dir;
@@ -158,15 +218,16 @@ private:
             visited_.insert({self.device, self.inode});
         }
         std::vector<FoundEntry> entries;
-        LastFileError = ScanDirectory(dir, path, scanAttributes_, skipped_, entries);
+        LastFileError = ScanDirectory(dir, path, scanAttributes_, options_, entries);
         if (LastFileError == 0 && entries.empty()) {
             LastFileError = DosError::kFileNotFound;
         }
         if (LastFileError != 0) {
             return LastFileError;
         }
-        for (const FoundEntry& found : entries) {
+        for (FoundEntry& found : entries) {
             LastFileError = 0;
+            const OpenedFile turn(dir, found);
             const DirEntry& entry = found.entry;
             const bool isDirectory = (entry.attributes & FileAttr::kDirectory) != 0;
             const bool eligible =
@@ -210,6 +271,7 @@ private:
     bool recurse_;
     bool parentsFirst_;
     const SearchCallback& callback_;
+    const SearchOptions& options_;
     const SkipCallback& skipped_;
     // Every directory walked so far, by identity: none is walked twice.
     std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, IdentityHash> visited_;
@@ -296,15 +358,22 @@ bool MatchFileName(std::string_view name, std::string_view pattern) {
 
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback) {
-    return SearchFiles(pattern, attributes, recurse, parentsFirst, callback, {});
+    return SearchFiles(pattern, attributes, recurse, parentsFirst, callback, SearchOptions{});
 }
 
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback, const SkipCallback& skipped) {
+    SearchOptions options;
+    options.skipped = skipped;
+    return SearchFiles(pattern, attributes, recurse, parentsFirst, callback, options);
+}
+
+int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                const SearchCallback& callback, const SearchOptions& options) {
     const std::string full = ExpandFullPath(pattern != nullptr ? pattern : "");
     auto [directory, mask] = SplitFullPath(full);
     LastFileError = 0;
-    Walker walker(std::move(mask), attributes, recurse, parentsFirst, callback, skipped);
+    Walker walker(std::move(mask), attributes, recurse, parentsFirst, callback, options);
     return walker.WalkFrom(directory);
 }
 

@@ -37,6 +37,9 @@ struct DirEntry {
     const platform::Directory* directory = nullptr;
     // Reached through a link (the facts are the link target's).
     bool throughLink = false;
+    // With SearchOptions::openFiles: the regular file, open for reading at its start, during
+    // the callback only (the walk closes it); kInvalidHandle when it could not be opened.
+    FileHandle handle = kInvalidHandle;
 };
 
 // Sees the directory being scanned (full path, no trailing '/' except the root) and the entry.
@@ -59,14 +62,24 @@ bool MatchFileName(std::string_view name, std::string_view pattern);
 // entry whose kind is allowed by `attributes` and whose name matches the mask. With `recurse`
 // every subdirectory is walked when its entry comes up. The walk stays in the tree and never
 // waits: a link to a directory is not followed, no directory is walked twice (one mounted in
-// two places), and nothing is opened but directories; those passed over, and dangling links,
-// go to `skipped` (when given). With `parentsFirst` a
+// two places), and nothing is opened but directories and, when asked, regular files; those
+// passed over, and dangling links, go to SearchOptions::skipped. With `parentsFirst` a
 // directory is reported before its contents, otherwise after. Entries of one directory come
 // in name order, "." and ".." first. Returns 0 after a complete walk, -1 when the callback
 // stopped it, or the DOS code of the scan that failed (2 when the start directory has no
 // entry of the asked kinds, 3 when it does not exist).
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback);
+struct SearchOptions {
+    // Sees the entries passed over (links to directories, dangling links, directories met
+    // twice).
+    SkipCallback skipped;
+    // Opens every regular file for the callback (DirEntry::handle) and takes its facts from
+    // the open file: a walker that reads every file looks at each only once.
+    bool openFiles = false;
+};
+int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                const SearchCallback& callback, const SearchOptions& options);
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback, const SkipCallback& skipped);
 
