@@ -1,9 +1,12 @@
 // Renders the main window, the settings dialogs and the help window into PNG files, for the
 // documentation. Run offscreen: QT_QPA_PLATFORM=offscreen quillset-screenshots DIR [SCRIPT]
+#include "controls/focus_style.h"
+#include "controls/look3d.h"
 #include "editor/help.h"
 #include "editor/help_window.h"
 #include "editor/main_window.h"
 #include "editor/message_pump.h"
+#include "editor/program_icon.h"
 #include "editor/settings_dialogs.h"
 
 #include <QApplication>
@@ -43,6 +46,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     qs::InstallEditorMessagePump();
+    // The look users get: the 3-D look library beside this program, when it is there.
+    if (!qs::Load3dLook()) {
+        qs::UsePlainFocusStyle();
+    }
+    QApplication::setWindowIcon(qs::ProgramIcon());
     bool ok = true;
     {
         qs::MainWindow window;

@@ -19,7 +19,10 @@ for name in editor_list_screenshots_test editor_scan_screenshots_test editor_abo
         targets+=("$name")
     fi
 done
+# They show the example project with the 3-D look, as the program does.
+cmake --build "$build" --target ORV3D
 for name in "${targets[@]}"; do
-    QUILLSET_SCREENSHOT_DIR="$PWD/$out" "$build/tests/editor/$name" >/dev/null
+    QUILLSET_SCREENSHOT_DIR="$PWD/$out" QUILLSET_SCREENSHOT_LOOK="$PWD/$build/editor/libORV3D.so" \
+        QUILLSET_SCREENSHOT_SCRIPT="$PWD/examples/example.txt" "$build/tests/editor/$name" >/dev/null
 done
 ls -1 "$out"/*.png

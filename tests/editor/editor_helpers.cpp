@@ -1,6 +1,7 @@
 #include "editor_helpers.h"
 
 #include "common/modal_watchdog.h"
+#include "controls/look3d.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,6 +22,14 @@ void StartModalDialogWatchdog() {
 Q_COREAPP_STARTUP_FUNCTION(StartModalDialogWatchdog)
 
 namespace qs::test {
+
+void UseScreenshotLook() {
+    const QByteArray look = qgetenv("QUILLSET_SCREENSHOT_LOOK");
+    if (!look.isEmpty()) {
+        Set3dLookLibrary(QString::fromLocal8Bit(look));
+        Load3dLook();
+    }
+}
 
 HelpRecorder::HelpRecorder() {
     SetHelpOpener([this](QWidget*, HelpCommand command, int context) {

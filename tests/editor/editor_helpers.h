@@ -62,6 +62,10 @@ private:
     bool giveUp_ = false;
 };
 
+// For the pictures of the documentation: loads the 3-D look library named by
+// QUILLSET_SCREENSHOT_LOOK, when set, so the pictures show the look users get.
+void UseScreenshotLook();
+
 // Writes `text` to `path`; true on success.
 bool WriteTextFile(const QString& path, const QByteArray& text);
 

@@ -2,6 +2,8 @@
 // the pictures are written there (docs/screenshots is where the user guide expects them);
 // without it the test only checks that each dialog renders.
 #include "editor/list_dialogs.h"
+#include "editor_helpers.h"
+#include "project/script_io.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -74,6 +76,7 @@ class ListScreenshotsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { test::UseScreenshotLook(); }
     void Render_data();
     void Render();
 };
@@ -93,7 +96,13 @@ void ListScreenshotsTest::Render() {
     QFETCH(QString, file);
 
     InstallProject project;
-    FillSample(project);
+    // The documentation shows the example project; the test alone its own sample.
+    const QByteArray script = qgetenv("QUILLSET_SCREENSHOT_SCRIPT");
+    if (script.isEmpty() || !LoadProject(project, script.toStdString(), false)) {
+        project = InstallProject{};
+        FillSample(project);
+    }
+    ComputeComponentUsage(project);
     const std::unique_ptr<ListEditorDialog> dialog = MakeListEditor(command, nullptr, project);
     QVERIFY(dialog);
     dialog->show();

@@ -2,6 +2,7 @@
 // QUILLSET_SCREENSHOT_DIR set the pictures are written there (docs/screenshots is where the user
 // guide expects them); without it the test only checks that each window renders.
 #include "editor/scan_dialogs.h"
+#include "editor_helpers.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -15,6 +16,7 @@ class ScanScreenshotsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { test::UseScreenshotLook(); }
     void Render_data();
     void Render();
 };
