@@ -300,7 +300,7 @@ std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uin
 }
 
 int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,
-                std::uintptr_t userData) {
+                std::uintptr_t userData, ArcvFailedOutput failed) {
     ScopedFile archive(FileOpen(archivePath, kOpenRead));
     if (!archive.valid()) {
         return FailureCode();
@@ -394,17 +394,21 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
     if (compressed && !ProgramCodec().IsIdle()) {
         ProgramCodec().ResetCodec();
     }
-    // Only a complete file with the right checksum and size replaces the output; any other
-    // outcome leaves it as it was (a device or pipe has of course seen the bytes already).
     if (result == kArcvOk && running != header.Checksum) {
         result = kArcvBadChecksum;
     } else if (result == kArcvOk && (total != header.UnpackedSize || storedChunkCutShort)) {
         result = kArcvSizeMismatch;
     }
     if (result != kArcvOk) {
-        output.Discard();
-        // Closing the archive must not hide why a chunk could not be moved.
+        // The bytes written so far stay at the output (a launcher removes them with its
+        // folder), unless the caller wants its old output back.
         const std::uint16_t why = LastFileError;
+        if (failed == ArcvFailedOutput::kKeepWritten) {
+            (void)output.Commit();
+        } else {
+            output.Discard();
+        }
+        // Closing the archive must not hide why a chunk could not be moved.
         (void)archive.Close();
         LastFileError = why;
         return result;

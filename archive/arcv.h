@@ -118,18 +118,28 @@ ArcvProbe ProbeArcv(FileHandle file);
 // too short for the header), 901 or 903, like ReadArcvHeader.
 int ParseArcvHeader(const std::uint8_t* data, std::size_t size, ArcvHeader& header);
 
+// What a failed extraction leaves at the output.
+enum class ArcvFailedOutput {
+    kKeepWritten, // the bytes written so far, as a launcher that deletes its files expects
+    kRestore,     // the output as it was before (absent, or the old file)
+};
+
 // Extracts the archive (following its volumes through the callback) into `outputPath`, which
-// is written by the kit's replacement policy (util/replace.h): a regular output is replaced
-// only by a complete extraction with the right checksum and size, and then receives the stored
-// date, time and attributes; after a failure it is as it was before (absent, or the old file).
+// is written by the kit's replacement policy (util/replace.h): links are kept and their target
+// replaced, FIFOs and devices are written in place, read-only targets are refused. A complete
+// extraction with the right checksum and size replaces the output and then gives it the stored
+// date, time and attributes. Once the header was read, a failure leaves the output holding what
+// was written so far (created or truncated, never stamped), unless `failed` asks for the old
+// output back. A header that cannot be read or is refused never touches the output.
 // A stored chunk whose file ends before its length counts only the bytes it had: with a
 // matching checksum the result is then 30, never success with a short output.
-// A FIFO or device is written in place and never stamped. After -1, LastFileError holds the
-// code of a failed read or write (39 for a full disk), or 0 when the callback refused.
+// A FIFO or device is never stamped. After -1, LastFileError holds the code of a failed read
+// or write (39 for a full disk), or 0 when the callback refused.
 // An empty callback always goes on.
 // The codec is idle afterwards, whatever the outcome.
 int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,
-                std::uintptr_t userData = 0);
+                std::uintptr_t userData = 0,
+                ArcvFailedOutput failed = ArcvFailedOutput::kKeepWritten);
 
 // Sees every block of payload read, before it is decoded (the buffer is the decoder's input);
 // false stops.

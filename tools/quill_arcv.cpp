@@ -108,7 +108,8 @@ int RunArcvExtract(const Call& call) {
     };
     // The output is replaced only by a complete extraction with the right checksum.
     qs::LastFileError = 0;
-    const int result = qs::ExtractArcv(archive.c_str(), output.c_str(), callback);
+    const int result = qs::ExtractArcv(archive.c_str(), output.c_str(), callback, 0,
+                                       qs::ArcvFailedOutput::kRestore);
     const int lastError = qs::LastFileError;
     if (result == qs::kArcvOk) {
         return kExitOk;

@@ -164,17 +164,19 @@ struct Outcome {
     Bytes output;
 };
 
-// The output that an extraction finds in place; a failed one must leave it as it was.
+// The output that an extraction finds in place. A header that is refused leaves it as it was;
+// a later failure leaves what was written (the old output gives way) unless kRestore is asked.
 const Bytes kOldOutput = {'o', 'l', 'd'};
 
-Outcome Extract(const TempDir& dir, const Bytes& archive, const ArcvCallback& callback = {}) {
+Outcome Extract(const TempDir& dir, const Bytes& archive, const ArcvCallback& callback = {},
+                ArcvFailedOutput failed = ArcvFailedOutput::kKeepWritten) {
     const std::string in = dir / "in.arv";
     const std::string out = dir / "out.bin";
     std::filesystem::remove(out);
     WriteBytes(out, kOldOutput);
     WriteBytes(in, archive);
     Outcome outcome;
-    outcome.result = ExtractArcv(in.c_str(), out.c_str(), callback);
+    outcome.result = ExtractArcv(in.c_str(), out.c_str(), callback, 0, failed);
     outcome.outputExists = std::filesystem::exists(out);
     if (outcome.outputExists) {
         std::filesystem::permissions(out, std::filesystem::perms::owner_write,
@@ -217,21 +219,21 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
         const char* name;
         Bytes archive;
         int expected;
-        Bytes output; // the new file after a success, the old one after a failure
+        Bytes output; // the new file, what was written, or the old one when the header failed
     } cases[] = {
         {"stored abc", abcWith([](ArcvHeader&) {}), 0, Text("abc")},
         {"usual CRC stored", abcWith([](ArcvHeader& h) { h.Checksum = 0x352441C2; }), 902,
-         kOldOutput},
-        {"size 4", abcWith([](ArcvHeader& h) { h.UnpackedSize = 4; }), 30, kOldOutput},
+         Text("abc")},
+        {"size 4", abcWith([](ArcvHeader& h) { h.UnpackedSize = 4; }), 30, Text("abc")},
         {"flags FFFFFFFF", abcWith([](ArcvHeader& h) { h.Flags = 0xFFFFFFFF; }), 903, kOldOutput},
         {"version 0100", abcWith([](ArcvHeader& h) { h.Version = 0x0100; }), 901, kOldOutput},
         {"text file", Text("Just some text, long enough for a header of fifty bytes."), 900,
          kOldOutput},
         {"header cut short", Bytes(abcHeader.begin(), abcHeader.begin() + 30), 900, kOldOutput},
-        {"no chunk", abcHeader, 900, kOldOutput},
-        {"chunk magic", Concat({abcHeader, badChunkMagic}), 900, kOldOutput},
-        {"chunk version", Concat({abcHeader, badChunkVersion}), 900, kOldOutput},
-        {"invalid chunk", Concat({abcHeader, Chunk(0xFFFFFFFF, Text("abc"))}), 900, kOldOutput},
+        {"no chunk", abcHeader, 900, {}},
+        {"chunk magic", Concat({abcHeader, badChunkMagic}), 900, {}},
+        {"chunk version", Concat({abcHeader, badChunkVersion}), 900, {}},
+        {"invalid chunk", Concat({abcHeader, Chunk(0xFFFFFFFF, Text("abc"))}), 900, {}},
         {"continuation 3 ends", Concat({abcHeader, Chunk(3, Text("abc")), Text("junk")}), 0,
          Text("abc")},
         {"chunks in one file",
@@ -239,7 +241,7 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
          Text("abc")},
         {"stored payload cut short",
          Concat({abcHeader, EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 3)), Text("ab")}), 902,
-         kOldOutput},
+         Text("ab")},
         // The checksum fits what is there, but bytes are missing: never a success.
         {"stored payload cut short, checksum of what is there",
          [] {
@@ -248,19 +250,20 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
              return Archive(header,
                             Concat({EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 3)), Text("ab")}));
          }(),
-         30, kOldOutput},
+         30, Text("ab")},
         {"stored payload missing, checksum of nothing",
          [] {
              ArcvHeader header = StoredHeader("X", {});
              header.UnpackedSize = 1;
              return Archive(header, EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 1)));
          }(),
-         30, kOldOutput},
-        {"later chunk missing", Concat({abcHeader, Chunk(4, Text("abc"))}), 900, kOldOutput},
+         30,
+         {}},
+        {"later chunk missing", Concat({abcHeader, Chunk(4, Text("abc"))}), 900, Text("abc")},
         {"length beyond the file",
          Archive(StoredHeader("X", abcd),
                  Concat({EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 0xFFFFFFF0)), abcd})),
-         30, kOldOutput},
+         30, abcd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +271,11 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
         EXPECT_EQ(outcome.result, c.expected);
         EXPECT_TRUE(outcome.outputExists);
         EXPECT_EQ(outcome.output, c.output);
+        // Asked to, every failure gives the old output back instead.
+        const Outcome restored = Extract(dir, c.archive, {}, ArcvFailedOutput::kRestore);
+        EXPECT_EQ(restored.result, c.expected);
+        EXPECT_TRUE(restored.outputExists);
+        EXPECT_EQ(restored.output, c.expected == 0 ? c.output : kOldOutput);
     }
 }
 
@@ -305,7 +313,7 @@ TEST(ExtractArcv, BlockCallbackSeesEveryPayloadBlockBeforeItIsWritten) {
     EXPECT_EQ(sizes, (std::vector<std::uint32_t>{16384, 3616, 16384, 3616}));
 }
 
-TEST(ExtractArcv, RefusingTheFirstBlockStopsAndLeavesTheOutputAsItWas) {
+TEST(ExtractArcv, RefusingTheFirstBlockStopsBeforeAnythingIsWritten) {
     TempDir dir;
     int calls = 0;
     const Outcome outcome =
@@ -317,7 +325,7 @@ TEST(ExtractArcv, RefusingTheFirstBlockStopsAndLeavesTheOutputAsItWas) {
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(outcome.outputExists);
-    EXPECT_EQ(outcome.output, kOldOutput);
+    EXPECT_EQ(outcome.output, Bytes{});
 }
 
 // A volume callback that records its calls and answers with the next of `volumes`.
@@ -393,6 +401,11 @@ TEST(ExtractArcv, VolumeFailures) {
         calls.volumes = {dir / "split.arv.2", dir / "split.arv.3"};
         calls.answers = 1;
         EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), calls.Callback(), 77), -1);
+        EXPECT_TRUE(std::filesystem::exists(out)) << "the first volume's bytes stay";
+        std::filesystem::remove(out);
+        EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), calls.Callback(), 77,
+                              ArcvFailedOutput::kRestore),
+                  -1);
         EXPECT_FALSE(std::filesystem::exists(out)) << "a failed extraction left a file";
     }
     {

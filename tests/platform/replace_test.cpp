@@ -173,7 +173,9 @@ std::vector<Writer> MakeWriters(const TempDir& dir) {
     (void)WriteArcvFromMemory(payload, header, archive, {});
     writers.push_back({"archive extraction",
                        [archive](const std::string& target) {
-                           return ExtractArcv(archive.c_str(), target.c_str(), {});
+                           // As quill extracts: a failure gives the old output back.
+                           return ExtractArcv(archive.c_str(), target.c_str(), {}, 0,
+                                              ArcvFailedOutput::kRestore);
                        },
                        "abc"});
 
