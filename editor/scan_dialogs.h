@@ -25,13 +25,6 @@ class MeterBar;
 // String-table entry of the question asked when Cancel is pressed during a scan.
 inline constexpr unsigned kCancelScanTextId = 80;
 inline constexpr const char* kCancelScanText = "Do you want to stop scanning the disks?";
-// Shown when the place given at the Insert Disk prompt is not a directory; %1 is the place.
-inline constexpr const char* kMissingPlaceText =
-    "The folder %1 does not exist.\nType or choose the place where the disk's files are.";
-// Asked when a place is given that this scan already walked; %1 is the place, %2 the disk.
-inline constexpr const char* kScanAgainText =
-    "The files at %1 were scanned already, as disk %2.\nDo you want to scan them again as "
-    "the next disk?";
 // Registers kCancelScanText under kCancelScanTextId unless the table already has a text there.
 void RegisterScanTexts();
 

@@ -7,22 +7,14 @@
 #include "editor/scan_dialogs.h"
 #include "editor/section_commands.h"
 #include "util/pump.h"
-#include "util/search.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace qs {
 
 namespace {
-
-QString HostPathToQt(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // The message, with the files a disk left out listed below it.
 void ShowScanError(QWidget* owner, const std::vector<std::string>& refused = {}) {
@@ -36,26 +28,6 @@ void ShowScanError(QWidget* owner, const std::vector<std::string>& refused = {})
     request.buttons = MsgButtons::Ok;
     request.defaultButton = MsgAnswer::Ok;
     Ui().ShowMessage(owner, request);
-}
-
-void ShowMissingPlace(QWidget* owner, const std::string& place) {
-    MessageRequest request;
-    request.text = QString::fromLatin1(kMissingPlaceText).arg(HostPathToQt(place));
-    request.caption = QString::fromLatin1(kAppName);
-    request.icon = MsgIcon::Warning;
-    request.buttons = MsgButtons::Ok;
-    request.defaultButton = MsgAnswer::Ok;
-    Ui().ShowMessage(owner, request);
-}
-
-bool AskToScanAgain(QWidget* owner, const std::string& place, int diskNumber) {
-    MessageRequest request;
-    request.text = QString::fromLatin1(kScanAgainText).arg(HostPathToQt(place)).arg(diskNumber + 1);
-    request.caption = QString::fromLatin1(kAppName);
-    request.icon = MsgIcon::Question;
-    request.buttons = MsgButtons::YesNo;
-    request.defaultButton = MsgAnswer::No;
-    return Ui().ShowMessage(owner, request) == MsgAnswer::Yes;
 }
 
 // A second Scan Disks must not start from inside the first one's event pumping.
@@ -128,8 +100,6 @@ bool RunScanDisks(EditorSession& session, SectionHost& host) {
         prompt.offeredLabels = scan.OfferedLabels();
         prompt.label = scan.ProposedLabel();
         prompt.path = scan.NextPath();
-        // The places scanned in this run, by disk number.
-        std::vector<std::string> scannedPlaces;
         while (!progress.CancelRequested() && !scan.Cancelled()) {
             prompt.diskNumber = scan.DiskNumber();
             {
@@ -139,20 +109,6 @@ bool RunScanDisks(EditorSession& session, SectionHost& host) {
                 }
             }
             refused.clear();
-            // A place that is not there, or one already scanned (most likely the same disk
-            // still in the drive), is asked about before anything is recorded; the prompt then
-            // comes back with what the user gave.
-            const std::string place = ExpandFullPath(prompt.path);
-            if (!QFileInfo(QFile::decodeName(QByteArray::fromStdString(place))).isDir()) {
-                ShowMissingPlace(parent, place);
-                continue;
-            }
-            const auto earlier = std::find(scannedPlaces.begin(), scannedPlaces.end(), place);
-            if (earlier != scannedPlaces.end() &&
-                !AskToScanAgain(parent, place, static_cast<int>(earlier - scannedPlaces.begin()))) {
-                continue;
-            }
-            scannedPlaces.push_back(place);
             if (scan.ScanDisk(prompt.label, prompt.path) != 0) {
                 ShowScanError(parent, refused);
             }

@@ -132,8 +132,7 @@ private slots:
     void thirdDiskProposesEmptyLabel();
     void pathIsExpandedAndKeptForNextPrompt();
     void missingPathReportsErrorAndPromptsAgain();
-    void placeScannedAgainIsAskedAbout_data();
-    void placeScannedAgainIsAskedAbout();
+    void placeGivenAgainIsScannedAsTheNextDisk();
     void cancelAnsweredNoThenYes();
     void freshOptionsEveryRun();
     void mainWindowFieldsTakenIntoSettings();
@@ -488,51 +487,33 @@ void ScanDisksTest::missingPathReportsErrorAndPromptsAgain() {
     QCOMPARE(script.seen.size(), 3);
     QCOMPARE(ui_->messages.size(), 1);
     const ShownMessage& message = ui_->messages.at(0);
-    QCOMPARE(message.text, QStringLiteral("The folder %1 does not exist.\nType or choose the "
-                                          "place where the disk's files are.")
-                               .arg(DiskPath("No_Such_Disk")));
-    QCOMPARE(message.icon, MsgIcon::Warning);
+    QCOMPARE(message.text, QStringLiteral("Error scanning files."));
+    QCOMPARE(message.icon, MsgIcon::Error);
     QCOMPARE(message.buttons, MsgButtons::Ok);
     QCOMPARE(message.caption, QStringLiteral("Quillset"));
-    // The prompt comes back for the same disk with what was given, and nothing was recorded.
-    QCOMPARE(script.seen.at(1).label, QStringLiteral("Missing"));
+    // The failed disk still counts: the next prompt asks for disk 2, and the real one is disk 1.
     QCOMPARE(script.seen.at(1).path, DiskPath("No_Such_Disk"));
-    QCOMPARE(Labels(window.Project()), QStringList{"Real"});
+    QCOMPARE(Labels(window.Project()), (QStringList{"Missing", "Real"}));
     QCOMPARE(window.Project().Files.Count(), 1U);
-    QCOMPARE(window.Project().Files[0].Disk, 0);
+    QCOMPARE(window.Project().Files[0].Disk, 1);
 }
 
-void ScanDisksTest::placeScannedAgainIsAskedAbout_data() {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QStringList>("labels");
-    QTest::newRow("No") << int(MsgAnswer::No) << QStringList{"One", "Two"};
-    QTest::newRow("Yes") << int(MsgAnswer::Yes) << QStringList{"One", "Again", "Two"};
-}
-
-void ScanDisksTest::placeScannedAgainIsAskedAbout() {
-    QFETCH(int, answer);
-    QFETCH(QStringList, labels);
+void ScanDisksTest::placeGivenAgainIsScannedAsTheNextDisk() {
     const QString one = DiskPath("disk1");
-    const QString two = DiskPath("disk2");
     QVERIFY(WriteDiskFile(one + "/a.txt", "a"));
-    QVERIFY(WriteDiskFile(two + "/b.txt", "b"));
     MainWindow window;
     ScanScript script;
-    // The second answer gives disk 1's place again, written another way.
-    script.answers = {DiskAnswer::Scan("One", one), DiskAnswer::Scan("Again", one + "/./"),
-                      DiskAnswer::Scan("Two", two)};
-    ui_->answers = {static_cast<MsgAnswer>(answer)};
+    // The second answer gives disk 1's place again, written another way: no question, it is
+    // simply the next disk, and its file is recorded there too.
+    script.answers = {DiskAnswer::Scan("One", one), DiskAnswer::Scan("Again", one + "/./")};
     RunScan(window);
 
-    QCOMPARE(ui_->messages.size(), 1);
-    const ShownMessage& question = ui_->messages.at(0);
-    QCOMPARE(question.text, QStringLiteral("The files at %1 were scanned already, as disk 1.\n"
-                                           "Do you want to scan them again as the next disk?")
-                                .arg(one));
-    QCOMPARE(question.buttons, MsgButtons::YesNo);
-    QCOMPARE(question.defaultButton, MsgAnswer::No);
-    QCOMPARE(Labels(window.Project()), labels);
-    QCOMPARE(script.seen.size(), 4);
+    QCOMPARE(ui_->messages.size(), 0);
+    QCOMPARE(script.seen.size(), 3);
+    QCOMPARE(Labels(window.Project()), (QStringList{"One", "Again"}));
+    QCOMPARE(window.Project().Files.Count(), 2U);
+    QCOMPARE(window.Project().Files[0].Disk, 0);
+    QCOMPARE(window.Project().Files[1].Disk, 1);
 }
 
 void ScanDisksTest::cancelAnsweredNoThenYes() {
