@@ -170,7 +170,9 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
 
     // A missing or damaged library does not stop the installation.
     const std::string libraryArchive = ReplaceFileName(ownPath, kLibraryArchive);
-    ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), GoOnUnlessQuit, 0);
+    // A library that did not extract whole is not left for the installer to load.
+    ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), GoOnUnlessQuit, 0,
+                ArcvFailedOutput::kRestore);
     if (platform::CaughtQuitSignal() != 0) {
         workspace.RemoveAll();
         return kExitError;
