@@ -1,6 +1,11 @@
 # Warning flags shared by every target of the project.
 set(QUILLSET_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+if(MINGW)
+    # mingw-w64's GCC 12 reports std::string concatenations in its own headers as overlapping
+    # copies and uninitialised reads (false positives of its libstdc++ build).
+    list(APPEND QUILLSET_WARNING_FLAGS -Wno-restrict -Wno-maybe-uninitialized)
+endif()
 if(QUILLSET_WERROR)
     list(APPEND QUILLSET_WARNING_FLAGS -Werror)
 endif()

@@ -14,3 +14,6 @@ find_program(QUILLSET_WINE NAMES wine64 wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLSET_WINE})
 # Each .exe runs alone: the C and C++ runtimes and winpthreads are linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The reentrant time conversions (localtime_r, gmtime_r) as the POSIX hosts have them.
+set(CMAKE_C_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS")
+set(CMAKE_CXX_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS")

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,12 +19,25 @@ class TempDir {
 public:
     // Throws when no directory can be made: an empty path would send the tests' files to "/".
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillset-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary directory from " + pattern);
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, "%08x", random());
+            const std::filesystem::path candidate = base / ("quillset-test-" + std::string(suffix));
+            std::error_code error;
+            // create_directory is false for a name that exists: draw again.
+            if (std::filesystem::create_directory(candidate, error)) {
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace, error);
+                path_ = candidate.generic_string();
+            } else if (error) {
+                break;
+            }
         }
-        path_ = pattern;
+        if (path_.empty()) {
+            throw std::runtime_error("cannot make a temporary directory under " + base.string());
+        }
     }
     ~TempDir() {
         std::error_code ignored;

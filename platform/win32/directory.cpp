@@ -1,0 +1,217 @@
+#include "platform/directory.h"
+
+#include "platform/win32/error_map.h"
+#include "platform/win32/file_info.h"
+#include "platform/win32/wide.h"
+
+#include <algorithm>
+#include <utility>
+#include <windows.h>
+
+namespace qs::platform {
+
+namespace {
+
+std::string Join(const std::string& directory, const std::string& name) {
+    if (!directory.empty() && (directory.back() == '\\' || directory.back() == '/')) {
+        return directory + name;
+    }
+    return directory + "\\" + name;
+}
+
+void FillFromFind(const WIN32_FIND_DATAW& data, HostFileInfo& info) {
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    FillInfo(data.dwFileAttributes, size, data.ftLastWriteTime, info);
+}
+
+EntryType TypeOf(DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return EntryType::kSymlink;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryType::kDirectory
+                                                        : EntryType::kRegular;
+}
+
+} // namespace
+
+// The directory is walked by name: FindFirstFileW gives the first entry at once, so it is
+// kept until Next asks for it.
+struct Directory::State {
+    std::string path;
+    HANDLE find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW pending{};
+    bool hasPending = false;
+    std::uint16_t error = 0;
+    ~State() {
+        if (find != INVALID_HANDLE_VALUE) {
+            ::FindClose(find);
+        }
+    }
+};
+
+Directory::Directory() = default;
+Directory::~Directory() = default;
+Directory::Directory(Directory&& other) noexcept = default;
+Directory& Directory::operator=(Directory&& other) noexcept = default;
+
+HostResult Directory::Open(const char* path) {
+    state_.reset();
+    if (path == nullptr || *path == '\0') {
+        return HostResult{-1, 3};
+    }
+    const std::wstring wide = Widen(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const std::uint16_t error = LastDosError();
+        return HostResult{-1, error == 2 ? std::uint16_t{3} : error};
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return HostResult{-1, 3};
+    }
+    auto state = std::make_unique<State>();
+    state->path = path;
+    state->find = ::FindFirstFileW(Widen(Join(path, "*")).c_str(), &state->pending);
+    if (state->find == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) {
+            const std::uint16_t code = DosErrorFromWin32(error);
+            return HostResult{-1, code == 2 ? std::uint16_t{3} : code};
+        }
+    } else {
+        state->hasPending = true;
+    }
+    state_ = std::move(state);
+    return HostResult{0, 0};
+}
+
+HostResult Directory::OpenChild(const std::string& name, Directory& child) const {
+    child.state_.reset();
+    if (!state_) {
+        return HostResult{-1, 6};
+    }
+    const std::string path = Join(state_->path, name);
+    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return HostResult{-1, 3}; // never through a link
+    }
+    return child.Open(path.c_str());
+}
+
+bool Directory::isOpen() const {
+    return state_ != nullptr;
+}
+
+HostResult Directory::Facts(HostFileInfo& info) const {
+    if (!state_) {
+        return HostResult{-1, 6};
+    }
+    return HostStat(state_->path.c_str(), info, true);
+}
+
+bool Directory::Next(DirectoryEntry& entry) {
+    if (!state_) {
+        return false;
+    }
+    for (;;) {
+        if (!state_->hasPending) {
+            if (state_->find == INVALID_HANDLE_VALUE) {
+                return false;
+            }
+            if (!::FindNextFileW(state_->find, &state_->pending)) {
+                const DWORD error = ::GetLastError();
+                state_->error = error == ERROR_NO_MORE_FILES ? 0 : DosErrorFromWin32(error);
+                return false;
+            }
+        }
+        state_->hasPending = false;
+        const wchar_t* name = state_->pending.cFileName;
+        if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) {
+            continue;
+        }
+        entry.name = Narrow(name);
+        entry.type = TypeOf(state_->pending.dwFileAttributes);
+        entry.facts = HostFileInfo{};
+        return true;
+    }
+}
+
+std::uint16_t Directory::error() const {
+    return state_ ? state_->error : 6;
+}
+
+HostResult Directory::EntryFactsOf(const std::string& name, HostFileInfo& info,
+                                   bool followLinks) const {
+    info = HostFileInfo{};
+    if (!state_) {
+        return HostResult{-1, 6};
+    }
+    return HostStat(Join(state_->path, name).c_str(), info, followLinks);
+}
+
+HostResult Directory::OpenFile(const std::string& name) const {
+    if (!state_) {
+        return HostResult{-1, 6};
+    }
+    const HostResult opened = HostOpen(Join(state_->path, name).c_str(), 0);
+    if (!opened.ok()) {
+        return opened;
+    }
+    HostFileInfo info;
+    if (!HostFstat(static_cast<int>(opened.value), info).ok() || !info.isRegular) {
+        (void)HostClose(static_cast<int>(opened.value));
+        return HostResult{-1, 5};
+    }
+    return opened;
+}
+
+HostResult ListDirectory(const char* path, std::vector<DirectoryEntry>& entries, EntryFacts facts) {
+    entries.clear();
+    if (path == nullptr || *path == '\0') {
+        return HostResult{-1, 3};
+    }
+    const std::wstring wide = Widen(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        const std::uint16_t error =
+            attributes == INVALID_FILE_ATTRIBUTES ? LastDosError() : std::uint16_t{3};
+        return HostResult{-1, error == 2 ? std::uint16_t{3} : error};
+    }
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileW(Widen(Join(path, "*")).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
+            return HostResult{0, 0};
+        }
+        return HostResult{-1, DosErrorFromWin32(error)};
+    }
+    do {
+        const wchar_t* name = data.cFileName;
+        if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) {
+            continue;
+        }
+        DirectoryEntry entry;
+        entry.name = Narrow(name);
+        entry.type = TypeOf(data.dwFileAttributes);
+        // The search reports the entry's own facts already; a link's target needs a look.
+        if (facts == EntryFacts::kEntry ||
+            (facts == EntryFacts::kTarget && entry.type != EntryType::kSymlink)) {
+            FillFromFind(data, entry.facts);
+        } else if (facts == EntryFacts::kTarget) {
+            (void)HostStat(Join(path, entry.name).c_str(), entry.facts, true);
+        }
+        entries.push_back(std::move(entry));
+    } while (::FindNextFileW(find, &data));
+    const DWORD error = ::GetLastError();
+    ::FindClose(find);
+    if (error != ERROR_NO_MORE_FILES) {
+        return HostResult{-1, DosErrorFromWin32(error)};
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return HostResult{static_cast<std::int64_t>(entries.size()), 0};
+}
+
+} // namespace qs::platform
