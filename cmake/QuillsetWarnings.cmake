@@ -3,8 +3,9 @@ set(QUILLSET_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor 
     -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
 if(MINGW)
     # mingw-w64's GCC 12 reports std::string concatenations in its own headers as overlapping
-    # copies and uninitialised reads (false positives of its libstdc++ build).
-    list(APPEND QUILLSET_WARNING_FLAGS -Wno-restrict -Wno-maybe-uninitialized)
+    # copies, uninitialised reads and null dereferences (false positives of its libstdc++ build).
+    list(APPEND QUILLSET_WARNING_FLAGS -Wno-restrict -Wno-maybe-uninitialized
+         -Wno-null-dereference)
 endif()
 if(QUILLSET_WERROR)
     list(APPEND QUILLSET_WARNING_FLAGS -Werror)

@@ -2,6 +2,7 @@
 
 #include "archive/arcv.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "platform/quit_signals.h"
 #include "platform/remove_tree.h"
 #include "script/lzhuf.h"
@@ -77,12 +78,12 @@ void MakeExecutable(const std::string& path) {
 } // namespace
 
 std::string ReplaceFileName(const std::string& path, const std::string& name) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = platform::LastPathSeparator(path);
     return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
 std::string ScriptPathFor(const std::string& ownPath) {
-    const std::size_t slash = ownPath.rfind('/');
+    const std::size_t slash = platform::LastPathSeparator(ownPath);
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = ownPath.find('.', nameStart);
     return (dot == std::string::npos ? ownPath : ownPath.substr(0, dot)) + ".INF";
@@ -102,14 +103,14 @@ std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
     if (name.empty()) {
         return fallback;
     }
-    if (name.find('/') != std::string::npos) {
-        return ExpandFullPath(name); // lexically: a link stays the link the user named
+    if (platform::LastPathSeparator(name) != std::string::npos) {
+        return platform::HostFullPath(name); // lexically: a link stays the link the user named
     }
     // Found through PATH, the way the shell found it: the first directory holding an
     // executable file of that name.
     std::size_t start = 0;
     while (start <= pathVariable.size()) {
-        const std::size_t colon = pathVariable.find(':', start);
+        const std::size_t colon = pathVariable.find(platform::PathListSeparator(), start);
         const std::size_t end = colon == std::string::npos ? pathVariable.size() : colon;
         std::string directory = pathVariable.substr(start, end - start);
         if (directory.empty()) {
@@ -119,7 +120,7 @@ std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
         platform::HostFileInfo info;
         if (platform::HostStat(candidate.c_str(), info).ok() && info.isRegular &&
             (info.permissions & 0111U) != 0) {
-            return ExpandFullPath(candidate);
+            return platform::HostFullPath(candidate);
         }
         if (colon == std::string::npos) {
             break;
@@ -130,11 +131,7 @@ std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
 }
 
 std::string TemporaryBase() {
-    const char* tmp = std::getenv("TMPDIR");
-    if (tmp != nullptr && tmp[0] == '/') {
-        return ExpandFullPath(tmp);
-    }
-    return "/tmp";
+    return platform::HostFullPath(platform::HostTemporaryDirectory());
 }
 
 int RunLauncher(const std::string& ownPath, const std::vector<std::string>& launcherArguments,

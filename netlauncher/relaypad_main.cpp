@@ -1,4 +1,5 @@
 #include "netlauncher/relaypad_store.h"
+#include "platform/replace.h"
 #include "util/args.h"
 #include "util/winver.h"
 
@@ -31,5 +32,8 @@ int main(int argc, char** argv) {
         block[i] = gStoredCommand.command[i];
     }
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return qs::relaypad::RunRelaypad(qs::ProgramPath(argv[0]), arguments, marker, block, std::cerr);
+    const std::string programPath = qs::ProgramPath(argv[0]);
+    // An earlier store may have had to set the running copy aside; it is free to go now.
+    qs::platform::RemoveSetAsideCopies(programPath);
+    return qs::relaypad::RunRelaypad(programPath, arguments, marker, block, std::cerr);
 }

@@ -33,6 +33,12 @@
 
 namespace qs::platform {
 
+// A host that will not replace a file in use (a running program on Windows) has the
+// replacement move the old file aside under a name beside it and put the new one in its place;
+// the old copy cannot go while it runs. This removes such copies of `target`: a program that
+// replaces itself calls it at its next start. Nothing to do where files in use are replaced.
+void RemoveSetAsideCopies(const std::string& target);
+
 class Replacement {
 public:
     Replacement() = default;

@@ -1,6 +1,7 @@
 #include "util/search.h"
 
 #include "platform/directory.h"
+#include "platform/path.h"
 #include "util/fileio.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ bool HasWildcard(std::string_view name) {
 
 // Splits a full path into its directory (no trailing '/' except the root) and last part.
 std::pair<std::string, std::string> SplitFullPath(const std::string& full) {
-    const std::size_t slash = full.rfind('/');
+    const std::size_t slash = platform::LastPathSeparator(full);
     if (slash == std::string::npos) {
         return {std::string(), full};
     }
@@ -311,39 +312,7 @@ bool MatchPart(const char* name, const char* pattern, std::size_t width) {
 } // namespace
 
 std::string ExpandFullPath(std::string_view path) {
-    std::string text;
-    if (path.empty() || path.front() != '/') {
-        text = platform::HostCurrentDirectory();
-        if (text.empty()) {
-            text = "/";
-        }
-        text += '/';
-    }
-    text += path;
-
-    std::vector<std::string_view> parts;
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        const std::size_t slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (part.empty() || part == ".") {
-            continue;
-        }
-        if (part == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
-            }
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string full;
-    for (const std::string_view part : parts) {
-        full += '/';
-        full += part;
-    }
-    return full.empty() ? std::string("/") : full;
+    return platform::HostFullPath(path);
 }
 
 bool MatchFileName(std::string_view name, std::string_view pattern) {

@@ -118,6 +118,10 @@ void SyncDirectory(const std::string& directory) {
 
 } // namespace
 
+void RemoveSetAsideCopies(const std::string& /*target*/) {
+    // rename replaces a running program's file here: nothing is ever set aside.
+}
+
 Replacement::Replacement(Replacement&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), inPlace_(other.inPlace_), keepOwner_(other.keepOwner_),
       permissions_(other.permissions_), owner_(other.owner_), group_(other.group_),

@@ -92,8 +92,7 @@ HostResult Directory::OpenChild(const std::string& name, Directory& child) const
     }
     const std::string path = Join(state_->path, name);
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return HostResult{-1, 3}; // never through a link
     }
     return child.Open(path.c_str());

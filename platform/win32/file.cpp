@@ -54,10 +54,10 @@ bool MarkedReadOnly(const std::wstring& path) {
                FILE_ATTRIBUTE_READONLY;
 }
 
-HostResult OpenHandle(const std::wstring& path, DWORD access, DWORD disposition,
-                      DWORD attributes, int flags) {
-    HANDLE handle = ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition,
-                                  attributes, nullptr);
+HostResult OpenHandle(const std::wstring& path, DWORD access, DWORD disposition, DWORD attributes,
+                      int flags) {
+    HANDLE handle =
+        ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return Failed();
     }
@@ -138,6 +138,10 @@ HostResult HostOpen(const char* path, int mode) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return HostResult{-1, 5}; // a directory never opens as a file
     }
+    if (access != GENERIC_READ && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return HostResult{-1, 5}; // the read-only attribute refuses every writer
+    }
     return OpenHandle(wide, access, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, flags);
 }
 
@@ -157,8 +161,8 @@ HostResult HostCreateNew(const char* path, int permissions) {
     if (BadPath(path)) {
         return HostResult{-1, 2};
     }
-    const DWORD attributes = (permissions & 0200) == 0 ? FILE_ATTRIBUTE_READONLY
-                                                       : FILE_ATTRIBUTE_NORMAL;
+    const DWORD attributes =
+        (permissions & 0200) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
     return OpenHandle(Widen(path), GENERIC_READ | GENERIC_WRITE, CREATE_NEW, attributes, _O_RDWR);
 }
 
@@ -370,9 +374,8 @@ HostResult HostSetModified(const char* path, std::time_t when) {
     if (BadPath(path)) {
         return HostResult{-1, 2};
     }
-    HANDLE handle =
-        ::CreateFileW(Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = ::CreateFileW(Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return Failed();
     }
@@ -407,8 +410,8 @@ std::string HostRealPath(const char* path) {
         return {};
     }
     std::wstring buffer(MAX_PATH, L'\0');
-    DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(),
-                                               static_cast<DWORD>(buffer.size()), 0);
+    DWORD length =
+        ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
     if (length >= buffer.size()) {
         buffer.resize(length + 1);
         length = ::GetFinalPathNameByHandleW(handle, buffer.data(),

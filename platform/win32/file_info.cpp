@@ -38,7 +38,8 @@ void FillInfo(DWORD attributes, std::uint64_t size, const FILETIME& written, Hos
     if (info.isDirectory) {
         info.permissions = 0755;
     } else {
-        info.permissions = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0644;
+        // Whether a file runs is its name's business here, not a mode's.
+        info.permissions = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0555 : 0755;
     }
     info.size = info.isDirectory ? 0 : size;
     info.modified = TimeFromFileTime(written);

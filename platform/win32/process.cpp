@@ -58,9 +58,8 @@ std::wstring EnvironmentWith(const std::vector<std::string>& extra) {
     for (const wchar_t* entry = inherited; entry != nullptr && *entry != L'\0';
          entry += std::wcslen(entry) + 1) {
         const std::wstring text(entry);
-        const bool replaced = std::any_of(settings.begin(), settings.end(), [&](const auto& e) {
-            return nameOf(e) == nameOf(text);
-        });
+        const bool replaced = std::any_of(settings.begin(), settings.end(),
+                                          [&](const auto& e) { return nameOf(e) == nameOf(text); });
         if (!replaced) {
             block += text;
             block += L'\0';
@@ -129,11 +128,17 @@ StartResult StartProgram(const std::vector<std::string>& arguments,
     if (!extraEnvironment.empty()) {
         environment = EnvironmentWith(extraEnvironment);
     }
+    // A program named by its path runs under that exact name, extension or not (a file
+    // unpacked under a temporary name has none); a bare name is searched for as usual.
+    std::wstring application;
+    if (arguments.front().find_first_of("\\/") != std::string::npos) {
+        application = Widen(arguments.front());
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                          CREATE_UNICODE_ENVIRONMENT,
+    if (!::CreateProcessW(application.empty() ? nullptr : application.c_str(), line.data(), nullptr,
+                          nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                           environment.empty() ? nullptr : environment.data(), nullptr, &startup,
                           &process)) {
         result.error = StartErrorFromWin32(::GetLastError());

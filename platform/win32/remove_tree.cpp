@@ -12,7 +12,8 @@ namespace {
 // Removes what `path` names without following links. The first failure's Win32 code, or 0.
 DWORD RemoveEntry(const std::wstring& path, DWORD attributes) {
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        ::SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+        ::SetFileAttributesW(path.c_str(),
+                             attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     }
     DWORD first = 0;
     const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

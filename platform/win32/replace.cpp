@@ -68,7 +68,61 @@ HostResult Adopt(HANDLE handle) {
     return HostResult{fd, 0};
 }
 
+constexpr const char* kAsideTag = ".qs-old-";
+
+bool InUse(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+// A running program cannot be replaced, but it can be renamed: the old file moves aside, the
+// new one into its place; should that fail the old one moves back, so a working program with
+// its old contents is left in every case.
+DWORD ReplaceInUse(const std::wstring& scratch, const std::string& final) {
+    const std::string directory = DirectoryPart(final);
+    const std::string separator = (directory.back() == '\\' || directory.back() == '/') ? "" : "\\";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring aside =
+            Widen(directory + separator + "." + NamePart(final) + kAsideTag + RandomSuffix());
+        const std::wstring target = Widen(final);
+        if (!::MoveFileExW(target.c_str(), aside.c_str(), 0)) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+                continue;
+            }
+            return error;
+        }
+        if (!::MoveFileExW(scratch.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = ::GetLastError();
+            ::MoveFileExW(aside.c_str(), target.c_str(), 0);
+            return error;
+        }
+        // Gone now when nothing holds it; otherwise at the next RemoveSetAsideCopies.
+        ::DeleteFileW(aside.c_str());
+        return ERROR_SUCCESS;
+    }
+    return ERROR_FILE_EXISTS;
+}
+
 } // namespace
+
+void RemoveSetAsideCopies(const std::string& target) {
+    const std::string directory = DirectoryPart(target);
+    const std::string separator = (directory.back() == '\\' || directory.back() == '/') ? "" : "\\";
+    const std::string stem = directory + separator + "." + NamePart(target) + kAsideTag;
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileW(Widen(stem + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::wstring name = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            ::DeleteFileW((Widen(directory + separator) + name).c_str());
+        }
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+}
 
 Replacement::Replacement(Replacement&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), inPlace_(other.inPlace_), keepOwner_(other.keepOwner_),
@@ -110,9 +164,9 @@ HostResult Replacement::Open(const std::string& target) {
         return HostResult{-1, 3};
     }
     if (NamesDevice(target)) {
-        HANDLE handle = ::CreateFileW(Widen(target).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle =
+            ::CreateFileW(Widen(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             return HostResult{-1, LastDosError()};
         }
@@ -154,14 +208,13 @@ HostResult Replacement::Open(const std::string& target) {
     }
     const std::string stem = NamePart(final).substr(0, kMaxScratchStem);
     const std::string directory = DirectoryPart(final);
-    const std::string separator =
-        (directory.back() == '\\' || directory.back() == '/') ? "" : "\\";
+    const std::string separator = (directory.back() == '\\' || directory.back() == '/') ? "" : "\\";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string scratch = directory + separator + "." + stem + ".qs-" + RandomSuffix();
         // Nobody else may open the scratch file while it is written.
-        HANDLE handle = ::CreateFileW(Widen(scratch).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle =
+            ::CreateFileW(Widen(scratch).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (::GetLastError() == ERROR_FILE_EXISTS) {
                 continue;
@@ -206,7 +259,13 @@ HostResult Replacement::Commit() {
         ::SetFileAttributesW(scratch.c_str(), permissions_);
         if (!::MoveFileExW(scratch.c_str(), Widen(final_).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            result = HostResult{-1, LastDosError()};
+            DWORD error = ::GetLastError();
+            if (InUse(error)) {
+                error = ReplaceInUse(scratch, final_);
+            }
+            if (error != ERROR_SUCCESS) {
+                result = HostResult{-1, DosErrorFromWin32(error)};
+            }
         }
     }
     if (!result.ok()) {

@@ -8,8 +8,8 @@ std::wstring Widen(const std::string& text) {
     if (text.empty()) {
         return {};
     }
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (size <= 0) {
         // Not UTF-8: take the bytes as the ANSI code page has them.
         const int ansi = ::MultiByteToWideChar(CP_ACP, 0, text.data(),
@@ -35,8 +35,8 @@ std::string Narrow(const std::wstring& text) {
                                            nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
     if (size > 0) {
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                              narrow.data(), size, nullptr, nullptr);
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                              size, nullptr, nullptr);
     }
     return narrow;
 }

@@ -1,5 +1,6 @@
 #include "util/args.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -159,7 +160,7 @@ TEST(ArgList, CommandLineArgsStartWithTheProgram) {
 
     const std::string self = ProgramPath("ignored");
     EXPECT_FALSE(self.empty());
-    EXPECT_EQ(self.front(), '/');
+    EXPECT_TRUE(std::filesystem::path(self).is_absolute()) << self;
 }
 
 TEST(ArgWalker, LargeInputsStayLinear) {

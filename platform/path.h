@@ -1,0 +1,20 @@
+// How this host spells paths: its separators and what makes a path absolute. The kit's own
+// code joins with '/', which every host accepts; these answer for paths the host hands over.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qs::platform {
+
+// True for a character that separates the parts of a path on this host.
+bool IsPathSeparator(char c);
+// The position of the last separator in `path`, or npos.
+std::size_t LastPathSeparator(std::string_view path);
+// What separates the directories of the PATH variable.
+char PathListSeparator();
+// The absolute form of `path`, worked out from the text alone (the current directory joined
+// in front of a relative path, "." and ".." resolved); links are not followed.
+std::string HostFullPath(std::string_view path);
+
+} // namespace qs::platform

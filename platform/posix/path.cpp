@@ -1,0 +1,56 @@
+#include "platform/path.h"
+
+#include "platform/file.h"
+
+#include <vector>
+
+namespace qs::platform {
+
+bool IsPathSeparator(char c) {
+    return c == '/';
+}
+
+std::size_t LastPathSeparator(std::string_view path) {
+    return path.rfind('/');
+}
+
+char PathListSeparator() {
+    return ':';
+}
+
+std::string HostFullPath(std::string_view path) {
+    std::string text;
+    if (path.empty() || path.front() != '/') {
+        text = HostCurrentDirectory();
+        if (text.empty()) {
+            text = "/";
+        }
+        text += '/';
+    }
+    text += path;
+    std::vector<std::string_view> parts;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string full;
+    for (const std::string_view part : parts) {
+        full += '/';
+        full += part;
+    }
+    return full.empty() ? std::string("/") : full;
+}
+
+} // namespace qs::platform

@@ -1,0 +1,36 @@
+#include "platform/path.h"
+
+#include "platform/win32/wide.h"
+
+#include <windows.h>
+
+namespace qs::platform {
+
+bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::size_t LastPathSeparator(std::string_view path) {
+    return path.find_last_of("\\/");
+}
+
+char PathListSeparator() {
+    return ';';
+}
+
+std::string HostFullPath(std::string_view path) {
+    const std::wstring wide = Widen(std::string(path.empty() ? "." : path));
+    const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return std::string(path);
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) {
+        return std::string(path);
+    }
+    full.resize(length);
+    return Narrow(full);
+}
+
+} // namespace qs::platform

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The Windows programs run whole under Wine. Arguments: the emulator, a work folder (made
+# afresh), quill.exe, hatchway.exe, relaypad.exe, the stand-in installer, the example script,
+# and the host build's quill (optional: when it exists, quill.exe's outputs must equal its
+# outputs byte for byte).
+set -uo pipefail
+wine=$1 work=$2 quill=$3 hatchway=$4 relaypad=$5 standin=$6 example=$7 hostquill=${8:-}
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+check_eq() { # what expected actual
+    if [[ "$2" != "$3" ]]; then fail "$1: expected [$2], got [$3]"; fi
+}
+same_file() { # what a b
+    if ! cmp -s "$2" "$3"; then fail "$1: $2 and $3 differ"; fi
+}
+# A Windows path for a path under this folder (Wine's Z: drive is the root).
+winpath() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
+run() { "$wine" "$@"; }
+
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+
+# quill: the example script through import and export, an archive through pack and extract.
+cp "$example" example.txt
+head -c 70000 /dev/urandom > payload.bin
+cat example.txt example.txt example.txt >> payload.bin
+run "$quill" import example.txt example.inf || fail "quill import"
+run "$quill" export example.inf back.txt || fail "quill export"
+same_file "import/export round trip" example.txt back.txt
+run "$quill" arcv pack --compress payload.bin payload.arv || fail "quill arcv pack"
+run "$quill" arcv extract payload.arv payload.out || fail "quill arcv extract"
+same_file "pack/extract round trip" payload.bin payload.out
+if [[ -n "$hostquill" && -x "$hostquill" ]]; then
+    "$hostquill" import example.txt host.inf && same_file "import as the host build" host.inf example.inf
+    "$hostquill" arcv pack --compress payload.bin host.arv &&
+        same_file "arcv pack as the host build" host.arv payload.arv
+    "$hostquill" arcv extract payload.arv host.out && same_file "host extract of the .exe's archive" payload.bin host.out
+else
+    echo "note: no host build of quill at '$hostquill'; outputs compared by round trip only"
+fi
+message=$(run "$quill" export missing.inf out.txt 2>&1); status=$?
+check_eq "quill export of a missing file: status" 1 "$status"
+[[ "$message" == *"missing.inf"* ]] || fail "quill names the missing file: $message"
+
+# hatchway on a distribution disk.
+mkdir -p "disk one" tmp
+cp "$hatchway" "disk one/SETUP.EXE"
+cp example.inf "disk one/SETUP.INF"
+run "$quill" arcv pack --compress "$standin" "disk one/INSTALL.BIN" >/dev/null || fail "pack installer"
+head -c 3000 /dev/urandom > orv3d.dll
+run "$quill" arcv pack orv3d.dll "disk one/ORV3D.BIN" >/dev/null || fail "pack library"
+temp_root=$(dirname "$(run cmd.exe /c echo %TEMP% | tr -d '\r')")
+tempdir="$WINEPREFIX/drive_c/${temp_root#C:\\}"
+tempdir="${tempdir//\\//}/Temp"
+leftovers() { find "$WINEPREFIX/drive_c" -maxdepth 7 -name 'tarnwell-*' 2>/dev/null | wc -l; }
+before=$(leftovers)
+log="$work/standin.log"
+QS_STANDIN_LOG=$(winpath "$log") run "disk one/SETUP.EXE" tail1 "tail two"; status=$?
+check_eq "hatchway exit status" 0 "$status"
+if [[ -f "$log" ]]; then
+    line=$(sed -n 1p "$log" | tr -d '\r')
+    # Each argument reaches the installer's runtime exactly: the /I: argument is quoted whole
+    # when the disk's path has a blank.
+    expected_script="\"/I:$(winpath "disk one")\\SETUP.INF\""
+    case "$line" in
+    *"tarnwell-"*"INS"*" $expected_script tail1 \"tail two\"") ;;
+    *) fail "installer command line: $line (wanted <temp>\\tarnwell-*\\INS* $expected_script tail1 \"tail two\")" ;;
+    esac
+else
+    fail "the stand-in installer did not run"
+fi
+check_eq "temporary folders left behind" "$before" "$(leftovers)"
+
+mv "disk one/INSTALL.BIN" saved.bin
+message=$(run "disk one/SETUP.EXE" 2>&1); status=$?
+check_eq "hatchway without INSTALL.BIN: status" 1 "$status"
+[[ "$message" == *"Unable to access file"*"INSTALL.BIN"* ]] || fail "missing archive message: $message"
+head -c 200 saved.bin > "disk one/INSTALL.BIN"
+message=$(run "disk one/SETUP.EXE" 2>&1); status=$?
+check_eq "hatchway with a damaged INSTALL.BIN: status" 1 "$status"
+[[ "$message" == *"Unable to start installer"* ]] || fail "damaged archive message: $message"
+check_eq "temporary folders left behind after failures" "$before" "$(leftovers)"
+
+# relaypad: store a command, show it, start it; a stored program stores again.
+cp "$relaypad" relay.exe
+run relay.exe '/S:cmd /c echo hello' || fail "relaypad store"
+shown=$(run relay.exe /S 2>&1 >/dev/null | tr -d '\r')
+[[ "$shown" == *'"cmd /c echo hello"'* ]] || fail "relaypad /S shows: $shown"
+started=$(run relay.exe /SETUP 2>&1 | tr -d '\r')
+sleep 1
+for n in 2 3; do
+    run relay.exe "/S:cmd /c echo store $n" || fail "relaypad store $n"
+    shown=$(run relay.exe /S 2>&1 >/dev/null | tr -d '\r')
+    [[ "$shown" == *"\"cmd /c echo store $n\""* ]] || fail "relaypad store $n shows: $shown"
+done
+ls -a | grep -q 'qs-old-' && fail "relaypad left a set-aside copy: $(ls -a | grep qs-old-)"
+echo "relaypad /SETUP said: $started"
+
+if ((failures)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all Windows program checks passed"
