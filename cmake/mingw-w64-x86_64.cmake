@@ -17,3 +17,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # The reentrant time conversions (localtime_r, gmtime_r) as the POSIX hosts have them.
 set(CMAKE_C_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS")
 set(CMAKE_CXX_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS")
+# Release programs carry no symbol tables: they are what goes onto a distribution disk.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

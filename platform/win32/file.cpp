@@ -166,6 +166,20 @@ HostResult HostCreateNew(const char* path, int permissions) {
     return OpenHandle(Widen(path), GENERIC_READ | GENERIC_WRITE, CREATE_NEW, attributes, _O_RDWR);
 }
 
+HostResult HostOpenRegular(const char* path) {
+    const HostResult opened = HostOpen(path, 0);
+    if (!opened.ok()) {
+        return opened;
+    }
+    // Only a disk file: consoles, pipes and devices are refused before a byte is read.
+    HostFileInfo info;
+    if (!HostFstat(static_cast<int>(opened.value), info).ok() || !info.isRegular) {
+        (void)HostClose(static_cast<int>(opened.value));
+        return HostResult{-1, 5};
+    }
+    return opened;
+}
+
 HostResult HostClose(int fd) {
     if (::_close(fd) != 0) {
         return HostResult{-1, 6};
