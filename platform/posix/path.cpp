@@ -22,12 +22,9 @@ std::string HostFullPath(std::string_view path) {
     std::string text;
     if (path.empty() || path.front() != '/') {
         text = HostCurrentDirectory();
-        if (text.empty()) {
-            text = "/";
-        }
-        text += '/';
+        text.push_back('/');
     }
-    text += path;
+    text.append(path.data(), path.size());
     std::vector<std::string_view> parts;
     std::string_view rest(text);
     while (!rest.empty()) {
@@ -50,7 +47,10 @@ std::string HostFullPath(std::string_view path) {
         full += '/';
         full += part;
     }
-    return full.empty() ? std::string("/") : full;
+    if (full.empty()) {
+        full.push_back('/');
+    }
+    return full;
 }
 
 } // namespace qs::platform
