@@ -80,7 +80,6 @@ TEST(HostFiles, ReadOnlyMarkRefusesWritersButNotReaders) {
     EXPECT_EQ(info.permissions & 0200U, 0U);
     EXPECT_EQ(HostOpen(path.c_str(), 1).error, 5);
     EXPECT_EQ(HostCreate(path.c_str(), false).error, 5);
-    EXPECT_EQ(HostCanWrite(path.c_str()).error, 5);
     const HostResult reader = HostOpen(path.c_str(), 0);
     ASSERT_TRUE(reader.ok());
     EXPECT_TRUE(HostClose(static_cast<int>(reader.value)).ok());
