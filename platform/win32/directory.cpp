@@ -165,6 +165,18 @@ HostResult Directory::OpenFile(const std::string& name) const {
     return opened;
 }
 
+HostResult Directory::OpenCheckedFile(const std::string& name) const {
+    if (!state_) {
+        return HostResult{-1, 6};
+    }
+    const std::string path = Join(state_->path, name);
+    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return HostResult{-1, 5}; // a link took the file's place
+    }
+    return HostOpenRegular(path.c_str());
+}
+
 HostResult ListDirectory(const char* path, std::vector<DirectoryEntry>& entries, EntryFacts facts) {
     entries.clear();
     if (path == nullptr || *path == '\0') {

@@ -236,6 +236,30 @@ HostResult HostRead(int fd, void* buffer, std::size_t count) {
     return Done(static_cast<std::int64_t>(done));
 }
 
+HostResult HostReadOnce(int fd, void* buffer, std::size_t count) {
+    HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return HostResult{-1, 6};
+    }
+    // A pipe with nothing in it gives 0 instead of waiting.
+    if (::GetFileType(handle) == FILE_TYPE_PIPE) {
+        DWORD available = 0;
+        if (::PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
+            return Done(0);
+        }
+    }
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1U << 30));
+    DWORD got = 0;
+    if (!::ReadFile(handle, buffer, chunk, &got, nullptr)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+            return Done(0);
+        }
+        return HostResult{-1, DosErrorFromWin32(error)};
+    }
+    return Done(got);
+}
+
 HostResult HostWrite(int fd, const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     HANDLE handle = HandleOf(fd);
