@@ -2,6 +2,7 @@
 #include "archive/archive_helpers.h"
 #include "archive/arcv.h"
 #include "archive/arcv_writer.h"
+#include "common/full_device.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
 #include "util/search.h"
@@ -264,13 +265,15 @@ TEST(ArcvWriter, AFailedVolumeLeavesNoVolumeBehind) {
 }
 
 TEST(ArcvWriter, AFullDiskIsAFailure) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
+    TempDir scratch;
+    const std::string full = test::MakeFullDevice(scratch);
+    if (full.empty()) {
+        GTEST_SKIP() << "a full device node cannot be made here (needs root)";
     }
     const ArcvWriteResult written =
-        WriteArcvFromMemory(SampleData(3000), NamedHeader("DATA.BIN"), "/dev/full", {});
+        WriteArcvFromMemory(SampleData(3000), NamedHeader("DATA.BIN"), full, {});
     EXPECT_EQ(written.code, DosError::kDiskFull);
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    EXPECT_TRUE(std::filesystem::exists(full));
     // Extraction onto a full disk fails too, instead of reporting a file it could not write.
     for (const bool compress : {false, true}) {
         TempDir dir;
@@ -279,7 +282,7 @@ TEST(ArcvWriter, AFullDiskIsAFailure) {
         ASSERT_EQ(
             WriteArcvFromMemory(SampleData(3000), NamedHeader("X"), dir / "x.arv", options).code,
             0);
-        EXPECT_EQ(ExtractArcv((dir / "x.arv").c_str(), "/dev/full", {}), -1);
+        EXPECT_EQ(ExtractArcv((dir / "x.arv").c_str(), full.c_str(), {}), -1);
     }
 }
 

@@ -1,5 +1,6 @@
 // The INF2 container: exact bytes of a known script, round trips through the document, and
 // every way a file is refused, with the codec idle after each.
+#include "common/full_device.h"
 #include "common/temp_dir.h"
 #include "script/container.h"
 #include "script/document.h"
@@ -134,10 +135,13 @@ TEST(ContainerWrite, OversizeTextIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST(ContainerWrite, FullDiskIsAFailure) {
-    const FileHandle full = FileOpen("/dev/full", kOpenWrite);
-    if (full == kInvalidHandle) {
-        GTEST_SKIP() << "no /dev/full";
+    test::TempDir scratch;
+    const std::string device = test::MakeFullDevice(scratch);
+    if (device.empty()) {
+        GTEST_SKIP() << "a full device node cannot be made here (needs root)";
     }
+    const FileHandle full = FileOpen(device.c_str(), kOpenWrite);
+    ASSERT_NE(full, kInvalidHandle);
     std::string reason;
     EXPECT_EQ(WriteCompressedScript(full, {"[A]\r\n"}, &reason), DosError::kDiskFull);
     EXPECT_FALSE(reason.empty());

@@ -1,3 +1,4 @@
+#include "common/full_device.h"
 #include "common/temp_dir.h"
 #include "util/fileio.h"
 
@@ -164,10 +165,13 @@ TEST_F(FileIo, HandleOperationFailuresCarryDosCodes) {
 }
 
 TEST_F(FileIo, WriteToAFullDeviceIsDiskFull) {
-    const FileHandle h = FileOpen("/dev/full", kOpenWrite);
-    if (h == kInvalidHandle) {
-        GTEST_SKIP() << "no /dev/full on this host";
+    test::TempDir scratch;
+    const std::string device = test::MakeFullDevice(scratch);
+    if (device.empty()) {
+        GTEST_SKIP() << "a full device node cannot be made here (needs root)";
     }
+    const FileHandle h = FileOpen(device.c_str(), kOpenWrite);
+    ASSERT_NE(h, kInvalidHandle);
     EXPECT_EQ(FileWrite(h, "data", 4), -1);
     EXPECT_EQ(LastFileError, DosError::kDiskFull);
     FileClose(h);
