@@ -62,13 +62,13 @@ std::string MakeDosName(std::string_view name, const std::set<std::string>& take
     const auto join = [&](const std::string& b) {
         return extension.empty() ? b : b + "." + extension;
     };
-    const std::string plain = join(base);
+    std::string plain = join(base);
     if (script_values::IsDosName(plain) && taken.count(plain) == 0 && plain == LowerAscii(name)) {
         return plain;
     }
     for (int n = 1;; ++n) {
         const std::string suffix = "~" + std::to_string(n);
-        const std::string candidate = join(base.substr(0, 8 - suffix.size()) + suffix);
+        std::string candidate = join(base.substr(0, 8 - suffix.size()) + suffix);
         if (taken.count(candidate) == 0) {
             return candidate;
         }

@@ -36,7 +36,8 @@ Status MakeFloppyImage(const std::string& folder, const std::string& image,
     }
     std::vector<std::string> copy = {"mcopy", "-s", "-p", "-m", "-Q", "-i", image};
     for (const std::string& name : names) {
-        copy.push_back(folder + "/" + name);
+        copy.push_back(folder + '/');
+        copy.back() += name;
     }
     copy.emplace_back("::");
     if (Status copied = RunTool(copy, kEnvironment); !copied.ok()) {

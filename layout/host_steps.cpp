@@ -51,7 +51,9 @@ Status RemoveTree(const std::string& path) {
         return FailedWith(DosError::kAccessDenied, path);
     }
     for (const std::string& name : names) {
-        if (Status removed = RemoveTree(path + "/" + name); !removed.ok()) {
+        std::string entry = path + '/';
+        entry += name;
+        if (Status removed = RemoveTree(entry); !removed.ok()) {
             return removed;
         }
     }
