@@ -124,40 +124,6 @@ void RemoveSetAsideCopies(const std::string& target) {
     ::FindClose(find);
 }
 
-Replacement::Replacement(Replacement&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), inPlace_(other.inPlace_), keepOwner_(other.keepOwner_),
-      permissions_(other.permissions_), owner_(other.owner_), group_(other.group_),
-      final_(std::move(other.final_)), scratch_(std::move(other.scratch_)) {
-    other.Reset();
-}
-
-Replacement& Replacement::operator=(Replacement&& other) noexcept {
-    if (this != &other) {
-        Discard();
-        fd_ = std::exchange(other.fd_, -1);
-        inPlace_ = other.inPlace_;
-        keepOwner_ = other.keepOwner_;
-        permissions_ = other.permissions_;
-        owner_ = other.owner_;
-        group_ = other.group_;
-        final_ = std::move(other.final_);
-        scratch_ = std::move(other.scratch_);
-        other.Reset();
-    }
-    return *this;
-}
-
-void Replacement::Reset() {
-    fd_ = -1;
-    inPlace_ = false;
-    keepOwner_ = false;
-    permissions_ = 0;
-    owner_ = 0;
-    group_ = 0;
-    final_.clear();
-    scratch_.clear();
-}
-
 HostResult Replacement::Open(const std::string& target) {
     Discard();
     if (target.empty()) {
