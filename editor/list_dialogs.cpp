@@ -30,35 +30,6 @@ constexpr std::int32_t kSizeStep = 1000;
 constexpr std::int32_t kIconIndexMaximum = 9999;
 constexpr int kSourceWidth = 240;
 
-template <class T>
-T* As(void* entry) {
-    return static_cast<T*>(entry);
-}
-template <class T>
-const T* As(const void* entry) {
-    return static_cast<const T*>(entry);
-}
-
-template <class T>
-std::vector<void*> EntriesOf(OwningList<T>& list) {
-    std::vector<void*> entries;
-    entries.reserve(list.size());
-    for (T& entry : list) {
-        entries.push_back(&entry);
-    }
-    return entries;
-}
-
-template <class T>
-void SetListOrder(OwningList<T>& list, const std::vector<void*>& order) {
-    std::vector<T*> typed;
-    typed.reserve(order.size());
-    for (void* entry : order) {
-        typed.push_back(static_cast<T*>(entry));
-    }
-    list.SetOrder(typed);
-}
-
 void ShowWarning(QWidget* parent, const QString& text) {
     MessageRequest request;
     request.text = text;
@@ -129,9 +100,10 @@ std::int32_t ShownSpin::Take(std::int32_t stored) const {
 // Disk Labels
 
 DiskLabelsDialog::DiskLabelsDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {DialogId::kDiskLabels, QStringLiteral("Disk Labels"),
-                                QStringLiteral("&Disk Labels:"), false, false, true}),
-      project_(project) {
+    : TypedListEditor(parent,
+                      {DialogId::kDiskLabels, QStringLiteral("Disk Labels"),
+                       QStringLiteral("&Disk Labels:"), false, false, true},
+                      project.Disks) {
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
@@ -139,39 +111,29 @@ DiskLabelsDialog::DiskLabelsDialog(QWidget* parent, InstallProject& project)
     row->addWidget(NameEdit(), 1);
     SetFieldArea(area);
     List()->SetReorder(false);
-    Start(EntriesOf(project_.Disks), false);
+    Start(false);
 }
 
-QString DiskLabelsDialog::EntryText(const void* entry) const {
-    return TextToQt(As<DiskLabel>(entry)->Label);
+QString LineText(const DiskLabel& disk) {
+    return TextToQt(disk.Label);
 }
 
-void* DiskLabelsDialog::StoreFields(void* entry) {
-    if (entry == nullptr) {
-        return nullptr; // disks come from Scan Disks only
-    }
-    As<DiskLabel>(entry)->Label = TextFromQt(NameEdit()->text());
-    return entry;
+void DiskLabelsDialog::StoreFields(DiskLabel& disk) {
+    disk.Label = TextFromQt(NameEdit()->text());
 }
 
-void DiskLabelsDialog::LoadFields(const void* entry) {
-    NameEdit()->setText(TextToQt(As<DiskLabel>(entry)->Label));
-}
-
-void DiskLabelsDialog::DeleteEntry(void* entry) {
-    project_.Disks.Remove(As<DiskLabel>(entry));
-}
-
-void DiskLabelsDialog::ApplyOrder(const std::vector<void*>& order) {
-    SetListOrder(project_.Disks, order);
+void DiskLabelsDialog::LoadFields(const DiskLabel& disk) {
+    NameEdit()->setText(TextToQt(disk.Label));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Components
 
 ComponentsDialog::ComponentsDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {DialogId::kComponents, QStringLiteral("Components"),
-                                QStringLiteral("Componen&ts:"), true, true, false}),
+    : TypedListEditor(parent,
+                      {DialogId::kComponents, QStringLiteral("Components"),
+                       QStringLiteral("Componen&ts:"), true, true, false},
+                      project.Components),
       project_(project) {
     auto* group = new QGroupBox(QStringLiteral("Co&mponent"), this);
     auto* column = new QVBoxLayout(group);
@@ -186,26 +148,16 @@ ComponentsDialog::ComponentsDialog(QWidget* parent, InstallProject& project)
     space->addStretch(1);
     column->addLayout(space);
     SetFieldArea(group);
-    Start(EntriesOf(project_.Components), true);
+    Start(true);
 }
 
-QString ComponentsDialog::EntryText(const void* entry) const {
-    return TextToQt(As<ComponentEntry>(entry)->Name);
+void ComponentsDialog::StoreFields(ComponentEntry& component) {
+    component.Name = TextFromQt(NameEdit()->text());
 }
 
-void* ComponentsDialog::StoreFields(void* entry) {
-    auto* component = As<ComponentEntry>(entry);
-    if (component == nullptr) {
-        component = &project_.Components.Append(ComponentEntry{});
-    }
-    component->Name = TextFromQt(NameEdit()->text());
-    return component;
-}
-
-void ComponentsDialog::LoadFields(const void* entry) {
-    const auto* component = As<ComponentEntry>(entry);
-    NameEdit()->setText(TextToQt(component->Name));
-    size_->setText(TextToQt(ComponentSizeText(*component)));
+void ComponentsDialog::LoadFields(const ComponentEntry& component) {
+    NameEdit()->setText(TextToQt(component.Name));
+    size_->setText(TextToQt(ComponentSizeText(component)));
 }
 
 bool ComponentsDialog::MayInsert() {
@@ -216,9 +168,8 @@ bool ComponentsDialog::MayInsert() {
     return true;
 }
 
-bool ComponentsDialog::MayDelete(const void* entry) {
-    const auto* component = As<ComponentEntry>(entry);
-    if (component->InUse || ComponentReferenced(project_, component)) {
+bool ComponentsDialog::MayDelete(const ComponentEntry& component) {
+    if (component.InUse || ComponentReferenced(project_, &component)) {
         ShowWarning(this, QStringLiteral("Unable to delete selected component.\n\nComponent is in "
                                          "use by a file or Program Manager item."));
         return false;
@@ -226,20 +177,18 @@ bool ComponentsDialog::MayDelete(const void* entry) {
     return true;
 }
 
-void ComponentsDialog::DeleteEntry(void* entry) {
-    DeleteComponent(project_, As<ComponentEntry>(entry));
-}
-
-void ComponentsDialog::ApplyOrder(const std::vector<void*>& order) {
-    SetListOrder(project_.Components, order);
+void ComponentsDialog::Forget(const ComponentEntry& component) {
+    DetachComponent(project_, &component);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Files
 
 FilesDialog::FilesDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {DialogId::kFiles, QStringLiteral("Files"),
-                                QStringLiteral("&Files:"), false, true, true}),
+    : TypedListEditor(
+          parent,
+          {DialogId::kFiles, QStringLiteral("Files"), QStringLiteral("&Files:"), false, true, true},
+          project.Files),
       project_(project) {
     auto* fileGroup = new QGroupBox(QStringLiteral("F&ile"), this);
     auto* fileGrid = new QGridLayout(fileGroup);
@@ -299,73 +248,58 @@ FilesDialog::FilesDialog(QWidget* parent, InstallProject& project)
     fileGrid->addWidget(typeGroup, 3, 1);
     SetFieldArea(fileGroup);
 
-    Start(EntriesOf(project_.Files), true);
+    Start(true);
 }
 
-QString FilesDialog::EntryText(const void* entry) const {
-    return TextToQt(As<FileEntry>(entry)->Name);
+bool FilesDialog::FieldsAcceptable() {
+    return size_.spin->CanClose() && overhead_.spin->CanClose();
 }
 
-void* FilesDialog::StoreFields(void* entry) {
-    auto* file = As<FileEntry>(entry);
-    if (file == nullptr) {
-        return nullptr; // files come from Scan Disks only
-    }
-    if (!size_.spin->CanClose() || !overhead_.spin->CanClose()) {
-        return nullptr;
-    }
-    file->Name = TextFromQt(NameEdit()->text());
-    file->Size = size_.Take(file->Size);
-    file->Overhead = overhead_.Take(file->Overhead);
-    file->Archive = archive_->isChecked();
-    file->Component = ChosenComponent(component_, project_);
+void FilesDialog::StoreFields(FileEntry& file) {
+    file.Name = TextFromQt(NameEdit()->text());
+    file.Size = size_.Take(file.Size);
+    file.Overhead = overhead_.Take(file.Overhead);
+    file.Archive = archive_->isChecked();
+    file.Component = ChosenComponent(component_, project_);
     if (fileType_->checkedId() >= 0) {
-        file->FileType = static_cast<FileType>(fileType_->checkedId());
+        file.FileType = static_cast<FileType>(fileType_->checkedId());
     }
     if (copyRule_->checkedId() >= 0) {
-        file->VersionCheck = MakeVersionCheck(copyRule_->checkedId(), backup_->isChecked());
+        file.VersionCheck = MakeVersionCheck(copyRule_->checkedId(), backup_->isChecked());
     }
-    return file;
 }
 
-void FilesDialog::LoadFields(const void* entry) {
-    const auto* file = As<FileEntry>(entry);
-    NameEdit()->setText(TextToQt(file->Name));
+void FilesDialog::LoadFields(const FileEntry& file) {
+    NameEdit()->setText(TextToQt(file.Name));
     const QFontMetrics metrics(source_->font());
     const std::string shown =
-        ShortenPathToWidth(FileSourcePath(project_, *file), source_->contentsRect().width(),
+        ShortenPathToWidth(FileSourcePath(project_, file), source_->contentsRect().width(),
                            [&metrics](std::string_view text) {
                                return metrics.horizontalAdvance(TextToQt(std::string(text)));
                            });
     source_->setText(TextToQt(shown));
-    disk_->setText(QString::number(file->Disk + 1));
-    size_.Show(file->Size);
-    overhead_.Show(file->Overhead);
-    archive_->setChecked(file->Archive);
-    ShowComponent(component_, project_, file->Component);
-    if (QAbstractButton* type = fileType_->button(static_cast<int>(file->FileType))) {
+    disk_->setText(QString::number(file.Disk + 1));
+    size_.Show(file.Size);
+    overhead_.Show(file.Overhead);
+    archive_->setChecked(file.Archive);
+    ShowComponent(component_, project_, file.Component);
+    if (QAbstractButton* type = fileType_->button(static_cast<int>(file.FileType))) {
         type->setChecked(true);
     }
-    backup_->setChecked(HasBackup(file->VersionCheck));
-    if (QAbstractButton* rule = copyRule_->button(CopyRule(file->VersionCheck))) {
+    backup_->setChecked(HasBackup(file.VersionCheck));
+    if (QAbstractButton* rule = copyRule_->button(CopyRule(file.VersionCheck))) {
         rule->setChecked(true);
     }
-}
-
-void FilesDialog::DeleteEntry(void* entry) {
-    project_.Files.Remove(As<FileEntry>(entry));
-}
-
-void FilesDialog::ApplyOrder(const std::vector<void*>& order) {
-    SetListOrder(project_.Files, order);
 }
 
 // ---------------------------------------------------------------------------------------------
 // INI Items
 
 IniItemsDialog::IniItemsDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {DialogId::kIniItems, QStringLiteral("INI Items"),
-                                QStringLiteral("INI I&tems:"), true, true, false}),
+    : TypedListEditor(parent,
+                      {DialogId::kIniItems, QStringLiteral("INI Items"),
+                       QStringLiteral("INI I&tems:"), true, true, false},
+                      project.IniItems),
       project_(project) {
     auto* group = new QGroupBox(QStringLiteral("I&NI Item"), this);
     auto* form = new QFormLayout(group);
@@ -381,52 +315,36 @@ IniItemsDialog::IniItemsDialog(QWidget* parent, InstallProject& project)
     form->addRow(BuddyLabel(QStringLiteral("&Keyword:"), keyword_, group), keyword_);
     form->addRow(BuddyLabel(QStringLiteral("&Value:"), value_, group), value_);
     SetFieldArea(group);
-    Start(EntriesOf(project_.IniItems), true);
+    Start(true);
 }
 
-QString IniItemsDialog::EntryText(const void* entry) const {
-    return TextToQt(As<IniItem>(entry)->Name);
+void IniItemsDialog::StoreFields(IniItem& item) {
+    item = IniItem{};
+    item.Name = TextFromQt(NameEdit()->text());
+    item.Component = ChosenComponent(component_, project_);
+    item.IniFile = TextFromQt(iniFile_->text());
+    item.Section = TrimSpaces(TextFromQt(section_->text()));
+    item.Keyword = TrimSpaces(TextFromQt(keyword_->text()));
+    item.Value = TrimSpaces(TextFromQt(value_->text()));
 }
 
-void* IniItemsDialog::StoreFields(void* entry) {
-    auto* item = As<IniItem>(entry);
-    if (item == nullptr) {
-        item = &project_.IniItems.Append(IniItem{});
-    }
-    *item = IniItem{};
-    item->Name = TextFromQt(NameEdit()->text());
-    item->Component = ChosenComponent(component_, project_);
-    item->IniFile = TextFromQt(iniFile_->text());
-    item->Section = TrimSpaces(TextFromQt(section_->text()));
-    item->Keyword = TrimSpaces(TextFromQt(keyword_->text()));
-    item->Value = TrimSpaces(TextFromQt(value_->text()));
-    return item;
-}
-
-void IniItemsDialog::LoadFields(const void* entry) {
-    const auto* item = As<IniItem>(entry);
-    NameEdit()->setText(TextToQt(item->Name));
-    ShowComponent(component_, project_, item->Component);
-    iniFile_->setText(TextToQt(item->IniFile));
-    section_->setText(TextToQt(item->Section));
-    keyword_->setText(TextToQt(item->Keyword));
-    value_->setText(TextToQt(item->Value));
-}
-
-void IniItemsDialog::DeleteEntry(void* entry) {
-    project_.IniItems.Remove(As<IniItem>(entry));
-}
-
-void IniItemsDialog::ApplyOrder(const std::vector<void*>& order) {
-    SetListOrder(project_.IniItems, order);
+void IniItemsDialog::LoadFields(const IniItem& item) {
+    NameEdit()->setText(TextToQt(item.Name));
+    ShowComponent(component_, project_, item.Component);
+    iniFile_->setText(TextToQt(item.IniFile));
+    section_->setText(TextToQt(item.Section));
+    keyword_->setText(TextToQt(item.Keyword));
+    value_->setText(TextToQt(item.Value));
 }
 
 // ---------------------------------------------------------------------------------------------
 // PM Items
 
 PmItemsDialog::PmItemsDialog(QWidget* parent, InstallProject& project)
-    : ListEditorDialog(parent, {DialogId::kPmItems, QStringLiteral("PM Group Items"),
-                                QStringLiteral("PM I&tems:"), true, true, false}),
+    : TypedListEditor(parent,
+                      {DialogId::kPmItems, QStringLiteral("PM Group Items"),
+                       QStringLiteral("PM I&tems:"), true, true, false},
+                      project.PmItems),
       project_(project) {
     auto* group = new QGroupBox(QStringLiteral("&PM Item"), this);
     auto* form = new QFormLayout(group);
@@ -442,41 +360,38 @@ PmItemsDialog::PmItemsDialog(QWidget* parent, InstallProject& project)
     form->addRow(BuddyLabel(QStringLiteral("Ico&n File:"), iconFile_, group), iconFile_);
     form->addRow(BuddyLabel(QStringLiteral("Inde&x:"), iconIndex_.spin, group), iconIndex_.spin);
     SetFieldArea(group);
-    Start(EntriesOf(project_.PmItems), true);
+    Start(true);
 }
 
-QString PmItemsDialog::EntryText(const void* entry) const {
-    return TextToQt(As<PmItem>(entry)->Name);
+bool PmItemsDialog::FieldsAcceptable() {
+    return iconIndex_.spin->CanClose();
 }
 
-void* PmItemsDialog::StoreFields(void* entry) {
-    if (!iconIndex_.spin->CanClose()) {
-        return nullptr;
-    }
-    auto* item = As<PmItem>(entry);
-    const std::int32_t index =
-        item != nullptr ? iconIndex_.Take(item->IconIndex) : iconIndex_.spin->GetValue();
-    if (item == nullptr) {
-        item = &project_.PmItems.Append(PmItem{});
-    }
-    *item = PmItem{};
-    item->Name = TextFromQt(NameEdit()->text());
-    item->Component = ChosenComponent(component_, project_);
-    item->Command = TrimSpaces(TextFromQt(command_->text()));
-    item->Directory = PmItemDirectory(TextFromQt(directory_->text()), item->Command);
-    item->IconFile = TrimSpaces(TextFromQt(iconFile_->text()));
-    item->IconIndex = static_cast<std::int16_t>(index);
-    return item;
+void PmItemsDialog::StoreFields(PmItem& item) {
+    Store(item, iconIndex_.Take(item.IconIndex));
 }
 
-void PmItemsDialog::LoadFields(const void* entry) {
-    const auto* item = As<PmItem>(entry);
-    NameEdit()->setText(TextToQt(item->Name));
-    ShowComponent(component_, project_, item->Component);
-    command_->setText(TextToQt(item->Command));
-    directory_->setText(TextToQt(item->Directory));
-    iconFile_->setText(TextToQt(item->IconFile));
-    iconIndex_.Show(item->IconIndex);
+void PmItemsDialog::StoreNewFields(PmItem& item) {
+    Store(item, iconIndex_.spin->GetValue());
+}
+
+void PmItemsDialog::Store(PmItem& item, std::int32_t iconIndex) {
+    item = PmItem{};
+    item.Name = TextFromQt(NameEdit()->text());
+    item.Component = ChosenComponent(component_, project_);
+    item.Command = TrimSpaces(TextFromQt(command_->text()));
+    item.Directory = PmItemDirectory(TextFromQt(directory_->text()), item.Command);
+    item.IconFile = TrimSpaces(TextFromQt(iconFile_->text()));
+    item.IconIndex = static_cast<std::int16_t>(iconIndex);
+}
+
+void PmItemsDialog::LoadFields(const PmItem& item) {
+    NameEdit()->setText(TextToQt(item.Name));
+    ShowComponent(component_, project_, item.Component);
+    command_->setText(TextToQt(item.Command));
+    directory_->setText(TextToQt(item.Directory));
+    iconFile_->setText(TextToQt(item.IconFile));
+    iconIndex_.Show(item.IconIndex);
 }
 
 bool PmItemsDialog::MayInsert() {
@@ -485,14 +400,6 @@ bool PmItemsDialog::MayInsert() {
         return false;
     }
     return true;
-}
-
-void PmItemsDialog::DeleteEntry(void* entry) {
-    project_.PmItems.Remove(As<PmItem>(entry));
-}
-
-void PmItemsDialog::ApplyOrder(const std::vector<void*>& order) {
-    SetListOrder(project_.PmItems, order);
 }
 
 } // namespace qs

@@ -29,23 +29,21 @@ struct ShownSpin {
     std::int32_t Take(std::int32_t stored) const;
 };
 
-class DiskLabelsDialog final : public ListEditorDialog {
+// A disk's line shows its label.
+QString LineText(const DiskLabel& disk);
+
+// Disks come from Scan Disks only: no Insert.
+class DiskLabelsDialog final : public TypedListEditor<DiskLabel> {
     Q_OBJECT
 public:
     DiskLabelsDialog(QWidget* parent, InstallProject& project);
 
 protected:
-    QString EntryText(const void* entry) const override;
-    void* StoreFields(void* entry) override;
-    void LoadFields(const void* entry) override;
-    void DeleteEntry(void* entry) override;
-    void ApplyOrder(const std::vector<void*>& order) override;
-
-private:
-    InstallProject& project_;
+    void StoreFields(DiskLabel& disk) override;
+    void LoadFields(const DiskLabel& disk) override;
 };
 
-class ComponentsDialog final : public ListEditorDialog {
+class ComponentsDialog final : public TypedListEditor<ComponentEntry> {
     Q_OBJECT
 public:
     static constexpr int kSize = 100;
@@ -53,20 +51,19 @@ public:
     ComponentsDialog(QWidget* parent, InstallProject& project);
 
 protected:
-    QString EntryText(const void* entry) const override;
-    void* StoreFields(void* entry) override;
-    void LoadFields(const void* entry) override;
+    void StoreFields(ComponentEntry& component) override;
+    void LoadFields(const ComponentEntry& component) override;
     bool MayInsert() override;
-    bool MayDelete(const void* entry) override;
-    void DeleteEntry(void* entry) override;
-    void ApplyOrder(const std::vector<void*>& order) override;
+    bool MayDelete(const ComponentEntry& component) override;
+    void Forget(const ComponentEntry& component) override;
 
 private:
     InstallProject& project_;
     QLabel* size_ = nullptr;
 };
 
-class FilesDialog final : public ListEditorDialog {
+// Files come from Scan Disks only: no Insert.
+class FilesDialog final : public TypedListEditor<FileEntry> {
     Q_OBJECT
 public:
     static constexpr int kSource = 100;
@@ -81,11 +78,9 @@ public:
     FilesDialog(QWidget* parent, InstallProject& project);
 
 protected:
-    QString EntryText(const void* entry) const override;
-    void* StoreFields(void* entry) override;
-    void LoadFields(const void* entry) override;
-    void DeleteEntry(void* entry) override;
-    void ApplyOrder(const std::vector<void*>& order) override;
+    bool FieldsAcceptable() override;
+    void StoreFields(FileEntry& file) override;
+    void LoadFields(const FileEntry& file) override;
 
 private:
     InstallProject& project_;
@@ -100,7 +95,7 @@ private:
     QCheckBox* backup_ = nullptr;
 };
 
-class IniItemsDialog final : public ListEditorDialog {
+class IniItemsDialog final : public TypedListEditor<IniItem> {
     Q_OBJECT
 public:
     static constexpr int kComponent = 100;
@@ -111,11 +106,8 @@ public:
     IniItemsDialog(QWidget* parent, InstallProject& project);
 
 protected:
-    QString EntryText(const void* entry) const override;
-    void* StoreFields(void* entry) override;
-    void LoadFields(const void* entry) override;
-    void DeleteEntry(void* entry) override;
-    void ApplyOrder(const std::vector<void*>& order) override;
+    void StoreFields(IniItem& item) override;
+    void LoadFields(const IniItem& item) override;
 
 private:
     InstallProject& project_;
@@ -126,7 +118,7 @@ private:
     QLineEdit* value_ = nullptr;
 };
 
-class PmItemsDialog final : public ListEditorDialog {
+class PmItemsDialog final : public TypedListEditor<PmItem> {
     Q_OBJECT
 public:
     static constexpr int kComponent = 100;
@@ -137,14 +129,16 @@ public:
     PmItemsDialog(QWidget* parent, InstallProject& project);
 
 protected:
-    QString EntryText(const void* entry) const override;
-    void* StoreFields(void* entry) override;
-    void LoadFields(const void* entry) override;
+    bool FieldsAcceptable() override;
+    void StoreFields(PmItem& item) override;
+    // A new item takes the index as the spin shows it.
+    void StoreNewFields(PmItem& item) override;
+    void LoadFields(const PmItem& item) override;
     bool MayInsert() override;
-    void DeleteEntry(void* entry) override;
-    void ApplyOrder(const std::vector<void*>& order) override;
 
 private:
+    void Store(PmItem& item, std::int32_t iconIndex);
+
     InstallProject& project_;
     QComboBox* component_ = nullptr;
     QLineEdit* command_ = nullptr;

@@ -19,34 +19,6 @@ constexpr int kTextLimit = 254;
 
 } // namespace
 
-QString ToQt(const std::string& text) {
-    return QString::fromStdString(text);
-}
-std::string FromQt(const QString& text) {
-    return text.toStdString();
-}
-
-// The dialog's list box as the core sees it.
-class ListEditorDialog::Lines final : public LineStore {
-public:
-    explicit Lines(EntryListBox& list) : list_(list) {}
-    int LineCount() const override { return list_.Count(); }
-    void* LineEntry(int line) const override {
-        void* datum = list_.Datum(line);
-        return datum == ReorderListBox::kNoLine ? nullptr : datum;
-    }
-    int InsertEntryLine(int line, const QString& text, void* entry) override {
-        return list_.InsertLine(line, text, entry);
-    }
-    void RemoveEntryLine(int line) override { list_.RemoveLine(line); }
-    int SelectedLine() const override { return list_.Selection(); }
-    void SelectLine(int line) override { list_.Select(line); }
-    void SetLinesRedraw(bool on) override { list_.setUpdatesEnabled(on); }
-
-private:
-    EntryListBox& list_;
-};
-
 ListEditorDialog::ListEditorDialog(QWidget* parent, const Frame& frame)
     : EditorDialog(parent, frame.resourceId, frame.caption) {
     setWindowTitle(frame.caption);
@@ -71,13 +43,13 @@ ListEditorDialog::ListEditorDialog(QWidget* parent, const Frame& frame)
         SetControlId(insert_, ListControl::kInsert);
         insert_->setDefault(true);
         buttons->addWidget(insert_);
-        connect(insert_, &QPushButton::clicked, this, [this] { core_->Insert(); });
+        connect(insert_, &QPushButton::clicked, this, [this] { OnInsert(); });
     }
     if (frame.deleteButton) {
         delete_ = new QPushButton(tr("&Delete"), this);
         SetControlId(delete_, ListControl::kDelete);
         buttons->addWidget(delete_);
-        connect(delete_, &QPushButton::clicked, this, [this] { core_->Delete(); });
+        connect(delete_, &QPushButton::clicked, this, [this] { OnDelete(); });
     }
     buttons->addStretch(1);
     if (frame.dummyDefault) {
@@ -96,10 +68,8 @@ ListEditorDialog::ListEditorDialog(QWidget* parent, const Frame& frame)
     grid_->addLayout(buttons, 0, 1, 3, 1);
     grid_->setColumnStretch(0, 1);
 
-    lines_ = std::make_unique<Lines>(*list_);
-    core_ = std::make_unique<ListEditorCore>(*lines_, static_cast<ListEditorFields&>(*this));
-    connect(name_, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
-    connect(list_, &ReorderListBox::SelChange, this, [this] { core_->SelectionChanged(); });
+    connect(name_, &QLineEdit::textChanged, this, [this] { RefreshButtons(); });
+    connect(list_, &ReorderListBox::SelChange, this, [this] { OnSelectionChanged(); });
 }
 
 ListEditorDialog::~ListEditorDialog() = default;
@@ -140,25 +110,20 @@ void ListEditorDialog::ArrangeTabOrder() {
     }
 }
 
-void ListEditorDialog::Start(const std::vector<void*>& entries, bool blankLine) {
-    ArrangeTabOrder();
-    core_->Setup(entries, blankLine);
-}
-
-bool ListEditorDialog::HasName() const {
+bool ListEditorDialog::NameGiven() const {
     return !name_->text().isEmpty();
 }
 
-void ListEditorDialog::UpdateButtons() {
+void ListEditorDialog::RefreshButtons() {
     if (insert_ != nullptr) {
         insert_->setEnabled(!name_->text().isEmpty());
     }
     if (delete_ != nullptr) {
-        delete_->setEnabled(core_->SelectedEntry() != nullptr);
+        delete_->setEnabled(list_->HoldsEntry(list_->Selection()));
     }
 }
 
-void ListEditorDialog::ShowCount(int entries) {
+void ListEditorDialog::ShowEntryCount(int entries) {
     counter_->setText(QStringLiteral("(%1 Items)").arg(entries));
 }
 
@@ -170,7 +135,7 @@ void ListEditorDialog::accept() {
 }
 
 void ListEditorDialog::done(int result) {
-    core_->Close();
+    OnClose();
     EditorDialog::done(result);
 }
 

@@ -1,16 +1,15 @@
 // The shared frame of the five list editors: the list of entry names with its counter, the
 // name edit, Close and (where the list allows new entries) Insert and Delete. The rules live
-// in ListEditorCore; the concrete dialogs add their fields.
+// in ListEditorCore, typed by TypedListEditor; the concrete dialogs add their fields.
 #pragma once
 
 #include "editor/editor_dialog.h"
+#include "editor/field_edit.h"
 #include "editor/list_editor_core.h"
 #include "editor/reorder_listbox.h"
+#include "project/project.h"
 
 #include <QString>
-#include <memory>
-#include <string>
-#include <vector>
 
 class QGridLayout;
 class QLabel;
@@ -31,7 +30,9 @@ inline constexpr int kCounter = 920;
 inline constexpr int kDummyDefault = -1;
 } // namespace ListControl
 
-class ListEditorDialog : public EditorDialog, protected ListEditorFields {
+// The frame every list editor shares, whatever its entries: widgets, tab order, buttons and
+// counter. What the user's actions do to the entries is TypedListEditor's part.
+class ListEditorDialog : public EditorDialog {
     Q_OBJECT
 
 public:
@@ -53,7 +54,6 @@ public:
     QPushButton* InsertButton() const { return insert_; }
     QPushButton* DeleteButton() const { return delete_; }
     QLabel* Counter() const { return counter_; }
-    ListEditorCore& Core() { return *core_; }
 
     // The Close button: refuses while a spin field is not acceptable, then closes.
     void accept() override;
@@ -64,23 +64,25 @@ protected:
     // The concrete dialog's field area, placed below the list. When it is a group box, its
     // mnemonic leads to the name edit inside it.
     void SetFieldArea(QWidget* area);
-    // Fills the list from `entries` (with the blank line when `blankLine`) and shows line 0.
-    void Start(const std::vector<void*>& entries, bool blankLine);
     // A new edit for a text field: at most 254 characters, scrolling; typed letters lowered on
     // request.
     QLineEdit* MakeEdit(int controlId, bool lowerCase = false);
-
-    // ListEditorFields: the parts every dialog shares.
-    bool HasName() const override;
-    void UpdateButtons() override;
-    void ShowCount(int entries) override;
-
-private:
-    class Lines;
-
     // Tab goes from the list to the name, through the fields, then to the buttons.
     void ArrangeTabOrder();
 
+    // Whether the name field holds text.
+    bool NameGiven() const;
+    // Insert is enabled while the name field holds text, Delete while an entry is selected.
+    void RefreshButtons();
+    void ShowEntryCount(int entries);
+
+    // The user's actions, carried out on the entries.
+    virtual void OnSelectionChanged() = 0;
+    virtual void OnInsert() = 0;
+    virtual void OnDelete() = 0;
+    virtual void OnClose() = 0;
+
+private:
     EntryListBox* list_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLabel* counter_ = nullptr;
@@ -89,8 +91,65 @@ private:
     QPushButton* delete_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QWidget* fieldArea_ = nullptr;
-    std::unique_ptr<Lines> lines_;
-    std::unique_ptr<ListEditorCore> core_;
+};
+
+// The text of an entry's line: its name. A kind of entry without a name brings its own
+// overload, found beside the entry's type.
+template <class T>
+QString LineText(const T& entry) {
+    return TextToQt(entry.Name);
+}
+
+// The dialog's list box as the core sees it: each line's datum is its entry.
+template <class T>
+class EntryLines final : public LineStore<T> {
+public:
+    explicit EntryLines(EntryListBox& list) : list_(list) {}
+    int LineCount() const override { return list_.Count(); }
+    T* LineEntry(int line) const override { return list_.EntryAt<T>(line); }
+    int InsertEntryLine(int line, const QString& text, T* entry) override {
+        return list_.InsertEntry(line, text, entry);
+    }
+    void RemoveEntryLine(int line) override { list_.RemoveLine(line); }
+    int SelectedLine() const override { return list_.Selection(); }
+    void SelectLine(int line) override { list_.Select(line); }
+    void SetLinesRedraw(bool on) override { list_.setUpdatesEnabled(on); }
+
+private:
+    EntryListBox& list_;
+};
+
+// A list editor over one list of entries of type T: the core's rules with this dialog's lines
+// and fields. A concrete dialog builds its fields, loads and stores one entry, and adds the
+// rules of its own list.
+template <class T>
+class TypedListEditor : public ListEditorDialog, protected ListEditorFields<T> {
+public:
+    TypedListEditor(QWidget* parent, const Frame& frame, OwningList<T>& list)
+        : ListEditorDialog(parent, frame), lines_(*List()), core_(list, lines_, *this) {}
+
+protected:
+    // Fills the list (with the blank line when `blankLine`) and shows line 0; the fields must
+    // exist by now.
+    void Start(bool blankLine) {
+        ArrangeTabOrder();
+        core_.Setup(blankLine);
+    }
+
+    QString EntryText(const T& entry) const override { return LineText(entry); }
+    bool HasName() const override { return NameGiven(); }
+    void UpdateButtons() override { RefreshButtons(); }
+    void ShowCount(int entries) override { ShowEntryCount(entries); }
+
+private:
+    void OnSelectionChanged() override { core_.SelectionChanged(); }
+    // Only the Insert button leads here, so dialogs without one never make an entry.
+    void OnInsert() override { core_.Insert(); }
+    void OnDelete() override { core_.Delete(); }
+    void OnClose() override { core_.Close(); }
+
+    EntryLines<T> lines_;
+    ListEditorCore<T> core_;
 };
 
 } // namespace qs

@@ -325,6 +325,11 @@ void ReorderListBox::keyPressEvent(QKeyEvent* event) {
 
 EntryListBox::EntryListBox(QWidget* parent, int controlId) : ReorderListBox(parent, controlId) {}
 
+bool EntryListBox::HoldsEntry(int line) const {
+    void* datum = Datum(line);
+    return datum != nullptr && datum != kNoLine;
+}
+
 bool EntryListBox::CanBeginDrag(int line, QPoint point) {
     return ReorderListBox::CanBeginDrag(line, point) && Datum(line) != nullptr;
 }

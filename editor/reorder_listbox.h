@@ -1,6 +1,8 @@
 // List boxes whose lines the user can rearrange: drag a line with the mouse, or move it one
-// place at a time with Shift and an arrow key. Each line carries an opaque datum (the list
-// editors keep the entry's address there) that travels with it.
+// place at a time with Shift and an arrow key. Each line carries an opaque datum that travels
+// with it: the datum is the line item's own datum, so it mirrors the item and nothing else keeps
+// it. The list editors keep an entry's address there and read it back typed (EntryListBox), so
+// this is the one place where an entry is held untyped.
 #pragma once
 
 #include <QListWidget>
@@ -87,6 +89,21 @@ public:
     explicit EntryListBox(QWidget* parent = nullptr, int controlId = 0);
 
     void AppendBlankLine() { InsertLine(-1, QString(), nullptr); }
+
+    // A line for `entry` at `line` (-1 or past the end appends); answers its position.
+    template <class T>
+    int InsertEntry(int line, const QString& text, T* entry) {
+        return InsertLine(line, text, static_cast<void*>(entry));
+    }
+    // The entry of a line made by InsertEntry<T>; nullptr for the blank line and for a position
+    // that holds no line.
+    template <class T>
+    T* EntryAt(int line) const {
+        void* datum = Datum(line);
+        return datum == kNoLine ? nullptr : static_cast<T*>(datum);
+    }
+    // Whether the line holds an entry (it is neither the blank line nor missing).
+    bool HoldsEntry(int line) const;
 
 protected:
     bool CanBeginDrag(int line, QPoint point) override;

@@ -110,15 +110,19 @@ bool ComponentReferenced(const InstallProject& project, const ComponentEntry* co
     return false;
 }
 
-bool DeleteComponent(InstallProject& project, const ComponentEntry* component) {
-    if (!project.Components.Contains(component) || ComponentReferenced(project, component)) {
-        return false;
-    }
+void DetachComponent(InstallProject& project, const ComponentEntry* component) {
     for (IniItem& item : project.IniItems) {
         if (item.Component == component) {
             item.Component = nullptr;
         }
     }
+}
+
+bool DeleteComponent(InstallProject& project, const ComponentEntry* component) {
+    if (!project.Components.Contains(component) || ComponentReferenced(project, component)) {
+        return false;
+    }
+    DetachComponent(project, component);
     return project.Components.Remove(component);
 }
 

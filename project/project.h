@@ -382,6 +382,9 @@ ComponentEntry* ComponentByNumber(const InstallProject& project, int n);
 // holds what ComputeComponentUsage found).
 bool ComponentReferenced(const InstallProject& project, const ComponentEntry* component);
 
+// INI items that refer to the component are set to no component.
+void DetachComponent(InstallProject& project, const ComponentEntry* component);
+
 // Deletes a component. Refused (false, nothing changed) when it is not in the list or a file or
 // a Program Manager item refers to it. INI items that refer to it are set to no component.
 bool DeleteComponent(InstallProject& project, const ComponentEntry* component);

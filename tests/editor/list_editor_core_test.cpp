@@ -4,26 +4,31 @@
 #include "editor/list_editor_rules.h"
 
 #include <QtTest>
-#include <list>
 #include <string>
 
-using qs::ListEditorCore;
+using qs::OwningList;
 
 namespace {
 
-struct Line {
-    QString text;
-    void* entry = nullptr;
+struct Named {
+    std::string name;
 };
 
-class VectorLines final : public qs::LineStore {
+using Core = qs::ListEditorCore<Named>;
+
+struct Line {
+    QString text;
+    Named* entry = nullptr;
+};
+
+class VectorLines final : public qs::LineStore<Named> {
 public:
     int LineCount() const override { return static_cast<int>(lines.size()); }
-    void* LineEntry(int line) const override {
+    Named* LineEntry(int line) const override {
         return line >= 0 && line < LineCount() ? lines[static_cast<std::size_t>(line)].entry
                                                : nullptr;
     }
-    int InsertEntryLine(int line, const QString& text, void* entry) override {
+    int InsertEntryLine(int line, const QString& text, Named* entry) override {
         if (line < 0 || line > LineCount()) {
             line = LineCount();
         }
@@ -56,63 +61,63 @@ public:
     int selected = -1;
 };
 
-// Entries are names; the "field" is one text.
-class NameFields final : public qs::ListEditorFields {
+// The "field" is one text; an entry named "locked" may not be deleted.
+class NameFields final : public qs::ListEditorFields<Named> {
 public:
-    QString EntryText(const void* entry) const override {
-        return QString::fromStdString(*static_cast<const std::string*>(entry));
+    QString EntryText(const Named& entry) const override {
+        return QString::fromStdString(entry.name);
     }
     bool HasName() const override { return !field.isEmpty(); }
-    void* StoreFields(void* entry) override {
-        if (refuseStore) {
-            return nullptr;
-        }
-        auto* name = static_cast<std::string*>(entry);
-        if (name == nullptr) {
-            name = &entries.emplace_back();
-        }
-        *name = field.toStdString();
-        return name;
+    bool FieldsAcceptable() override { return !refuseStore; }
+    void StoreFields(Named& entry) override { entry.name = field.toStdString(); }
+    void StoreNewFields(Named& entry) override {
+        entry.name = field.toStdString();
+        ++newEntries;
     }
-    void LoadFields(const void* entry) override { field = EntryText(entry); }
+    void LoadFields(const Named& entry) override { field = EntryText(entry); }
     void UpdateButtons() override { ++buttonUpdates; }
     void ShowCount(int count) override { shownCount = count; }
-    bool MayDelete(const void* entry) override {
-        return *static_cast<const std::string*>(entry) != "locked";
-    }
-    void DeleteEntry(void* entry) override {
-        entries.remove_if([entry](const std::string& name) { return &name == entry; });
-    }
-    void ApplyOrder(const std::vector<void*>& order) override {
-        ordered.clear();
-        for (void* entry : order) {
-            ordered << EntryText(entry);
-        }
+    bool MayDelete(const Named& entry) override { return entry.name != "locked"; }
+    void Forget(const Named& entry) override {
+        // The entry is still whole, and still in the list, when it is forgotten.
+        forgotten << QString::fromStdString(entry.name);
+        forgottenWhileListed = list != nullptr && list->Contains(&entry);
     }
 
-    std::list<std::string> entries;
+    const OwningList<Named>* list = nullptr;
     QString field;
     bool refuseStore = false;
     int shownCount = -1;
     int buttonUpdates = 0;
-    QStringList ordered;
+    int newEntries = 0;
+    QStringList forgotten;
+    bool forgottenWhileListed = false;
 };
 
 struct Editor {
+    OwningList<Named> list;
     VectorLines lines;
     NameFields fields;
-    ListEditorCore core{lines, fields};
+    Core core{list, lines, fields};
 
     Editor(std::initializer_list<const char*> names, bool blankLine) {
-        std::vector<void*> entries;
+        fields.list = &list;
         for (const char* name : names) {
-            entries.push_back(&fields.entries.emplace_back(name));
+            list.Append(Named{name});
         }
-        core.Setup(entries, blankLine);
+        core.Setup(blankLine);
     }
     void UserSelects(int line) {
         lines.selected = line;
         core.SelectionChanged();
+    }
+    // The names of the list's entries in the list's own order.
+    QStringList Names() const {
+        QStringList names;
+        for (const Named& entry : list) {
+            names << QString::fromStdString(entry.name);
+        }
+        return names;
     }
 };
 
@@ -132,6 +137,8 @@ private slots:
     void DeleteRefusedKeepsEverything();
     void DeleteLastLineOfPlainList();
     void CloseCommitsAndOrders();
+    void InsertJoinsListAtOnceAndTakesItsLinePlaceOnClose();
+    void DeleteForgetsThenFreesEntry();
     void PmItemDirectory_data();
     void PmItemDirectory();
     void TrimSpacesOnlyBlanks();
@@ -170,7 +177,7 @@ void ListEditorCoreTest::CommitStoresNothingWithoutName() {
     editor.fields.field.clear();
     editor.UserSelects(1);
     QCOMPARE(editor.lines.Texts(), QStringLiteral("a|b|_"));
-    QCOMPARE(editor.fields.entries.front(), std::string("a"));
+    QCOMPARE(editor.list.At(0).name, std::string("a"));
 }
 
 void ListEditorCoreTest::CommitStoresNothingWhenFieldsRefused() {
@@ -198,7 +205,8 @@ void ListEditorCoreTest::InsertRefusedByFieldsAddsNothing() {
     editor.fields.field = QStringLiteral("new");
     editor.core.Insert();
     QCOMPARE(editor.lines.Texts(), QStringLiteral("a|_"));
-    QCOMPARE(editor.fields.entries.size(), std::size_t{1});
+    QCOMPARE(editor.Names(), QStringList({"a"}));
+    QCOMPARE(editor.fields.newEntries, 0);
 }
 
 void ListEditorCoreTest::DeleteRefusedKeepsEverything() {
@@ -206,13 +214,15 @@ void ListEditorCoreTest::DeleteRefusedKeepsEverything() {
     editor.UserSelects(1);
     editor.core.Delete();
     QCOMPARE(editor.lines.Texts(), QStringLiteral("a|locked|_"));
-    QCOMPARE(editor.fields.entries.size(), std::size_t{2});
+    QCOMPARE(editor.Names(), QStringList({"a", "locked"}));
+    QVERIFY(editor.fields.forgotten.isEmpty());
     editor.UserSelects(0);
     editor.core.Delete();
     QCOMPARE(editor.lines.Texts(), QStringLiteral("locked|_"));
     QCOMPARE(editor.lines.selected, 0);
     QCOMPARE(editor.fields.field, QStringLiteral("locked"));
     QCOMPARE(editor.fields.shownCount, 1);
+    QCOMPARE(editor.Names(), QStringList({"locked"}));
 }
 
 void ListEditorCoreTest::DeleteLastLineOfPlainList() {
@@ -226,7 +236,7 @@ void ListEditorCoreTest::DeleteLastLineOfPlainList() {
     QCOMPARE(editor.fields.shownCount, 1);
     // Closing with nothing selected stores nothing into the remaining entry.
     editor.core.Close();
-    QCOMPARE(editor.fields.ordered, QStringList({"a"}));
+    QCOMPARE(editor.Names(), QStringList({"a"}));
 }
 
 void ListEditorCoreTest::CloseCommitsAndOrders() {
@@ -235,7 +245,60 @@ void ListEditorCoreTest::CloseCommitsAndOrders() {
     editor.lines.selected = 0;
     editor.fields.field = QStringLiteral("C!");
     editor.core.Close();
-    QCOMPARE(editor.fields.ordered, QStringList({"C!", "b", "a"}));
+    QCOMPARE(editor.Names(), QStringList({"C!", "b", "a"}));
+    // The list holds the very entries of the lines: none was copied or remade.
+    for (int i = 0; i < editor.lines.LineCount() - 1; ++i) {
+        QCOMPARE(&editor.list.At(i), editor.lines.LineEntry(i));
+    }
+}
+
+void ListEditorCoreTest::InsertJoinsListAtOnceAndTakesItsLinePlaceOnClose() {
+    Editor editor({"a", "b", "c"}, true);
+    editor.UserSelects(1);
+    editor.fields.field = QStringLiteral("new");
+    editor.core.Insert();
+    // The entry belongs to the list from the moment it is made, behind the others.
+    QCOMPARE(editor.Names(), QStringList({"a", "b", "c", "new"}));
+    QCOMPARE(editor.fields.newEntries, 1);
+    QCOMPARE(editor.lines.Texts(), QStringLiteral("a|new|b|c|_"));
+    QCOMPARE(editor.lines.selected, 2);
+    QCOMPARE(editor.fields.field, QStringLiteral("b"));
+    QCOMPARE(editor.lines.LineEntry(1), &editor.list.At(3));
+
+    // With the blank line selected the fields keep their text, and the entry goes last.
+    editor.UserSelects(4);
+    editor.fields.field = QStringLiteral("x");
+    editor.core.Insert();
+    QCOMPARE(editor.lines.Texts(), QStringLiteral("a|new|b|c|x|_"));
+    QCOMPARE(editor.lines.selected, 5);
+    QCOMPARE(editor.fields.field, QStringLiteral("x"));
+    QCOMPARE(editor.fields.shownCount, 5);
+
+    editor.core.Close();
+    QCOMPARE(editor.Names(), QStringList({"a", "new", "b", "c", "x"}));
+}
+
+void ListEditorCoreTest::DeleteForgetsThenFreesEntry() {
+    Editor editor({"a", "b", "c"}, true);
+    const Named* a = &editor.list.At(0);
+    const Named* c = &editor.list.At(2);
+    editor.UserSelects(1);
+    editor.core.Delete();
+    QCOMPARE(editor.fields.forgotten, QStringList({"b"}));
+    QVERIFY(editor.fields.forgottenWhileListed);
+    QCOMPARE(editor.Names(), QStringList({"a", "c"}));
+    QCOMPARE(&editor.list.At(0), a);
+    QCOMPARE(&editor.list.At(1), c);
+    QCOMPARE(editor.lines.Texts(), QStringLiteral("a|c|_"));
+    QCOMPARE(editor.core.Current(), c);
+    QCOMPARE(editor.fields.field, QStringLiteral("c"));
+    // The blank line and a missing selection delete nothing.
+    for (const int line : {2, -1}) {
+        editor.lines.selected = line;
+        editor.core.Delete();
+        QCOMPARE(editor.list.Count(), 2);
+        QCOMPARE(editor.fields.forgotten.size(), 1);
+    }
 }
 
 void ListEditorCoreTest::PmItemDirectory_data() {

@@ -99,6 +99,7 @@ private slots:
     void FilesInvalidSpinKeepsDialogOpen();
     void FilesDragThenClose();
     void PmItemInvalidIndexInsertsNothing();
+    void PmItemInsertTakesTheShownIndex();
     void DiskLabelsEnterDoesNothingAndNoReorder();
     void IniItemTexts();
     void PmItemDirectory_data();
@@ -555,6 +556,23 @@ void ListEditorTest::PmItemInvalidIndexInsertsNothing() {
     QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
     QCOMPARE(project.PmItems.Count(), 2);
     QCOMPARE(project.PmItems[1].IconIndex, 7);
+}
+
+void ListEditorTest::PmItemInsertTakesTheShownIndex() {
+    InstallProject project;
+    AddPmItems(project, 1);
+    project.PmItems[0].IconIndex = 5;
+    PmItemsDialog dialog(nullptr, project);
+    ShowDialog(dialog);
+    // The blank line leaves the fields as they are: the untouched spin still shows 5, and a
+    // new item takes what it shows, not the 0 a fresh item starts with.
+    ClickLine(dialog, 1);
+    TypeInto(dialog.NameEdit(), QStringLiteral("Copy"));
+    QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
+    QCOMPARE(project.PmItems.Count(), 2);
+    QCOMPARE(project.PmItems[1].Name, std::string("Copy"));
+    QCOMPARE(project.PmItems[1].IconIndex, std::int16_t{5});
+    QCOMPARE(project.PmItems[0].IconIndex, std::int16_t{5});
 }
 
 void ListEditorTest::DiskLabelsEnterDoesNothingAndNoReorder() {
