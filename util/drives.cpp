@@ -93,6 +93,48 @@ bool IsPseudoType(const std::string& type) {
                     "rpc_pipefs", "nsfs",     "selinuxfs", "nfsd"});
 }
 
+bool IsLetter(const MountEntry& entry, platform::DriveType type) {
+    return entry.letterType.has_value() && *entry.letterType == type;
+}
+
+bool IsCdRom(const MountEntry& entry) {
+    return entry.letterType ? *entry.letterType == platform::DriveType::kCdRom
+                            : IsCdRomType(entry.fsType);
+}
+
+bool IsRemote(const MountEntry& entry) {
+    return entry.letterType ? *entry.letterType == platform::DriveType::kRemote
+                            : IsRemoteType(entry.fsType);
+}
+
+bool IsRam(const MountEntry& entry) {
+    return entry.letterType ? *entry.letterType == platform::DriveType::kRamDisk
+                            : IsRamType(entry.fsType);
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether `name` names the drive whose root is `root` ("C:\"): its letter in either case and
+// the colon, with or without one separator after it.
+bool NamesLetter(std::string_view root, std::string_view name) {
+    if (root.size() < 2 || name.size() < 2 || name.size() > 3 || name[1] != ':' ||
+        Upper(name[0]) != Upper(root[0])) {
+        return false;
+    }
+    return name.size() == 2 || name[2] == '\\' || name[2] == '/';
+}
+
+// The drive named by `drive`: a letter or a mount point as written, else the mount point the
+// path expands to.
+const MountEntry* Lookup(std::string_view drive, const MountTable& table) {
+    if (const MountEntry* entry = table.Find(drive)) {
+        return entry;
+    }
+    return table.Find(ExpandFullPath(drive));
+}
+
 std::string DecodeLabel(std::string_view name) {
     std::string label;
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -182,7 +224,25 @@ MountTable MountTable::Parse(std::string_view mountinfo, const RemovableProbe& r
     return table;
 }
 
+MountTable MountTable::FromDriveLetters(const std::vector<platform::DriveLetter>& letters) {
+    MountTable table;
+    for (const platform::DriveLetter& letter : letters) {
+        MountEntry entry;
+        entry.mountPoint = letter.root;
+        entry.source = letter.remoteName;
+        entry.removable = letter.type == platform::DriveType::kRemovable;
+        entry.letterType = letter.type;
+        entry.label = letter.label;
+        table.entries_.push_back(std::move(entry));
+    }
+    return table;
+}
+
 MountTable MountTable::ReadHost() {
+    const std::vector<platform::DriveLetter> letters = platform::HostDriveLetters();
+    if (!letters.empty()) {
+        return FromDriveLetters(letters);
+    }
     const std::string text = platform::HostMountTable();
     if (text.empty()) {
         return MountTable();
@@ -192,7 +252,8 @@ MountTable MountTable::ReadHost() {
 
 const MountEntry* MountTable::Find(std::string_view mountPoint) const {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (it->mountPoint == mountPoint) {
+        if (it->letterType ? NamesLetter(it->mountPoint, mountPoint)
+                           : it->mountPoint == mountPoint) {
             return &*it;
         }
     }
@@ -200,6 +261,9 @@ const MountEntry* MountTable::Find(std::string_view mountPoint) const {
 }
 
 const MountEntry* MountTable::PhysicalOf(const MountEntry& entry) const {
+    if (entry.letterType) {
+        return nullptr;
+    }
     // A second mount of the same device, or of a directory inside it, is bound from the first
     // mount of the device's own root.
     for (const MountEntry& other : entries_) {
@@ -215,34 +279,37 @@ const MountEntry* MountTable::PhysicalOf(const MountEntry& entry) const {
 }
 
 bool DriveExists(std::string_view drive, const MountTable& table) {
-    return table.Find(ExpandFullPath(drive)) != nullptr;
+    return Lookup(drive, table) != nullptr;
 }
 
 bool IsCdRomDrive(std::string_view drive, const MountTable& table) {
-    const MountEntry* entry = table.Find(ExpandFullPath(drive));
-    return entry != nullptr && IsCdRomType(entry->fsType);
+    const MountEntry* entry = Lookup(drive, table);
+    return entry != nullptr && IsCdRom(*entry);
 }
 
 bool IsRemoteDrive(std::string_view drive, const MountTable& table) {
-    const MountEntry* entry = table.Find(ExpandFullPath(drive));
-    return entry != nullptr && IsRemoteType(entry->fsType);
+    const MountEntry* entry = Lookup(drive, table);
+    return entry != nullptr && IsRemote(*entry);
 }
 
 DriveFacts HostDriveFacts(std::string_view drive, const MountTable& table) {
     DriveFacts facts;
-    const MountEntry* entry = table.Find(ExpandFullPath(drive));
+    const MountEntry* entry = Lookup(drive, table);
     if (entry == nullptr) {
         return facts;
     }
-    facts.cdRom = IsCdRomType(entry->fsType);
-    facts.remote = IsRemoteType(entry->fsType);
+    facts.cdRom = IsCdRom(*entry);
+    facts.remote = IsRemote(*entry);
     facts.hasParamBlock = true;
     // Mounts have no numbers; all that matters is whether the files belong to another drive.
     facts.driveNumber = 0;
     facts.blockDriveNumber = table.PhysicalOf(*entry) != nullptr ? 1 : 0;
-    facts.fatCount = IsRamType(entry->fsType) ? 1 : 2;
-    if (IsFatType(entry->fsType) && entry->removable) {
-        facts.mediaDescriptor = 0xF9; // a floppy of a size DOS has no name for
+    facts.fatCount = IsRam(*entry) ? 1 : 2;
+    // Removable media are not read to learn their size: a floppy of a size DOS has no name for.
+    if (entry->removable && (entry->letterType || IsFatType(entry->fsType))) {
+        facts.mediaDescriptor = 0xF9;
+    } else if (IsLetter(*entry, platform::DriveType::kUnknown)) {
+        facts.mediaDescriptor = 0; // no descriptor DOS knows
     }
     return facts;
 }
@@ -252,7 +319,7 @@ DriveKind ClassifyDrive(std::string_view drive, const MountTable& table) {
 }
 
 std::string PhysicalDriveLetter(std::string_view drive, const MountTable& table) {
-    const MountEntry* entry = table.Find(ExpandFullPath(drive));
+    const MountEntry* entry = Lookup(drive, table);
     if (entry != nullptr) {
         if (const MountEntry* physical = table.PhysicalOf(*entry)) {
             return physical->mountPoint;
@@ -267,7 +334,10 @@ std::string VolumeLabel(std::string_view drive, const MountTable& table) {
 
 std::string VolumeLabelFrom(std::string_view drive, const MountTable& table,
                             const std::string& labelDirectory) {
-    const MountEntry* entry = table.Find(ExpandFullPath(drive));
+    const MountEntry* entry = Lookup(drive, table);
+    if (entry != nullptr && entry->letterType) {
+        return entry->label;
+    }
     if (entry == nullptr || entry->source.empty() || entry->source.front() != '/') {
         return std::string();
     }
@@ -297,9 +367,9 @@ std::vector<HostDrive> ListDrives(const MountTable& table) {
         drive.removable = entry.removable;
         if (drive.removable) {
             // nothing after the drive, as for any removable drive
-        } else if (IsRemoteType(entry.fsType)) {
+        } else if (IsRemote(entry)) {
             drive.text = entry.source;
-        } else if (IsCdRomType(entry.fsType)) {
+        } else if (IsCdRom(entry)) {
             drive.text = "cd-rom";
         } else {
             drive.text = VolumeLabel(entry.mountPoint, table);

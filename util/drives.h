@@ -1,9 +1,13 @@
-// Drives and their kinds. The DOS decision table is a pure function of the drive's facts; on
-// the host the mounted file systems stand in for drives, each named by its mount point.
+// Drives and their kinds. The DOS decision table is a pure function of the drive's facts. A
+// host with drive letters lists them with the kind it reports for each; on a host without them
+// the mounted file systems stand in for drives, each named by its mount point.
 #pragma once
+
+#include "platform/drives.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +48,7 @@ struct DriveFacts {
 // (F8h), floppies by media descriptor and highest cluster, otherwise unrecognised.
 DriveKind ClassifyDrive(const DriveFacts& facts);
 
-// One line of the host's mount table (/proc/self/mountinfo).
+// One line of the host's mount table (/proc/self/mountinfo), or one drive letter.
 struct MountEntry {
     unsigned major = 0;
     unsigned minor = 0;
@@ -53,6 +57,10 @@ struct MountEntry {
     std::string fsType;
     std::string source;
     bool removable = false; // the block device reports removable media
+    // Set for a drive letter: the kind the host reports, which takes the place of the file
+    // system type, and its volume label. A letter is never a bind mount.
+    std::optional<platform::DriveType> letterType;
+    std::string label;
 };
 
 class MountTable {
@@ -62,11 +70,16 @@ public:
 
     // Lines that cannot be read are skipped.
     static MountTable Parse(std::string_view mountinfo, const RemovableProbe& removable = {});
-    // The running host's table; empty when it cannot be read.
+    // A table of drive letters, each named by its root (C:\ and the like) and found as "C:",
+    // "c:\" or "C:/" alike. The share behind a network drive is its source.
+    static MountTable FromDriveLetters(const std::vector<platform::DriveLetter>& letters);
+    // The running host's drive letters, or on a host without them its mount table; empty when
+    // neither can be read.
     static MountTable ReadHost();
 
     const std::vector<MountEntry>& Entries() const { return entries_; }
-    // The visible mount on exactly that mount point (the last one stacked there), or nullptr.
+    // The visible mount on exactly that mount point (the last one stacked there), or the
+    // drive letter named, or nullptr.
     const MountEntry* Find(std::string_view mountPoint) const;
     // The mount that actually holds a bind mount's files, or nullptr when `entry` is not one
     // (or the file system behind it is not mounted anywhere visible).
@@ -76,13 +89,16 @@ private:
     std::vector<MountEntry> entries_;
 };
 
-// Host drives: `drive` is a mount point (a path; it is expanded and normalised first).
+// Host drives: `drive` is a drive letter or a mount point (a path; it is expanded and
+// normalised first).
 bool DriveExists(std::string_view drive, const MountTable& table);
 bool IsCdRomDrive(std::string_view drive, const MountTable& table);
 bool IsRemoteDrive(std::string_view drive, const MountTable& table);
 // The facts the classification needs, as the mount table gives them: iso9660/udf CD-ROM,
 // nfs/cifs/smb3/sshfs remote, tmpfs/ramfs one FAT, vfat/msdos on removable media a floppy
-// descriptor, a bind mount a parameter block of another drive, everything else fixed.
+// descriptor, a bind mount a parameter block of another drive, everything else fixed. A drive
+// letter by its reported kind: removable media a floppy descriptor, a kind the host cannot
+// tell an unrecognised descriptor.
 DriveFacts HostDriveFacts(std::string_view drive, const MountTable& table);
 DriveKind ClassifyDrive(std::string_view drive, const MountTable& table);
 // The mount point that holds a bind mount's files, or `drive` unchanged.

@@ -1,0 +1,34 @@
+// Drive letters and their kinds, on a host that has them. A host without drive letters
+// describes its file systems by the mount table instead (system.h), and lists no letters here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qs::platform {
+
+// The kind the host itself reports for a drive letter.
+enum class DriveType : std::uint8_t {
+    kUnknown,   // the host cannot tell
+    kRemovable, // floppy, memory card, USB stick
+    kFixed,
+    kRemote, // a network share
+    kCdRom,
+    kRamDisk,
+};
+
+struct DriveLetter {
+    std::string root; // "C:\", as the host lists it
+    DriveType type = DriveType::kUnknown;
+    // The volume label; read only for fixed drives and RAM disks, so that listing the drives
+    // never waits for removable media, a spinning CD or the network.
+    std::string label;
+    std::string remoteName; // the share a network drive stands for, when the host says
+};
+
+// The host's drive letters in order (A: first); letters without a root directory are left
+// out. Empty on a host without drive letters.
+std::vector<DriveLetter> HostDriveLetters();
+
+} // namespace qs::platform

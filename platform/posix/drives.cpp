@@ -1,0 +1,9 @@
+#include "platform/drives.h"
+
+namespace qs::platform {
+
+std::vector<DriveLetter> HostDriveLetters() {
+    return {}; // mount points name the file systems here (HostMountTable)
+}
+
+} // namespace qs::platform
