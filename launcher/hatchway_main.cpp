@@ -1,4 +1,5 @@
 #include "launcher/hatchway_steps.h"
+#include "platform/command_line.h"
 #include "util/args.h"
 
 #include <cstdlib>
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     const char* path = std::getenv("PATH");
     const std::string ownPath = qs::hatchway::StartedFromPath(argv[0], path != nullptr ? path : "",
                                                               qs::ProgramPath(argv[0]));
-    return qs::hatchway::RunLauncher(ownPath, arguments, std::cerr);
+    return qs::hatchway::RunLauncher(ownPath, arguments, qs::platform::OwnCommandTail(arguments),
+                                     std::cerr);
 }

@@ -97,6 +97,18 @@ std::vector<std::string> InstallerArguments(const std::string& installerPath,
     return arguments;
 }
 
+platform::CommandLine InstallerCommand(const std::string& installerPath,
+                                       const std::string& scriptPath,
+                                       const std::vector<std::string>& launcherArguments,
+                                       const std::string& launcherTail) {
+    const auto quoted = [](const std::string& path) {
+        return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
+    };
+    return platform::CommandLine{InstallerArguments(installerPath, scriptPath, launcherArguments),
+                                 quoted(installerPath) + " /I:" + quoted(scriptPath) + " " +
+                                     launcherTail};
+}
+
 std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
                             const std::string& fallback) {
     const std::string name = argv0 != nullptr ? argv0 : "";
@@ -135,7 +147,7 @@ std::string TemporaryBase() {
 }
 
 int RunLauncher(const std::string& ownPath, const std::vector<std::string>& launcherArguments,
-                std::ostream& errors) {
+                const std::string& launcherTail, std::ostream& errors) {
     // A quit request while unpacking ends the run after its clean-up, not in the middle.
     platform::CatchQuitSignals();
     RecordWindowsVersion();
@@ -176,8 +188,8 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
     }
 
     MakeExecutable(workspace.installer());
-    const int run = RunAndWaitArgv(
-        InstallerArguments(workspace.installer(), ScriptPathFor(ownPath), launcherArguments));
+    const int run = RunAndWait(InstallerCommand(workspace.installer(), ScriptPathFor(ownPath),
+                                                launcherArguments, launcherTail));
     if (run == -1) {
         // A quit request: the installer may still be running from these files.
         return 0;

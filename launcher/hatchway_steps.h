@@ -4,6 +4,8 @@
 // launcher, and remove what was unpacked.
 #pragma once
 
+#include "platform/command_line.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +36,15 @@ std::vector<std::string> InstallerArguments(const std::string& installerPath,
                                             const std::string& scriptPath,
                                             const std::vector<std::string>& launcherArguments);
 
+// The installer's command line in both forms. The arguments are InstallerArguments. The line
+// is the installer's path, " /I:", the script path, one space and `launcherTail` (the
+// launcher's own command line after its name, exactly as it was received); a path with a
+// blank is put in double quotes, so that the installer splits the line where it was meant to.
+platform::CommandLine InstallerCommand(const std::string& installerPath,
+                                       const std::string& scriptPath,
+                                       const std::vector<std::string>& launcherArguments,
+                                       const std::string& launcherTail);
+
 // The path the user started the launcher by, so that a launcher reached through a symbolic
 // link finds INSTALL.BIN and its script beside the link, on the disk it was started from:
 // argv[0] made absolute without resolving links, or, for a bare name, the first executable of
@@ -47,8 +58,10 @@ std::string TemporaryBase();
 
 // Every step from start-up to clean-up; messages (caption and text) go to `errors`. Returns
 // the exit code. The private folder is removed with everything in it once the installer has
-// ended or could not start, and when a quit request arrives before it was started.
+// ended or could not start, and when a quit request arrives before it was started. The
+// launcher's arguments come one by one and as the raw tail of its command line
+// (platform::OwnCommandTail); the host starts the installer with the form it hands on.
 int RunLauncher(const std::string& ownPath, const std::vector<std::string>& launcherArguments,
-                std::ostream& errors);
+                const std::string& launcherTail, std::ostream& errors);
 
 } // namespace qs::hatchway

@@ -1,6 +1,8 @@
-// Starting programs and waiting for them on a POSIX host: the program-start service of the
-// launchers. Start failures come back as the program-start codes below 32.
+// Starting programs and waiting for them: the program-start service of the launchers. Start
+// failures come back as the program-start codes below 32.
 #pragma once
+
+#include "platform/command_line.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +39,9 @@ StartResult StartProgram(const std::vector<std::string>& arguments);
 // The same with settings ("NAME=value") added to the environment the program inherits.
 StartResult StartProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& extraEnvironment);
+// Starts a program from its command line in the form the host hands to programs (see
+// CommandLine): the arguments here, the line as written where programs receive one line.
+StartResult StartProgram(const CommandLine& command);
 
 // Blocks SIGINT, SIGTERM, SIGHUP and SIGCHLD for its lifetime, so a quit request arriving
 // while a started program runs is noticed by WaitForProgram instead of ending the caller.

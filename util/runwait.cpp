@@ -4,6 +4,20 @@
 #include "util/args.h"
 
 namespace qs {
+namespace {
+
+// A command line in both forms. The line starts at the program's token, as the split does: a
+// host that reads the line itself would otherwise take the leading blanks for an empty name.
+platform::CommandLine BothForms(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::size_t start = 0;
+    while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ') {
+        ++start;
+    }
+    return platform::CommandLine{SplitCommandLine(text), std::string(text.substr(start))};
+}
+
+} // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view text) {
     std::vector<std::string> arguments;
@@ -14,10 +28,10 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
     return arguments;
 }
 
-int RunAndWaitArgv(const std::vector<std::string>& arguments, int* exitStatus) {
+int RunAndWait(const platform::CommandLine& command, int* exitStatus) {
     // Blocked before the start, so a quit request cannot end this program in between.
     const platform::QuitSignalGuard guard;
-    const platform::StartResult started = platform::StartProgram(arguments);
+    const platform::StartResult started = platform::StartProgram(command);
     if (!started.ok()) {
         return started.error;
     }
@@ -25,8 +39,12 @@ int RunAndWaitArgv(const std::vector<std::string>& arguments, int* exitStatus) {
     return outcome == platform::WaitOutcome::kEnded ? 0 : -1;
 }
 
+int RunAndWaitArgv(const std::vector<std::string>& arguments, int* exitStatus) {
+    return RunAndWait(platform::CommandLine{arguments, {}}, exitStatus);
+}
+
 int RunAndWait(std::string_view commandLine, int* exitStatus) {
-    return RunAndWaitArgv(SplitCommandLine(commandLine), exitStatus);
+    return RunAndWait(BothForms(commandLine), exitStatus);
 }
 
 int StartWithoutWaitingArgv(const std::vector<std::string>& arguments) {
@@ -34,7 +52,7 @@ int StartWithoutWaitingArgv(const std::vector<std::string>& arguments) {
 }
 
 int StartWithoutWaiting(std::string_view commandLine) {
-    return StartWithoutWaitingArgv(SplitCommandLine(commandLine));
+    return platform::StartProgram(BothForms(commandLine)).error;
 }
 
 } // namespace qs

@@ -2,6 +2,8 @@
 // and go on (the network launcher).
 #pragma once
 
+#include "platform/command_line.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +21,17 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // within a moment of the quit request (a Ctrl+C reaches the whole process group) has ended:
 // 0. The program's own exit
 // status is stored in `exitStatus` when given and the program ended.
+// A host whose programs receive one command line gets `commandLine` exactly as written;
+// elsewhere it is split with SplitCommandLine.
 int RunAndWait(std::string_view commandLine, int* exitStatus = nullptr);
+// The same with the command line in both forms (see platform::CommandLine).
+int RunAndWait(const platform::CommandLine& command, int* exitStatus = nullptr);
 // The same with the arguments given one by one (arguments[0] is the program), so that paths
 // with blanks need no quoting.
 int RunAndWaitArgv(const std::vector<std::string>& arguments, int* exitStatus = nullptr);
 
-// Starts the program without waiting for it: 0, or the start code below 32.
+// Starts the program without waiting for it: 0, or the start code below 32. The command line
+// reaches the host as RunAndWait's does.
 int StartWithoutWaiting(std::string_view commandLine);
 int StartWithoutWaitingArgv(const std::vector<std::string>& arguments);
 

@@ -76,6 +76,21 @@ StartResult StartProgram(const std::vector<std::string>& arguments) {
     return StartProgram(arguments, {});
 }
 
+StartResult StartProgram(const CommandLine& command) {
+    return StartProgram(command.arguments); // programs here receive separate arguments
+}
+
+std::string OwnCommandTail(const std::vector<std::string>& arguments) {
+    std::string tail;
+    for (const std::string& argument : arguments) {
+        if (!tail.empty()) {
+            tail += ' ';
+        }
+        tail += argument;
+    }
+    return tail;
+}
+
 StartResult StartProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& extraEnvironment) {
     StartResult result;

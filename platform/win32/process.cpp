@@ -99,30 +99,25 @@ int StartErrorFromWin32(DWORD error) {
     }
 }
 
-} // namespace
-
-int StartErrorFromErrno(int err, const std::string& /*program*/) {
-    return StartErrorFromWin32(static_cast<DWORD>(err));
-}
-
-StartResult StartProgram(const std::vector<std::string>& arguments) {
-    return StartProgram(arguments, {});
-}
-
-StartResult StartProgram(const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& extraEnvironment) {
+// Starts arguments[0] with `lineText` as its whole command line, or when that is empty with a
+// line built from the arguments.
+StartResult Start(const std::vector<std::string>& arguments, const std::string& lineText,
+                  const std::vector<std::string>& extraEnvironment) {
     StartResult result;
     if (arguments.empty() || arguments.front().empty()) {
         result.error = StartError::kFileNotFound;
         return result;
     }
-    // One command line, as the started program's runtime splits it again.
-    std::wstring line;
-    for (const std::string& argument : arguments) {
-        if (!line.empty()) {
-            line += L' ';
+    // One command line: as written, or built so that the program's runtime splits it back
+    // into the same arguments.
+    std::wstring line = Widen(lineText);
+    if (line.empty()) {
+        for (const std::string& argument : arguments) {
+            if (!line.empty()) {
+                line += L' ';
+            }
+            AppendQuoted(line, Widen(argument));
         }
-        AppendQuoted(line, Widen(argument));
     }
     std::wstring environment;
     if (!extraEnvironment.empty()) {
@@ -149,6 +144,29 @@ StartResult StartProgram(const std::vector<std::string>& arguments,
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
     result.pid = static_cast<ProgramId>(reinterpret_cast<std::intptr_t>(process.hProcess));
     return result;
+}
+
+} // namespace
+
+int StartErrorFromErrno(int err, const std::string& /*program*/) {
+    return StartErrorFromWin32(static_cast<DWORD>(err));
+}
+
+StartResult StartProgram(const std::vector<std::string>& arguments) {
+    return Start(arguments, {}, {});
+}
+
+StartResult StartProgram(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& extraEnvironment) {
+    return Start(arguments, {}, extraEnvironment);
+}
+
+StartResult StartProgram(const CommandLine& command) {
+    return Start(command.arguments, command.line, {});
+}
+
+std::string OwnCommandTail(const std::vector<std::string>& /*arguments*/) {
+    return std::string(CommandTail(Narrow(::GetCommandLineW())));
 }
 
 // Nothing to block on this host: quit requests arrive on their own thread and set the quit

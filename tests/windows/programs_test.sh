@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Windows programs run whole under Wine. Arguments: the emulator, a work folder (made
-# afresh), quill.exe, hatchway.exe, relaypad.exe, the stand-in installer, the example script,
-# and the host build's quill (optional: when it exists, quill.exe's outputs must equal its
+# afresh), quill.exe, hatchway.exe, relaypad.exe, the stand-in installer, the raw starter,
+# the example script, and the host build's quill (optional: when it exists, quill.exe's outputs must equal its
 # outputs byte for byte).
 set -uo pipefail
-wine=$1 work=$2 quill=$3 hatchway=$4 relaypad=$5 standin=$6 example=$7 hostquill=${8:-}
+wine=$1 work=$2 quill=$3 hatchway=$4 relaypad=$5 standin=$6 rawstart=$7 example=$8 hostquill=${9:-}
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check_eq() { # what expected actual
@@ -54,20 +54,34 @@ tempdir="${tempdir//\\//}/Temp"
 leftovers() { find "$WINEPREFIX/drive_c" -maxdepth 7 -name 'tarnwell-*' 2>/dev/null | wc -l; }
 before=$(leftovers)
 log="$work/standin.log"
+setup=$(winpath "disk one/SETUP.EXE")
+script="/I:\"$(winpath "disk one")\\SETUP.INF\"" # quoted: the disk's path has a blank
+# The installer's command line: its temporary path, /I: and the script path, one space, and
+# the launcher's own command-line tail exactly as the launcher received it.
+installer_line() { # what expected-tail
+    local line
+    if [[ ! -f "$log" ]]; then
+        fail "$1: the stand-in installer did not run"
+        return
+    fi
+    line=$(sed -n 1p "$log" | tr -d '\r')
+    rm -f "$log"
+    case "$line" in
+    *"tarnwell-"*"INS"*" $script $2") ;;
+    *) fail "$1: installer command line [$line], wanted [<temp>\\tarnwell-*\\INS* $script $2]" ;;
+    esac
+}
+# Started by Wine with separate arguments: the tail is the line Wine made of them.
 QS_STANDIN_LOG=$(winpath "$log") run "disk one/SETUP.EXE" tail1 "tail two"; status=$?
 check_eq "hatchway exit status" 0 "$status"
-if [[ -f "$log" ]]; then
-    line=$(sed -n 1p "$log" | tr -d '\r')
-    # Each argument reaches the installer's runtime exactly: the /I: argument is quoted whole
-    # when the disk's path has a blank.
-    expected_script="\"/I:$(winpath "disk one")\\SETUP.INF\""
-    case "$line" in
-    *"tarnwell-"*"INS"*" $expected_script tail1 \"tail two\"") ;;
-    *) fail "installer command line: $line (wanted <temp>\\tarnwell-*\\INS* $expected_script tail1 \"tail two\")" ;;
-    esac
-else
-    fail "the stand-in installer did not run"
-fi
+installer_line "arguments from Wine" 'tail1 "tail two"'
+# Started with one line of the caller's own making: every blank and quote passes on as it was.
+for tail in '' '/X' 'tail1   "two  blanks"\"q  ' $'a\tb'; do
+    if [[ -n "$tail" ]]; then line="\"$setup\" $tail"; else line="\"$setup\""; fi
+    QS_STANDIN_LOG=$(winpath "$log") QS_RAW_COMMAND_LINE=$line run "$rawstart"; status=$?
+    check_eq "hatchway exit status for tail [$tail]" 0 "$status"
+    installer_line "raw tail [$tail]" "$tail"
+done
 check_eq "temporary folders left behind" "$before" "$(leftovers)"
 
 mv "disk one/INSTALL.BIN" saved.bin
