@@ -1,4 +1,5 @@
 // quill: the command-line companion of the Quillset editor, for build pipelines.
+#include "platform/terminal.h"
 #include "tools/command.h"
 #include "tools/report.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     using namespace quill;
+    qs::platform::UseBinaryStandardStreams();
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
         PrintOverview(stderr);

@@ -8,4 +8,6 @@ bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) != 0;
 }
 
+void UseBinaryStandardStreams() {}
+
 } // namespace qs::platform
