@@ -2,10 +2,9 @@
 #include "tools/quill_runner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace qs {
@@ -106,8 +105,7 @@ TEST(QuillCheck, NamesEntriesASaveWouldRefuse) {
     EXPECT_EQ(Lines(import.err).size(), 4U) << import.err;
     EXPECT_NE(import.err.find("(a\\tb.dll): the name holds a control character"), std::string::npos)
         << import.err;
-    struct stat info {};
-    EXPECT_NE(stat(out.c_str(), &info), 0);
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(QuillCheck, SummarisesAScriptWithoutProblems) {
@@ -139,7 +137,9 @@ TEST(QuillImportExport, FailuresAndWrongCalls) {
     };
     const std::string missing = dir / "missing.txt";
     test::WriteFile(dir / "readonly.inf", "kept");
-    chmod((dir / "readonly.inf").c_str(), 0444);
+    std::filesystem::permissions(dir / "readonly.inf", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
     const std::vector<Case> cases = {
         {{"check"}, 2, "quill check: missing argument; usage: quill check [--text] SCRIPT"},
         {{"check", "a", "b"}, 2, "quill check: unexpected argument 'b'"},
