@@ -30,6 +30,11 @@ std::string HostFullPath(std::string_view path) {
         return std::string(path);
     }
     full.resize(length);
+    // A directory named with a trailing separator is the same directory without it, as on
+    // POSIX hosts; only a drive's root ("C:\\") keeps its separator.
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) {
+        full.pop_back();
+    }
     return Narrow(full);
 }
 

@@ -4,101 +4,18 @@
 #include "project/project.h"
 #include "project/script_io.h"
 #include "scan/scan.h"
+#include "scan/scan_helpers.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qs {
 namespace {
-
-using testutil::Bytes;
-using testutil::TempDir;
-using testutil::Text;
-using testutil::WriteBytes;
-
-// One file entry as the tests compare it.
-struct Seen {
-    std::string name;
-    std::string source;
-    int directory = 0;
-    int disk = 0;
-    bool archive = false;
-    std::int32_t size = 0;
-    bool operator==(const Seen&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Seen& s) {
-    return out << "{" << s.name << ", " << s.source << ", dir " << s.directory << ", disk "
-               << s.disk << ", archive " << s.archive << ", size " << s.size << "}";
-}
-
-std::vector<Seen> Files(const InstallProject& project) {
-    std::vector<Seen> out;
-    for (const FileEntry& f : project.Files) {
-        out.push_back({f.Name, f.SourceName, f.Directory, f.Disk, f.Archive, f.Size});
-    }
-    return out;
-}
-
-std::vector<std::string> Labels(const InstallProject& project) {
-    std::vector<std::string> out;
-    for (const DiskLabel& d : project.Disks) {
-        out.push_back(d.Label);
-    }
-    return out;
-}
-
-// Writes an archive holding `size` bytes stored as `storedName` at `path`.
-void WriteArchive(const std::string& path, const std::string& storedName, std::size_t size) {
-    ArcvHeader header = MakeArcvHeader();
-    header.StoredName = storedName;
-    ASSERT_EQ(WriteArcvFromMemory(testutil::SampleData(size), header, path, {}).code, 0);
-}
-
-// The usual first disk: own files in the root, an archive, two subdirectories and a bitmap.
-void MakeFirstDisk(const std::string& root) {
-    WriteBytes(root + "/INSTALL.EXE", Bytes(10, 'x'));
-    WriteBytes(root + "/install.inf", Bytes(11, 'x'));
-    WriteBytes(root + "/README.TXT", Bytes(12, 'x'));
-    WriteArchive(root + "/setup.ex_", "SETUP.EXE", 5000);
-    WriteBytes(root + "/fonts/Arial.TTF", Bytes(13, 'x'));
-    WriteBytes(root + "/fonts/second.fon", Bytes(14, 'x'));
-    WriteBytes(root + "/bitmaps/logo.bmp", Bytes(15, 'x'));
-    WriteBytes(root + "/bitmaps/other.bmp", Bytes(16, 'x'));
-    WriteBytes(root + "/Sub/INSTALL.EXE", Bytes(17, 'x'));
-}
-
-// Scans the given disks in one run, as `quill scan` does.
-ScanResult Scan(InstallProject& project, const ScanOptions& options,
-                const std::vector<std::pair<std::string, std::string>>& disks,
-                ScanCallbacks callbacks = {}) {
-    std::size_t next = 0;
-    callbacks.nextDisk = [&](DiskPrompt& prompt) {
-        if (next == disks.size()) {
-            return false;
-        }
-        prompt.label = disks[next].first;
-        prompt.path = disks[next].second;
-        ++next;
-        return true;
-    };
-    return RunScanDisks(project, options, callbacks);
-}
-
-ScanOptions Options(bool exclude = true) {
-    ScanOptions options;
-    options.ExcludeOwnFiles = exclude;
-    return options;
-}
 
 TEST(AddDirectory, NumbersTextsFromOneAndTheEmptyTextZero) {
     std::vector<std::string> list;
@@ -415,14 +332,7 @@ TEST(ScanDisks, ShortFileWithAChunkStartIsAContinuation) {
 // Names that would add, lose or redirect lines of the script are not recorded: each is named,
 // the disk counts as not completely scanned, and what was recorded saves and reads back whole.
 TEST(ScanDisks, HostileNamesAreRefusedAndNamed) {
-    TempDir dir;
-    const std::string disk = dir / "disk";
-    const struct Case {
-        std::string path; // below the disk
-        bool archive;     // an archive with this stored name, else a plain file
-        std::string storedName;
-        const char* reason; // null: recorded
-    } cases[] = {
+    ExpectHostileNamesRefused({
         {"plain.txt", false, "", nullptr},
         {"a[1].txt", false, "", nullptr},
         {"x;y.txt", false, "", nullptr},
@@ -431,11 +341,6 @@ TEST(ScanDisks, HostileNamesAreRefusedAndNamed) {
         {";semi.txt", false, "", "the name begins with \";\""},
         {"a=b.txt", false, "", "the name holds \"=\""},
         {" lead.txt", false, "", "the name begins with a blank"},
-        {"cr\rlf\n[PM ITEMS]\nEvil=0 x.txt", false, "", "the name holds a control character"},
-        {"tab\t.txt", false, "", "the name holds a control character"},
-        {"back\\slash.txt", false, "", "the name holds \"\\\""},
-        {"bad\ndir/f.txt", false, "", "the directory name holds a control character"},
-        {"blank /f.txt", false, "", "the directory name ends in a blank"},
         {"ok dir/f.txt", false, "", nullptr},
         {"good.ar_", true, "GOOD.EXE", nullptr},
         {"up.ar_", true, "..\\..\\WINDOWS\\WIN.INI", "the name stored in the archive is a path"},
@@ -448,49 +353,7 @@ TEST(ScanDisks, HostileNamesAreRefusedAndNamed) {
         {"empty.ar_", true, "", "the name stored in the archive cannot be a key"},
         // The stored name goes into the script, not the archive's own name.
         {"[odd].ar_", true, "ODD.EXE", nullptr},
-    };
-    for (const Case& c : cases) {
-        if (c.archive) {
-            WriteArchive(disk + "/" + c.path, c.storedName, 10);
-        } else {
-            WriteBytes(disk + "/" + c.path, Text("data"));
-        }
-    }
-    std::vector<std::string> refused;
-    std::vector<int> errors;
-    ScanCallbacks callbacks;
-    callbacks.refused = [&](const std::string& path, const std::string& reason) {
-        refused.push_back(path.substr(disk.size() + 1) + ": " + reason);
-    };
-    callbacks.diskError = [&](int, int code) { errors.push_back(code); };
-    InstallProject project;
-    Scan(project, Options(), {{"One", disk}}, callbacks);
-
-    EXPECT_EQ(errors, (std::vector<int>{kScanNamesRefused}));
-    std::vector<std::string> expectedRefused;
-    std::size_t recorded = 0;
-    for (const Case& c : cases) {
-        if (c.reason == nullptr) {
-            ++recorded;
-            continue;
-        }
-        const auto match = std::find_if(refused.begin(), refused.end(), [&](const std::string& r) {
-            return r.rfind(c.path + ": ", 0) == 0;
-        });
-        ASSERT_NE(match, refused.end()) << c.path;
-        EXPECT_NE(match->find(c.reason), std::string::npos) << *match;
-        expectedRefused.push_back(*match);
-    }
-    EXPECT_EQ(refused.size(), expectedRefused.size());
-    EXPECT_EQ(static_cast<std::size_t>(project.Files.Count()), recorded);
-    EXPECT_EQ(project.Directories, (std::vector<std::string>{"ok dir"}));
-
-    // What was recorded is written and read back entry for entry.
-    const test::TempDir out;
-    ASSERT_TRUE(SaveProject(project, out / "scan.txt", false));
-    InstallProject loaded;
-    ASSERT_TRUE(LoadProject(loaded, out / "scan.txt", false));
-    EXPECT_EQ(Files(loaded), Files(project));
+    });
 }
 
 // Values a script cannot hold are not recorded wrapped: the file is named and left out.
@@ -569,100 +432,6 @@ TEST(ScanFileFound, DirectoryNumbersDoNotWrap) {
     EXPECT_EQ(context.refusedFiles, 1);
 }
 
-// A tree deeper than the host's path limit: the file that cannot be reached by its path is
-// named, not passed over in silence, and the disk counts as not scanned completely.
-// The walk opens every file relative to its directory, so a file whose full path is beyond the
-// host's path limit is read like any other.
-TEST(ScanDisks, FileBeyondThePathLimitIsReadThroughItsDirectory) {
-    TempDir dir;
-    WriteBytes(dir / "disk/top.txt", Text("top"));
-    const std::string level(200, 'd');
-    // Each level is reached from the one above, so no call needs the whole path.
-    std::vector<int> levels{::open((dir / "disk").c_str(), O_RDONLY | O_DIRECTORY)};
-    ASSERT_GE(levels.back(), 0);
-    std::string deepPath = dir / "disk";
-    for (int i = 0; i < 25; ++i) { // about 5,000 characters, beyond PATH_MAX
-        ASSERT_EQ(::mkdirat(levels.back(), level.c_str(), 0755), 0);
-        levels.push_back(::openat(levels.back(), level.c_str(), O_RDONLY | O_DIRECTORY));
-        ASSERT_GE(levels.back(), 0);
-        deepPath += "/" + level;
-    }
-    const int file = ::openat(levels.back(), "deep.txt", O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(file, 0);
-    ASSERT_EQ(::write(file, "x", 1), 1);
-    ::close(file);
-    // Taken down from the bottom when the test ends.
-    struct Cleanup {
-        std::vector<int>& fds;
-        const std::string& name;
-        ~Cleanup() {
-            ::unlinkat(fds.back(), "deep.txt", 0);
-            for (std::size_t i = fds.size() - 1; i > 0; --i) {
-                ::close(fds[i]);
-                ::unlinkat(fds[i - 1], name.c_str(), AT_REMOVEDIR);
-            }
-            ::close(fds.front());
-        }
-    } cleanup{levels, level};
-
-    std::vector<std::string> refused;
-    std::vector<int> errors;
-    ScanCallbacks callbacks;
-    callbacks.refused = [&](const std::string& path, const std::string&) {
-        refused.push_back(path);
-    };
-    callbacks.diskError = [&](int, int code) { errors.push_back(code); };
-    InstallProject project;
-    Scan(project, Options(), {{"One", dir / "disk"}}, callbacks);
-    EXPECT_TRUE(refused.empty());
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Files(project), (std::vector<Seen>{{"deep.txt", "deep.txt", 1, 0, false, 1},
-                                                 {"top.txt", "top.txt", 0, 0, false, 3}}));
-}
-
-// A file the archive probe cannot read is not recorded as a plain file of its raw size.
-TEST(ScanDisks, UnreadableFileIsRefusedNotRecordedAsPlain) {
-    TempDir dir;
-    WriteBytes(dir / "disk/ok.txt", Text("ok"));
-    WriteArchive(dir / "disk/setup.ex_", "SETUP.EXE", 100);
-    ASSERT_EQ(::chmod((dir / "disk/setup.ex_").c_str(), 0), 0);
-    const auto scan = [&dir] {
-        std::vector<std::string> refused;
-        ScanCallbacks callbacks;
-        callbacks.refused = [&](const std::string& path, const std::string& reason) {
-            refused.push_back(path + ": " + reason);
-        };
-        InstallProject project;
-        Scan(project, Options(), {{"One", dir / "disk"}}, callbacks);
-        const bool right =
-            refused == std::vector<std::string>{dir / "disk/setup.ex_" +
-                                                ": the file cannot be read (access denied)"} &&
-            Files(project) == std::vector<Seen>{{"ok.txt", "ok.txt", 0, 0, false, 2}};
-        std::fprintf(stderr, "%zu refused, %d recorded\n", refused.size(), project.Files.Count());
-        return right;
-    };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(scan());
-        return;
-    }
-    // Root reads every file, so the scan runs in a child that has become an unprivileged user
-    // (the usual "nobody"); the tree is handed to that user first.
-    constexpr uid_t kNobody = 65534;
-    for (const std::string& path :
-         {dir.path(), dir / "disk", dir / "disk/setup.ex_", dir / "disk/ok.txt"}) {
-        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
-    }
-    EXPECT_EXIT(
-        {
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                std::fprintf(stderr, "cannot become an unprivileged user\n");
-                std::_Exit(2);
-            }
-            std::_Exit(scan() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "1 refused, 1 recorded");
-}
-
 TEST(ScanDisks, CancelStopsAfterTheCurrentFileAndKeepsWhatWasRecorded) {
     TempDir dir;
     MakeFirstDisk(dir / "disk1");
@@ -735,11 +504,15 @@ TEST(ScanDisks, PromptsOfferTheOldLabelsAndTheLastPlace) {
     EXPECT_EQ(prompts[2].label, "");
     EXPECT_EQ(prompts[3].label, "");
     EXPECT_EQ(prompts[0].path, "/start/here");
-    EXPECT_EQ(prompts[1].path, dir / "a"); // expanded, without the trailing separator
-    EXPECT_EQ(prompts[2].path, dir / "missing");
+    // Expanded, in the host's separators, without the trailing separator.
+    const auto hostPath = [](const std::string& path) {
+        return std::filesystem::path(path).make_preferred().string();
+    };
+    EXPECT_EQ(prompts[1].path, hostPath(dir / "a"));
+    EXPECT_EQ(prompts[2].path, hostPath(dir / "missing"));
     EXPECT_EQ(prompts[3].diskNumber, 3);
     EXPECT_EQ(errors, (std::vector<int>{1003})); // the missing place is disk 1, path not found
-    EXPECT_EQ(result.scanPath, dir / "b");
+    EXPECT_EQ(result.scanPath, hostPath(dir / "b"));
     EXPECT_EQ(result.disksScanned, 3);
     EXPECT_EQ(Labels(project), (std::vector<std::string>{"First", "Second", "Third"}));
     EXPECT_EQ(Files(project), (std::vector<Seen>{{"one.txt", "one.txt", 0, 0, false, 1},

@@ -1,0 +1,130 @@
+// `quill scan` on trees only a POSIX host can make: names with control characters, a directory
+// an unprivileged user cannot read.
+#include "archive/archive_helpers.h"
+#include "project/project.h"
+#include "project/script_io.h"
+#include "tools/quill_runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using test::ReadFile;
+using testutil::TempDir;
+using testutil::Text;
+using testutil::WriteBytes;
+
+// Exit status of quill with the arguments; its standard error is kept in the file `err`.
+int Quill(const std::vector<std::string>& args, const std::string& err) {
+    const quilltest::Outcome run =
+        quilltest::RunQuill(std::filesystem::path(err).parent_path().string(), args);
+    test::WriteFile(err, run.err);
+    return run.status;
+}
+
+// The words of several parts of a command line, in order.
+std::vector<std::string> Args(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> args;
+    for (const auto& part : parts) {
+        args.insert(args.end(), part.begin(), part.end());
+    }
+    return args;
+}
+
+class QuillScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(quilltest::kQuill)) {
+            GTEST_SKIP() << "quill is not built";
+        }
+        WriteBytes(dir_ / "d1/INSTALL.EXE", Text("own"));
+        WriteBytes(dir_ / "d1/readme.txt", Text("hello"));
+        WriteBytes(dir_ / "d1/Fonts/a.ttf", Text("font"));
+    }
+    TempDir dir_;
+};
+
+// A directory the scan cannot read is named before its disk's failure (run as an unprivileged
+// user, as root reads every directory).
+TEST_F(QuillScan, UnreadableDirectoryIsNamed) {
+    WriteBytes(dir_ / "d3/a.txt", Text("a"));
+    WriteBytes(dir_ / "d3/locked/b.txt", Text("b"));
+    ASSERT_EQ(::chmod((dir_ / "d3/locked").c_str(), 0), 0);
+    const std::vector<std::string> command = {"scan",   "--disk", "A=" + dir_ / "d3",
+                                              "--text", "-o",     dir_ / "out3.txt"};
+    const auto run = [&] {
+        const int status = Quill(command, dir_ / "err3");
+        const std::string err = ReadFile(dir_ / "err3");
+        std::fprintf(stderr, "status %d\n%s", status, err.c_str());
+        return status == 1 &&
+               err.find(dir_ / "d3/locked" + ": a directory that cannot be read\n") !=
+                   std::string::npos &&
+               err.find(dir_ / "d3" + ": access denied") != std::string::npos;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(run());
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const std::string& path : {dir_.path(), dir_ / "d3", dir_ / "d3/a.txt", dir_ / "d3/locked",
+                                    dir_ / "d3/locked/b.txt"}) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+    EXPECT_EXIT(
+        {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+                std::fprintf(stderr, "cannot become an unprivileged user\n");
+                std::_Exit(2);
+            }
+            std::_Exit(run() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "status 1");
+}
+
+// Files whose names would not survive in the script are named and left out; the scan fails
+// (and writes nothing) unless the caller accepts that. A control character in a file name is
+// the worst of them; only a POSIX file system holds one.
+TEST_F(QuillScan, HostileNamesAreNamedAndFailTheScanUnlessSkipped) {
+    WriteBytes(dir_ / "d1/[x].txt", Text("x"));
+    WriteBytes(dir_ / "d1/evil\r\n[PM ITEMS].txt", Text("y"));
+    const std::vector<std::string> disk = {"--disk", "Disk 1=" + dir_ / "d1"};
+    const struct {
+        const char* option;
+        int status;
+    } cases[] = {{nullptr, 1}, {"--skip-bad-names", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option != nullptr ? c.option : "no option");
+        const std::string out = dir_ / "hostile.txt";
+        std::vector<std::string> option;
+        if (c.option != nullptr) {
+            option.emplace_back(c.option);
+        }
+        EXPECT_EQ(Quill(Args({{"scan"}, disk, option, {"--text", "-o", out}}), dir_ / "err"),
+                  c.status);
+        const std::string err = ReadFile(dir_ / "err");
+        EXPECT_NE(err.find("d1/[x].txt: the name begins with \"[\""), std::string::npos) << err;
+        EXPECT_NE(err.find("d1/evil\\r\\n[PM ITEMS].txt: the name holds a control"),
+                  std::string::npos)
+            << err;
+        if (c.status != 0) {
+            // A disk with files left out is not complete: nothing is written.
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        InstallProject project;
+        ASSERT_TRUE(LoadProject(project, out, false));
+        EXPECT_EQ(project.Files.Count(), 2); // readme.txt and fonts\a.ttf
+    }
+}
+
+} // namespace
+} // namespace qs
