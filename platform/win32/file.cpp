@@ -109,6 +109,12 @@ private:
     SECURITY_ATTRIBUTES attributes_{};
 };
 
+// A read or write refused on an open handle was refused because of the way the handle was
+// opened (reading a write-only handle, say): the handle is wrong for the call, as on POSIX hosts.
+std::uint16_t HandleIoError(DWORD error) {
+    return error == ERROR_ACCESS_DENIED ? 6 : DosErrorFromWin32(error);
+}
+
 } // namespace
 
 HostResult HostOpen(const char* path, int mode) {
@@ -226,7 +232,7 @@ HostResult HostRead(int fd, void* buffer, std::size_t count) {
             if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
                 break; // the writer is gone: the end of the data
             }
-            return HostResult{-1, DosErrorFromWin32(error)};
+            return HostResult{-1, HandleIoError(error)};
         }
         if (got == 0) {
             break; // end of file
@@ -255,7 +261,7 @@ HostResult HostReadOnce(int fd, void* buffer, std::size_t count) {
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
             return Done(0);
         }
-        return HostResult{-1, DosErrorFromWin32(error)};
+        return HostResult{-1, HandleIoError(error)};
     }
     return Done(got);
 }
@@ -271,7 +277,7 @@ HostResult HostWrite(int fd, const void* buffer, std::size_t count) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1U << 30));
         DWORD put = 0;
         if (!::WriteFile(handle, bytes + done, chunk, &put, nullptr)) {
-            return done > 0 ? HostResult{-1, 39} : Failed();
+            return done > 0 ? HostResult{-1, 39} : HostResult{-1, HandleIoError(::GetLastError())};
         }
         if (put == 0) {
             return HostResult{-1, 39}; // no progress: the medium is full

@@ -3,6 +3,7 @@
 #include "archive/archive_helpers.h"
 #include "project/project.h"
 #include "project/script_io.h"
+#include "scan/quill_scan_fixture.h"
 #include "tools/quill_runner.h"
 
 #include <cstdio>
@@ -22,36 +23,6 @@ using test::ReadFile;
 using testutil::TempDir;
 using testutil::Text;
 using testutil::WriteBytes;
-
-// Exit status of quill with the arguments; its standard error is kept in the file `err`.
-int Quill(const std::vector<std::string>& args, const std::string& err) {
-    const quilltest::Outcome run =
-        quilltest::RunQuill(std::filesystem::path(err).parent_path().string(), args);
-    test::WriteFile(err, run.err);
-    return run.status;
-}
-
-// The words of several parts of a command line, in order.
-std::vector<std::string> Args(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> args;
-    for (const auto& part : parts) {
-        args.insert(args.end(), part.begin(), part.end());
-    }
-    return args;
-}
-
-class QuillScan : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(quilltest::kQuill)) {
-            GTEST_SKIP() << "quill is not built";
-        }
-        WriteBytes(dir_ / "d1/INSTALL.EXE", Text("own"));
-        WriteBytes(dir_ / "d1/readme.txt", Text("hello"));
-        WriteBytes(dir_ / "d1/Fonts/a.ttf", Text("font"));
-    }
-    TempDir dir_;
-};
 
 // A directory the scan cannot read is named before its disk's failure (run as an unprivileged
 // user, as root reads every directory).

@@ -3,6 +3,7 @@
 #include "archive/arcv_writer.h"
 #include "project/project.h"
 #include "project/script_io.h"
+#include "scan/quill_scan_fixture.h"
 #include "tools/quill_runner.h"
 
 #include <filesystem>
@@ -18,42 +19,6 @@ using test::ReadFile;
 using testutil::TempDir;
 using testutil::Text;
 using testutil::WriteBytes;
-
-// The words of several parts of a command line, in order.
-std::vector<std::string> Args(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> args;
-    for (const auto& part : parts) {
-        args.insert(args.end(), part.begin(), part.end());
-    }
-    return args;
-}
-
-// Exit status of quill with the arguments; its standard error is kept in the file `err`.
-int Quill(const std::vector<std::string>& args, const std::string& err) {
-    const quilltest::Outcome run =
-        quilltest::RunQuill(std::filesystem::path(err).parent_path().string(), args);
-    test::WriteFile(err, run.err);
-    return run.status;
-}
-
-class QuillScan : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(quilltest::kQuill)) {
-            GTEST_SKIP() << "quill is not built";
-        }
-        WriteBytes(dir_ / "d1/INSTALL.EXE", Text("own"));
-        WriteBytes(dir_ / "d1/readme.txt", Text("hello"));
-        WriteBytes(dir_ / "d1/Fonts/a.ttf", Text("font"));
-        ArcvHeader header = MakeArcvHeader();
-        header.StoredName = "SETUP.EXE";
-        std::filesystem::create_directories(dir_ / "d2");
-        ASSERT_EQ(
-            WriteArcvFromMemory(testutil::SampleData(700), header, dir_ / "d2/setup.ex_", {}).code,
-            0);
-    }
-    TempDir dir_;
-};
 
 TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
     const std::vector<std::string> disks = {"--disk", "Disk 1=" + dir_ / "d1", "--disk",

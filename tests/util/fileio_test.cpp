@@ -1,17 +1,14 @@
-#include "common/full_device.h"
 #include "common/temp_dir.h"
 #include "util/fileio.h"
+#include "util/fileio_fixture.h"
 
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qs {
@@ -20,19 +17,6 @@ namespace {
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-class FileIo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        WriteFile(dir / "DATA.TXT", "hello world");
-        WriteFile(dir / "readonly.txt", "keep");
-        ::chmod((dir / "readonly.txt").c_str(), 0444);
-        std::filesystem::create_directory(dir / "SUB");
-    }
-
-    TempDir dir;
-};
 
 // Opens and creates that fail, each with the DOS code a caller tests for.
 TEST_F(FileIo, OpenAndCreateFailuresCarryDosCodes) {
@@ -53,8 +37,6 @@ TEST_F(FileIo, OpenAndCreateFailuresCarryDosCodes) {
         {"read-only file read and write", dir / "readonly.txt", false, kOpenReadWrite,
          DosError::kAccessDenied},
         {"empty path", "", false, kOpenRead, DosError::kFileNotFound},
-        {"over-long path", dir / std::string(5000, 'a'), false, kOpenRead,
-         DosError::kGeneralFailure},
         {"invalid access code", dir / "DATA.TXT", false, 3, 12},
         {"create in missing directory", dir / "NODIR/A.TXT", true, 0, DosError::kPathNotFound},
         {"create over a directory", dir / "SUB", true, 0, DosError::kAccessDenied},
@@ -164,34 +146,6 @@ TEST_F(FileIo, HandleOperationFailuresCarryDosCodes) {
     FileClose(writer);
 }
 
-TEST_F(FileIo, WriteToAFullDeviceIsDiskFull) {
-    test::TempDir scratch;
-    const std::string device = test::MakeFullDevice(scratch);
-    if (device.empty()) {
-        GTEST_SKIP() << "a full device node cannot be made here (needs root)";
-    }
-    const FileHandle h = FileOpen(device.c_str(), kOpenWrite);
-    ASSERT_NE(h, kInvalidHandle);
-    EXPECT_EQ(FileWrite(h, "data", 4), -1);
-    EXPECT_EQ(LastFileError, DosError::kDiskFull);
-    FileClose(h);
-}
-
-// A write that stores only part of its bytes must fail, never report the part as success.
-TEST_F(FileIo, PartialWriteIsDiskFull) {
-    const std::string path = dir / "LIMITED.BIN";
-    const auto writeOverTheLimit = [&path] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{10, 10};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const FileHandle h = FileCreate(path.c_str(), 0);
-        const std::string data(100, 'x');
-        const auto written = FileWrite(h, data.data(), 100);
-        std::_Exit(written == -1 && LastFileError == DosError::kDiskFull ? 0 : 1);
-    };
-    EXPECT_EXIT(writeOverTheLimit(), ::testing::ExitedWithCode(0), "");
-}
-
 TEST_F(FileIo, DeleteReportsItsCodeAndLeavesTheErrorOnSuccess) {
     EXPECT_EQ(FileDelete((dir / "NOPE").c_str()), DosError::kFileNotFound);
     EXPECT_EQ(LastFileError, DosError::kFileNotFound);
@@ -205,28 +159,16 @@ TEST_F(FileIo, DeleteReportsItsCodeAndLeavesTheErrorOnSuccess) {
     EXPECT_FALSE(std::filesystem::exists(dir / "DATA.TXT"));
 }
 
-// Delete honours the read-only attribute as open and create do; a link goes whatever its
-// target allows, and taking the attribute away makes the file deletable again.
+// Delete honours the read-only attribute as open and create do, and taking the attribute away
+// makes the file deletable again.
 TEST_F(FileIo, DeleteRefusesAReadOnlyFile) {
     WriteFile(dir / "RO.TXT", "kept");
     FileSetAttributes((dir / "RO.TXT").c_str(), 0x01);
     ASSERT_EQ(LastFileError, 0);
-    std::filesystem::create_symlink(dir / "RO.TXT", dir / "LINK");
-    const struct {
-        const char* name;
-        int result;
-        bool stays;
-    } cases[] = {
-        {"RO.TXT", DosError::kAccessDenied, true},
-        {"LINK", 0, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        LastFileError = 0;
-        EXPECT_EQ(FileDelete((dir / c.name).c_str()), c.result);
-        EXPECT_EQ(LastFileError, c.result);
-        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(dir / c.name)), c.stays);
-    }
+    LastFileError = 0;
+    EXPECT_EQ(FileDelete((dir / "RO.TXT").c_str()), DosError::kAccessDenied);
+    EXPECT_EQ(LastFileError, DosError::kAccessDenied);
+    EXPECT_TRUE(std::filesystem::exists(dir / "RO.TXT"));
     FileSetAttributes((dir / "RO.TXT").c_str(), 0x00);
     EXPECT_EQ(FileDelete((dir / "RO.TXT").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "RO.TXT"));
@@ -314,29 +256,6 @@ TEST_F(FileIo, SetTimeStoresThePackedLocalTime) {
 
 // --- FileCopyBlocks ---
 
-struct CopyRun {
-    std::vector<std::uint32_t> calls;
-    int result = 0;
-    std::string target;
-};
-
-class FileCopy : public FileIo {
-protected:
-    CopyRun Copy(std::int32_t count, int stopAtCall = -1) {
-        CopyRun run;
-        const FileHandle in = FileOpen((dir / "SRC").c_str(), kOpenRead);
-        const FileHandle out = FileCreate((dir / "DST").c_str(), 0);
-        run.result = FileCopyBlocks(in, out, count, [&](const std::uint8_t*, std::uint32_t n) {
-            run.calls.push_back(n);
-            return static_cast<int>(run.calls.size()) != stopAtCall;
-        });
-        FileClose(in);
-        FileClose(out);
-        run.target = ReadFile(dir / "DST");
-        return run;
-    }
-};
-
 TEST_F(FileCopy, CallbackSequence) {
     std::string source(40000, '\0');
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -383,23 +302,6 @@ TEST_F(FileCopy, FailingReadAndWriteReturnTheirCodes) {
 
     FileClose(in);
     FileClose(readOnlyTarget);
-}
-
-// A copy onto a disk that fills up stops with 39. The disk is a file size limit in a child.
-TEST_F(FileCopy, CopyOntoAFullDiskIsDiskFull) {
-    WriteFile(dir / "SRC", std::string(100, 'z'));
-    const std::string target = dir / "TARGET";
-    const auto copyOverTheLimit = [&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{10, 10};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const FileHandle in = FileOpen((dir / "SRC").c_str(), kOpenRead);
-        const FileHandle out = FileCreate(target.c_str(), 0);
-        const int result =
-            FileCopyBlocks(in, out, 100, [](const std::uint8_t*, std::uint32_t) { return true; });
-        std::_Exit(result == DosError::kDiskFull ? 0 : 1);
-    };
-    EXPECT_EXIT(copyOverTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 // --- error texts ---

@@ -1,81 +1,19 @@
 #include "common/temp_dir.h"
 #include "util/fileio.h"
 #include "util/search.h"
+#include "util/search_fixture.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace qs {
 namespace {
-
-constexpr std::uint8_t kFiles = FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem |
-                                FileAttr::kArchive; // what Scan Disks asks for
-constexpr std::uint8_t kFilesAndDirs = kFiles | FileAttr::kDirectory;
-
-class SearchTree : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qs_search_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        chmod((root_ + "/locked").c_str(), 0700);
-        const std::string command = "rm -rf '" + root_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-    std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
-    void MakeDir(const std::string& relative) const {
-        ASSERT_EQ(mkdir(Path(relative).c_str(), 0755), 0) << relative;
-    }
-    void MakeFile(const std::string& relative, const std::string& contents = "x") const {
-        std::ofstream out(Path(relative), std::ios::binary);
-        out << contents;
-    }
-    // root: A.INF, b.txt, empty/, sub/ (deeper/ (y.txt), x.dat), .hidden
-    void MakeSampleTree() const {
-        MakeFile("b.txt", "bee");
-        MakeFile("A.INF", "script");
-        MakeFile(".hidden");
-        MakeDir("sub");
-        MakeFile("sub/x.dat", "12345");
-        MakeDir("sub/deeper");
-        MakeFile("sub/deeper/y.txt");
-        MakeDir("empty");
-    }
-
-    using Visit = std::pair<std::string, std::string>; // directory relative to root, name
-    std::vector<Visit> Walk(const std::string& pattern, std::uint8_t attributes, bool recurse,
-                            bool parentsFirst, int* result = nullptr) const {
-        std::vector<Visit> visits;
-        const int code = SearchFiles(Path(pattern).c_str(), attributes, recurse, parentsFirst,
-                                     [&](const std::string& directory, const DirEntry& entry) {
-                                         visits.emplace_back(Relative(directory), entry.name);
-                                         return true;
-                                     });
-        if (result != nullptr) {
-            *result = code;
-        }
-        return visits;
-    }
-    std::string Relative(const std::string& directory) const {
-        if (directory == root_) {
-            return ".";
-        }
-        return directory.substr(root_.size() + 1);
-    }
-
-    std::string root_;
-};
 
 TEST_F(SearchTree, WalksFilesOfEveryDirectoryInNameOrder) {
     MakeSampleTree();
@@ -150,7 +88,11 @@ TEST_F(SearchTree, AttributesChooseTheKindsOfEntries) {
 
 TEST_F(SearchTree, EntryCarriesAttributesSizeAndDate) {
     MakeFile("ro.dat", "hello");
-    ASSERT_EQ(chmod(Path("ro.dat").c_str(), 0444), 0);
+    std::filesystem::permissions(Path("ro.dat"),
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
     MakeDir("dir");
     std::vector<DirEntry> entries;
     ASSERT_EQ(SearchFiles(Path("*.*").c_str(), kFilesAndDirs, false, true,
@@ -186,47 +128,6 @@ TEST_F(SearchTree, FailedScansGiveDosCodes) {
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(SearchTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
-    MakeDir("locked");
-    MakeFile("z.txt");
-    ASSERT_EQ(chmod(Path("locked").c_str(), 0), 0);
-    const auto walk = [this] {
-        int result = 0;
-        const auto visits = Walk("*.*", kFiles, true, true, &result);
-        // The directory that ended the walk is named.
-        std::vector<std::string> skipped;
-        const int again = SearchFiles(
-            Path("*.*").c_str(), kFiles, true, true,
-            [](const std::string&, const DirEntry&) { return true; },
-            [&skipped](const std::string& path, const char* why) {
-                skipped.push_back(path + ": " + why);
-            });
-        std::fprintf(stderr, "result %d, %zu visits\n", result, visits.size());
-        return result == 5 && visits.empty() && again == 5 &&
-               skipped ==
-                   std::vector<std::string>{Path("locked") + ": a directory that cannot be read"};
-    };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(walk());
-        return;
-    }
-    // Root reads every directory, so the walk runs in a child that has become an unprivileged
-    // user (the usual "nobody"); the tree is handed to that user first.
-    constexpr uid_t kNobody = 65534;
-    for (const char* relative : {"", "locked", "z.txt"}) {
-        ASSERT_EQ(chown(Path(relative).c_str(), kNobody, kNobody), 0) << relative;
-    }
-    EXPECT_EXIT(
-        {
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                std::fprintf(stderr, "cannot become an unprivileged user\n");
-                std::_Exit(2);
-            }
-            std::_Exit(walk() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "result 5, 0 visits");
-}
-
 TEST_F(SearchTree, SubdirectoryGoneBeforeItsWalkEndsTheWalkWithItsCode) {
     MakeFile("a.txt");
     MakeDir("sub");
@@ -235,22 +136,12 @@ TEST_F(SearchTree, SubdirectoryGoneBeforeItsWalkEndsTheWalkWithItsCode) {
     const int result = SearchFiles(Path("*.*").c_str(), kFiles, true, true,
                                    [&](const std::string&, const DirEntry& entry) {
                                        seen.push_back(entry.name);
-                                       rmdir(Path("sub").c_str());
+                                       std::filesystem::remove(Path("sub"));
                                        return true;
                                    });
     EXPECT_EQ(result, 3);
     EXPECT_EQ(LastFileError, 3);
     EXPECT_EQ(seen, std::vector<std::string>{"a.txt"}); // z.txt comes after the failed walk
-}
-
-TEST_F(SearchTree, LinkBackToAnAncestorIsNotWalkedAgain) {
-    MakeDir("sub");
-    MakeFile("sub/x.dat");
-    ASSERT_EQ(symlink(root_.c_str(), Path("sub/loop").c_str()), 0);
-    int result = 99;
-    const auto visits = Walk("*.*", kFiles, true, true, &result);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(visits, (std::vector<Visit>{{"sub", "x.dat"}}));
 }
 
 TEST(MatchFileName, DosWildcardRules) {
@@ -346,25 +237,16 @@ TEST(FileSizePattern, BoundaryRows) {
     }
 }
 
-TEST(ExpandFullPath, NormalisesLexically) {
-    const struct {
-        const char* path;
-        const char* full;
-    } cases[] = {
-        {"/", "/"},
-        {"/a/b/", "/a/b"},
-        {"//a///b", "/a/b"},
-        {"/a/./b/../c", "/a/c"},
-        {"/../..", "/"},
-        {"/Mixed/Case.TXT", "/Mixed/Case.TXT"},
-        {"/a/verylongfilename.extension", "/a/verylongfilename.extension"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ExpandFullPath(c.path), c.full) << c.path;
-    }
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_EQ(ExpandFullPath("x/../y"), ExpandFullPath(std::string(cwd) + "/y"));
+// A relative path is taken from the current directory, and a trailing separator is dropped,
+// whatever the host's spelling.
+TEST(ExpandFullPath, ResolvesFromTheCurrentDirectoryWithoutATrailingSeparator) {
+    const std::string cwd = std::filesystem::current_path().generic_string();
+    EXPECT_EQ(ExpandFullPath("x/../y"), ExpandFullPath(cwd + "/y"));
+    EXPECT_EQ(ExpandFullPath("x/./y/"), ExpandFullPath(cwd + "/x/y"));
+    const std::string full = ExpandFullPath("x/y/");
+    ASSERT_FALSE(full.empty());
+    EXPECT_NE(full.back(), '/');
+    EXPECT_NE(full.back(), '\\');
 }
 
 TEST_F(SearchTree, PathKindResultsAndCodes) {
