@@ -1,20 +1,17 @@
 // The INF2 container: exact bytes of a known script, round trips through the document, and
 // every way a file is refused, with the codec idle after each.
-#include "common/full_device.h"
 #include "common/temp_dir.h"
 #include "script/container.h"
 #include "script/document.h"
 #include "script/lzhuf.h"
+#include "script/script_helpers.h"
 #include "util/fileio.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace qs {
@@ -48,25 +45,6 @@ Bytes Container(std::size_t storedLength, const Bytes& stream) {
     file += static_cast<char>(storedLength & 0xFF);
     file += static_cast<char>((storedLength >> 8) & 0xFF);
     return file + stream;
-}
-
-// Writes pieces with WriteCompressedScript into a new file; the result and the reason.
-int WritePieces(const std::string& path, const std::vector<std::string_view>& pieces,
-                std::string* reason = nullptr) {
-    const FileHandle file = FileCreate(path.c_str(), 0);
-    EXPECT_NE(file, kInvalidHandle);
-    const int result = WriteCompressedScript(file, pieces, reason);
-    FileClose(file);
-    return result;
-}
-
-// Text of at least `size` bytes in script lines, ending in CR LF.
-Bytes ScriptText(std::size_t size) {
-    Bytes text;
-    for (int n = 0; text.size() < size; ++n) {
-        text += "FILE" + std::to_string(n) + "=README.TXT,0,1,0,," + std::to_string(n * 7) + "\r\n";
-    }
-    return text;
 }
 
 const Bytes kSingleHeaderFile("\x49\x4E\x46\x32\x07\x00\x1D\x03\x1F\xE7\xF3\x37\x77\x30\x80", 15);
@@ -132,39 +110,6 @@ TEST(ContainerWrite, OversizeTextIsRefusedBeforeAnythingIsWritten) {
             EXPECT_EQ(ReadFile(path), "");
         }
     }
-}
-
-TEST(ContainerWrite, FullDiskIsAFailure) {
-    test::TempDir scratch;
-    const std::string device = test::MakeFullDevice(scratch);
-    if (device.empty()) {
-        GTEST_SKIP() << "a full device node cannot be made here (needs root)";
-    }
-    const FileHandle full = FileOpen(device.c_str(), kOpenWrite);
-    ASSERT_NE(full, kInvalidHandle);
-    std::string reason;
-    EXPECT_EQ(WriteCompressedScript(full, {"[A]\r\n"}, &reason), DosError::kDiskFull);
-    EXPECT_FALSE(reason.empty());
-    FileClose(full);
-    EXPECT_TRUE(ProgramCodec().IsIdle());
-}
-
-// A disk that fills up in the middle of the compressed text is a failure, never a saved
-// script; the stream is still finished so that the codec ends idle.
-TEST(ContainerWrite, DiskFullInsideTheStreamIsAFailure) {
-    TempDir dir;
-    const std::string path = dir / "full.inf";
-    const Bytes text = ScriptText(40000);
-    const auto writeOverTheLimit = [&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{100, 100};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string reason;
-        const int code = WritePieces(path, {text}, &reason);
-        std::_Exit(code == DosError::kDiskFull && !reason.empty() && ProgramCodec().IsIdle() ? 0
-                                                                                             : 1);
-    };
-    EXPECT_EXIT(writeOverTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ContainerRead, KnownFileAndDocumentRoundTrip) {

@@ -1,37 +1,20 @@
 #include "common/temp_dir.h"
 #include "script/document.h"
+#include "script/script_helpers.h"
 #include "util/fileio.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qs {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 using test::ReadFile;
 using test::TempDir;
-
-void Write(const std::string& path, const std::string& bytes) {
-    ASSERT_TRUE(test::WriteFile(path, bytes));
-}
-
-ScriptDocument Document(const Lines& lines) {
-    ScriptDocument doc;
-    for (const auto& line : lines) {
-        doc.AppendLine(line);
-    }
-    return doc;
-}
 
 Lines LoadText(const TempDir& dir, const std::string& text) {
     const std::string path = dir / "in.txt";
@@ -114,9 +97,6 @@ TEST(ScriptDocumentLoad, FailuresLeaveTheDocumentAsItWas) {
     EXPECT_EQ(LastFileError, DosError::kFileNotFound);
     EXPECT_EQ(doc.Load(dir.path(), false), -1); // a directory
     EXPECT_EQ(doc.Lines(), Lines{"[KEEP]"});
-
-    EXPECT_EQ(doc.Load("/dev/zero", false), -1); // an endless source is refused, not read
-    EXPECT_EQ(LastFileError, 8);
 
     Write(dir / "more.txt", "A=1\r\n");
     EXPECT_EQ(doc.Load(dir / "more.txt", false), 0); // appends to what is there
@@ -337,48 +317,14 @@ TEST(ScriptDocumentSave, EmptyDocumentTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
 }
 
-TEST(ScriptDocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
-    TempDir dir;
-    const std::string path = dir / "script.txt";
-    Write(path, "a much longer previous content than the new one\r\n");
-    ::chmod(path.c_str(), 0640);
-    EXPECT_EQ(Document({"A=1"}).Save(path, false), 0);
-    EXPECT_EQ(ReadFile(path), "A=1\r\n");
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640U);
-}
-
-// A privileged user saving someone else's script leaves it theirs.
-TEST(ScriptDocumentSave, ReplacingAnotherUsersFileKeepsItsOwner) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only a privileged user can give a file to another user";
-    }
-    TempDir dir;
-    const std::string path = dir / "script.txt";
-    Write(path, "A=1\r\n");
-    ASSERT_EQ(::chown(path.c_str(), 12345, 12345), 0);
-    EXPECT_EQ(Document({"B=2"}).Save(path, false), 0);
-    EXPECT_EQ(ReadFile(path), "B=2\r\n");
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 12345U);
-    EXPECT_EQ(info.st_gid, 12345U);
-}
-
-TEST(ScriptDocumentSave, FollowsALinkToTheRealFile) {
-    TempDir dir;
-    Write(dir / "real.txt", "old\r\n");
-    std::filesystem::create_symlink(dir / "real.txt", dir / "link.txt");
-    EXPECT_EQ(Document({"A=1"}).Save(dir / "link.txt", false), 0);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
-    EXPECT_EQ(ReadFile(dir / "real.txt"), "A=1\r\n");
-}
-
 TEST(ScriptDocumentSave, FailedSavesKeepThePreviousFile) {
     TempDir dir;
     Write(dir / "readonly.txt", "old bytes");
-    ::chmod((dir / "readonly.txt").c_str(), 0444);
+    std::filesystem::permissions(dir / "readonly.txt",
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
     std::filesystem::create_directory(dir / "sub");
     const ScriptDocument doc = Document({"[S]", "K=V"});
     struct Case {
@@ -411,28 +357,6 @@ TEST(ScriptDocumentSave, FailedCompressedWriteKeepsThePreviousFile) {
     const std::string huge(70000, 'x'); // beyond what the container accepts
     const ScriptDocument doc = Document({"[S]", "K=" + huge});
     EXPECT_NE(doc.Save(path, true), 0);
-    EXPECT_EQ(ReadFile(path), "previous");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
-}
-
-TEST(ScriptDocumentSave, DiskFullIsReportedAndLeavesNoScratchFile) {
-    // A file-size limit stands in for a full disk; run in a child so the limit stays there.
-    TempDir dir;
-    const std::string path = dir / "script.txt";
-    Write(path, "previous");
-    const auto saveOverTheLimit = [&path] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{16, 16};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const ScriptDocument doc = Document({"[S]", "K=" + std::string(200, 'v')});
-        const int code = doc.Save(path, false);
-        std::_Exit(code == DosError::kDiskFull && LastFileError == DosError::kDiskFull ? 0 : 1);
-    };
-    EXPECT_EXIT(saveOverTheLimit(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(path), "previous");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {

@@ -1,0 +1,50 @@
+// Helpers of the script tests: documents from lines, whole files, compressed scripts written in
+// pieces.
+#pragma once
+
+#include "common/temp_dir.h"
+#include "script/container.h"
+#include "script/document.h"
+#include "util/fileio.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs {
+
+using Lines = std::vector<std::string>;
+
+inline void Write(const std::string& path, const std::string& bytes) {
+    ASSERT_TRUE(test::WriteFile(path, bytes));
+}
+
+inline ScriptDocument Document(const Lines& lines) {
+    ScriptDocument doc;
+    for (const auto& line : lines) {
+        doc.AppendLine(line);
+    }
+    return doc;
+}
+
+// Writes pieces with WriteCompressedScript into a new file; the result and the reason.
+inline int WritePieces(const std::string& path, const std::vector<std::string_view>& pieces,
+                       std::string* reason = nullptr) {
+    const FileHandle file = FileCreate(path.c_str(), 0);
+    EXPECT_NE(file, kInvalidHandle);
+    const int result = WriteCompressedScript(file, pieces, reason);
+    FileClose(file);
+    return result;
+}
+
+// Text of at least `size` bytes in script lines, ending in CR LF.
+inline std::string ScriptText(std::size_t size) {
+    std::string text;
+    for (int n = 0; text.size() < size; ++n) {
+        text += "FILE" + std::to_string(n) + "=README.TXT,0,1,0,," + std::to_string(n * 7) + "\r\n";
+    }
+    return text;
+}
+
+} // namespace qs
