@@ -197,5 +197,14 @@ TEST(HostFiles, RealPathAndProgramPathAreAbsolute) {
     EXPECT_GT(HostTotalMemory(), 0U);
 }
 
+TEST(HostFiles, CreateNewRefusesAnExistingName) {
+    test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    test::WriteFile(dir / "x", "old");
+    const auto result = HostCreateNew((dir / "x").c_str(), 0666);
+    EXPECT_EQ(result.error, 80);
+    EXPECT_EQ(test::ReadFile(dir / "x"), "old");
+}
+
 } // namespace
 } // namespace qs::platform

@@ -1,28 +1,16 @@
-// The replacement policy, as every writer of the kit sees it: one table of target kinds, run
-// against each writer. The fixtures (FIFOs, device nodes, a small full file system) need POSIX
-// calls of their own; they are made only inside the test's scratch folder.
-#include "archive/arcv.h"
-#include "archive/arcv_writer.h"
+// The replacement policy, as every writer of the kit sees it, on the targets every host has:
+// one table of target kinds run against each writer, relaypad's store, stale scratch files and
+// the one vocabulary of failures.
 #include "common/temp_dir.h"
-#include "netlauncher/relaypad_store.h"
+#include "platform/file.h"
 #include "platform/replace.h"
-#include "script/document.h"
+#include "platform/replace_helpers.h"
 #include "util/replace.h"
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace qs {
@@ -33,364 +21,66 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-const std::string kOld = "the old contents\n";
-
-std::optional<struct stat> Lstat(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return info;
-}
-
-// Names in a directory that look like left-over scratch files.
-std::vector<std::string> ScratchFiles(const std::string& directory) {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(directory, ignored)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".qs-") != std::string::npos) {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
-
-// Reads a FIFO on a thread until its writer has come and gone.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& path) {
-        // Opened before the writer comes, without waiting for one.
-        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        thread_ = std::thread([this] { Drain(); });
-    }
-    ~FifoReader() {
-        stop_ = true;
-        thread_.join();
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FifoReader(const FifoReader&) = delete;
-    FifoReader& operator=(const FifoReader&) = delete;
-    bool ready() const { return fd_ >= 0; }
-    // What the writer sent, once it closed (or what came within five seconds).
-    std::string Received() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done_ && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done_ ? text_ : std::string("(nothing closed the FIFO)");
-    }
-
-private:
-    void Drain() {
-        char buffer[4096];
-        while (!stop_ && !done_ && fd_ >= 0) {
-            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got > 0) {
-                text_.append(buffer, static_cast<std::size_t>(got));
-                seenWriter_ = true;
-            } else if (got == 0 && seenWriter_) {
-                done_ = true; // the writer closed
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-    }
-
-    int fd_ = -1;
-    std::string text_;
-    bool seenWriter_ = false;
-    std::atomic<bool> done_{false};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-// A tmpfs of a few pages mounted over a scratch folder, or nothing where mounting is not
-// allowed (not root, or a container without the right).
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const std::string& path) : path_(path) {
-        fs::create_directory(path);
-        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
-    }
-    ~SmallFileSystem() {
-        if (mounted_) {
-            ::umount2(path_.c_str(), MNT_DETACH);
-        }
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-    bool mounted() const { return mounted_; }
-    // Takes every free block, so the next write anywhere on it fails.
-    void Fill() const {
-        const int fd = ::open((path_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        const std::string block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        while (::write(fd, block.data(), 1) > 0) {
-        }
-        ::close(fd);
-    }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-};
-
-// What one writer does to a target: its result code (0 success) and the bytes it means to
-// leave there.
-struct Writer {
+// A target kind: how to make it in `dir` (the path to give the writer), and the result code a
+// writer gives (0: written at that path).
+struct PlainKind {
     const char* name;
-    std::function<int(const std::string& target)> write;
-    std::string expected;
+    std::function<std::string(const TempDir& dir)> make;
+    int code;
 };
 
-// The writers of the kit, each with a fixture of its own in `dir`.
-std::vector<Writer> MakeWriters(const TempDir& dir) {
-    std::vector<Writer> writers;
-
-    ScriptDocument document;
-    document.AddEntry("APPLICATION", "VERSION", "2.8");
-    document.AddEntry("APPLICATION", "NAME", "Replace Test");
-    writers.push_back(
-        {"script save, plain",
-         [document](const std::string& target) { return document.Save(target, false); },
-         document.Serialise()});
-    (void)document.Save(dir / "reference.inf", true);
-    writers.push_back(
-        {"script save, compressed",
-         [document](const std::string& target) { return document.Save(target, true); },
-         ReadFile(dir / "reference.inf")});
-
-    const std::vector<std::uint8_t> payload = {'a', 'b', 'c'};
-    ArcvHeader header = MakeArcvHeader();
-    header.StoredName = "ABC.TXT";
-    header.Attributes = 0x20;
-    header.DateTime = 0x2B2C6000; // 2001-09-12 12:00:00
-    const std::string archive = dir / "abc.arv";
-    (void)WriteArcvFromMemory(payload, header, archive, {});
-    writers.push_back({"archive extraction",
-                       [archive](const std::string& target) {
-                           // As quill extracts: a failure gives the old output back.
-                           return ExtractArcv(archive.c_str(), target.c_str(), {}, 0,
-                                              ArcvFailedOutput::kRestore);
-                       },
-                       "abc"});
-
-    const std::string input = dir / "input.bin";
-    WriteFile(input, "contents to pack");
-    (void)WriteArcv(input, dir / "reference.arv", {});
-    writers.push_back(
-        {"archive pack",
-         [input](const std::string& target) { return WriteArcv(input, target, {}).code; },
-         ReadFile(dir / "reference.arv")});
-
-    writers.push_back(
-        {"ReplaceFileWith",
-         [](const std::string& target) { return ReplaceFileWith(target, "replaced\n").code; },
-         "replaced\n"});
-    return writers;
-}
-
-// A small stand-in for relaypad's program file: text, the marker block, the command block.
-constexpr const char* kMarker = "MARK";
-std::string ProgramImage(const std::string& command) {
-    std::string block(relaypad::kCommandSize, '\0');
-    block.replace(0, command.size(), command);
-    return "#!program\n" + std::string(kMarker) + std::string(relaypad::kMarkerSize - 4, '\0') +
-           block + "\ntail\n";
-}
-
-enum class Expect { kWritten, kWrittenInPlace, kRefused };
-
-struct Kind {
-    const char* name;
-    // Makes the target in `dir`; returns the path to give the writer, or empty to skip the row
-    // (with `why` set).
-    std::function<std::string(const TempDir& dir, std::string& why)> make;
-    Expect expect;
-    int code = 0;            // when refused
-    std::string writtenAt{}; // where the bytes land, relative to dir (empty: the path given)
-};
-
-TEST(Replacement, EveryWriterAgainstEveryKindOfTarget) {
-    const std::vector<Kind> kinds = {
+TEST(Replacement, EveryWriterAgainstPlainTargets) {
+    const std::vector<PlainKind> kinds = {
         {"regular file",
-         [](const TempDir& dir, std::string&) {
+         [](const TempDir& dir) {
              WriteFile(dir / "target", kOld);
-             ::chmod((dir / "target").c_str(), 0640);
              return dir / "target";
          },
-         Expect::kWritten},
-        {"new file", [](const TempDir& dir, std::string&) { return dir / "target"; },
-         Expect::kWritten},
+         0},
+        {"new file", [](const TempDir& dir) { return dir / "target"; }, 0},
         {"read-only file",
-         [](const TempDir& dir, std::string&) {
+         [](const TempDir& dir) {
              WriteFile(dir / "target", kOld);
-             ::chmod((dir / "target").c_str(), 0444);
+             fs::permissions(dir / "target",
+                             fs::perms::owner_write | fs::perms::group_write |
+                                 fs::perms::others_write,
+                             fs::perm_options::remove);
              return dir / "target";
          },
-         Expect::kRefused, 5},
-        {"symlink",
-         [](const TempDir& dir, std::string&) {
-             WriteFile(dir / "real", kOld);
-             ::chmod((dir / "real").c_str(), 0640);
-             fs::create_symlink("real", dir / "target");
-             return dir / "target";
-         },
-         Expect::kWritten, 0, "real"},
-        {"symlink to a symlink",
-         [](const TempDir& dir, std::string&) {
-             fs::create_directory(dir / "sub");
-             WriteFile(dir / "sub/real", kOld);
-             fs::create_symlink("real", dir / "sub/link");
-             fs::create_symlink(dir / "sub/link", dir / "target");
-             return dir / "target";
-         },
-         Expect::kWritten, 0, "sub/real"},
-        {"dangling symlink",
-         [](const TempDir& dir, std::string&) {
-             fs::create_symlink("made", dir / "target");
-             return dir / "target";
-         },
-         Expect::kWritten, 0, "made"},
-        {"symlink loop",
-         [](const TempDir& dir, std::string&) {
-             fs::create_symlink("target", dir / "target");
-             return dir / "target";
-         },
-         Expect::kRefused, 31},
-        {"FIFO with a reader",
-         [](const TempDir& dir, std::string&) {
-             ::mkfifo((dir / "target").c_str(), 0600);
-             return dir / "target";
-         },
-         Expect::kWrittenInPlace},
-        {"FIFO without a reader",
-         [](const TempDir& dir, std::string&) {
-             ::mkfifo((dir / "lonely").c_str(), 0600);
-             return dir / "lonely";
-         },
-         Expect::kRefused, 31},
-        {"character device",
-         [](const TempDir& dir, std::string& why) {
-             // A null device (1,3), made in the scratch folder only.
-             if (::mknod((dir / "target").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-                 why = "device nodes cannot be made here";
-                 return std::string();
-             }
-             return dir / "target";
-         },
-         Expect::kWrittenInPlace},
+         5},
         {"directory",
-         [](const TempDir& dir, std::string&) {
+         [](const TempDir& dir) {
              fs::create_directory(dir / "target");
              return dir / "target";
          },
-         Expect::kRefused, 5},
-        {"missing directory",
-         [](const TempDir& dir, std::string&) { return dir / "nowhere/target"; }, Expect::kRefused,
-         3},
+         5},
+        {"missing directory", [](const TempDir& dir) { return dir / "nowhere/target"; }, 3},
     };
-
-    for (const Kind& kind : kinds) {
+    for (const PlainKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         TempDir fixtures;
         for (const Writer& writer : MakeWriters(fixtures)) {
             SCOPED_TRACE(writer.name);
             TempDir dir;
-            std::string why;
-            const std::string target = kind.make(dir, why);
-            if (target.empty()) {
-                std::printf("[  SKIP    ] %s: %s\n", kind.name, why.c_str());
-                continue;
-            }
-            const std::string landing = kind.writtenAt.empty() ? target : dir / kind.writtenAt;
-            const auto before = Lstat(target);
-            const auto landingBefore = Lstat(landing);
-            std::optional<FifoReader> reader;
-            if (kind.expect == Expect::kWrittenInPlace && before && S_ISFIFO(before->st_mode)) {
-                reader.emplace(target);
-                ASSERT_TRUE(reader->ready());
-            }
+            const std::string target = kind.make(dir);
+            std::error_code ignored;
+            const fs::file_type before = fs::symlink_status(target, ignored).type();
 
             const int code = writer.write(target);
 
-            const auto after = Lstat(target);
-            switch (kind.expect) {
-            case Expect::kWritten: {
-                EXPECT_EQ(code, 0);
-                EXPECT_EQ(ReadFile(landing), writer.expected);
-                const auto landed = Lstat(landing);
-                ASSERT_TRUE(landed.has_value());
-                EXPECT_TRUE(S_ISREG(landed->st_mode));
-                if (landingBefore) {
-                    EXPECT_EQ(landed->st_mode & 07777, landingBefore->st_mode & 07777)
-                        << "the mode of the replaced file was not kept";
-                } else {
-                    const mode_t mask = ::umask(0);
-                    ::umask(mask);
-                    EXPECT_EQ(landed->st_mode & 07777, 0666 & ~mask) << "not a new file's mode";
+            EXPECT_EQ(code, kind.code);
+            const fs::file_type after = fs::symlink_status(target, ignored).type();
+            if (kind.code == 0) {
+                EXPECT_EQ(after, fs::file_type::regular);
+                EXPECT_EQ(ReadFile(target), writer.expected);
+            } else {
+                EXPECT_EQ(after, before) << "a refused target changed";
+                if (before == fs::file_type::regular) {
+                    EXPECT_EQ(ReadFile(target), kOld);
                 }
-                if (before && S_ISLNK(before->st_mode)) {
-                    ASSERT_TRUE(after.has_value());
-                    EXPECT_TRUE(S_ISLNK(after->st_mode)) << "the link was replaced";
-                }
-                break;
             }
-            case Expect::kWrittenInPlace:
-                EXPECT_EQ(code, 0);
-                ASSERT_TRUE(after.has_value());
-                EXPECT_EQ(after->st_mode, before->st_mode) << "the node was replaced or changed";
-                EXPECT_EQ(after->st_ino, before->st_ino);
-                // Writing may touch a FIFO's time, but no stored date is put on a node.
-                EXPECT_GE(after->st_mtime, before->st_mtime) << "a date was set on a node";
-                if (reader) {
-                    EXPECT_EQ(reader->Received(), writer.expected);
-                }
-                break;
-            case Expect::kRefused:
-                EXPECT_EQ(code, kind.code);
-                if (before) {
-                    ASSERT_TRUE(after.has_value());
-                    EXPECT_EQ(after->st_mode, before->st_mode);
-                    EXPECT_EQ(after->st_ino, before->st_ino);
-                    if (S_ISREG(before->st_mode)) {
-                        EXPECT_EQ(ReadFile(target), kOld);
-                    }
-                } else {
-                    EXPECT_FALSE(after.has_value());
-                }
-                break;
-            }
-            reader.reset();
             EXPECT_TRUE(ScratchFiles(dir.path()).empty()) << "a scratch file was left";
-            EXPECT_TRUE(ScratchFiles(dir / "sub").empty()) << "a scratch file was left";
         }
-    }
-}
-
-TEST(Replacement, AFullDiskFailsEveryWriterAndKeepsTheOldFile) {
-    TempDir fixtures;
-    for (const Writer& writer : MakeWriters(fixtures)) {
-        SCOPED_TRACE(writer.name);
-        TempDir dir;
-        SmallFileSystem small(dir / "small");
-        if (!small.mounted()) {
-            GTEST_SKIP() << "no small file system can be mounted here (needs root)";
-        }
-        const std::string target = dir / "small/target";
-        WriteFile(target, kOld);
-        small.Fill();
-        const int code = writer.write(target);
-        // Extraction keeps its result -1 for a chunk that could not be written; the file
-        // layer's code says why.
-        EXPECT_TRUE(code == 39 || (code == -1 && LastFileError == 39))
-            << code << " with LastFileError " << LastFileError;
-        EXPECT_EQ(ReadFile(target), kOld);
-        EXPECT_TRUE(ScratchFiles(dir / "small").empty()) << "a scratch file was left";
     }
 }
 
@@ -401,23 +91,21 @@ TEST(Replacement, RelaypadStoresByTheSamePolicy) {
         return relaypad::StoreCommandBlock(target, kMarker, block);
     };
     {
-        SCOPED_TRACE("regular, through a link");
+        SCOPED_TRACE("regular");
         TempDir dir;
         WriteFile(dir / "program", ProgramImage("old"));
-        ::chmod((dir / "program").c_str(), 0750);
-        fs::create_symlink("program", dir / "link");
-        const Status stored = store(dir / "link");
+        const Status stored = store(dir / "program");
         EXPECT_TRUE(stored.ok()) << stored.Message();
         EXPECT_EQ(ReadFile(dir / "program"), ProgramImage("new command"));
-        EXPECT_TRUE(fs::is_symlink(dir / "link"));
-        EXPECT_EQ(Lstat(dir / "program")->st_mode & 07777, 0750u);
         EXPECT_TRUE(ScratchFiles(dir.path()).empty());
     }
     {
         SCOPED_TRACE("read-only");
         TempDir dir;
         WriteFile(dir / "program", ProgramImage("old"));
-        ::chmod((dir / "program").c_str(), 0555);
+        fs::permissions(dir / "program",
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
         const Status stored = store(dir / "program");
         EXPECT_EQ(stored.code, 5);
         EXPECT_EQ(stored.Message(), dir / "program" + ": access denied");
@@ -431,32 +119,20 @@ TEST(Replacement, RelaypadStoresByTheSamePolicy) {
         EXPECT_EQ(ReadFile(dir / "program"), kOld);
         EXPECT_TRUE(ScratchFiles(dir.path()).empty());
     }
-    {
-        SCOPED_TRACE("full disk");
-        TempDir dir;
-        SmallFileSystem small(dir / "small");
-        if (small.mounted()) {
-            WriteFile(dir / "small/program", ProgramImage("old"));
-            small.Fill();
-            EXPECT_EQ(store(dir / "small/program").code, 39);
-            EXPECT_EQ(ReadFile(dir / "small/program"), ProgramImage("old"));
-        }
-    }
 }
 
-TEST(Replacement, ScratchFileIsPrivateFromTheStartAndGoneAfterADiscard) {
+// A replacement dropped without its commit leaves the target as it was and no scratch file;
+// the scratch file sits beside the target, on its file system.
+TEST(Replacement, ScratchFileSitsBesideTheTargetAndGoesAfterADiscard) {
     TempDir dir;
     WriteFile(dir / "target", kOld);
-    ::chmod((dir / "target").c_str(), 0644);
     {
         platform::Replacement out;
         ASSERT_TRUE(out.Open(dir / "target").ok());
-        const auto scratch = Lstat(out.scratchPath());
-        ASSERT_TRUE(scratch.has_value());
-        EXPECT_EQ(scratch->st_mode & 07777, 0600u) << "scratch file readable by others";
         EXPECT_EQ(fs::path(out.scratchPath()).parent_path(), fs::path(dir.path()));
-        ASSERT_EQ(::write(out.handle(), "x", 1), 1);
-    } // dropped without Commit
+        EXPECT_TRUE(fs::is_regular_file(out.scratchPath()));
+        ASSERT_EQ(platform::HostWrite(out.handle(), "x", 1).value, 1);
+    }
     EXPECT_EQ(ReadFile(dir / "target"), kOld);
     EXPECT_TRUE(ScratchFiles(dir.path()).empty());
 }
@@ -473,35 +149,6 @@ TEST(Replacement, StaleScratchFilesNeverStopALaterSave) {
         EXPECT_TRUE(saved.ok()) << saved.Message();
     }
     EXPECT_EQ(ReadFile(dir / "target"), "round 2");
-}
-
-TEST(Replacement, KeepsTheOwnerWhereThePlatformAllowsIt) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only a privileged user can give a file away";
-    }
-    TempDir dir;
-    WriteFile(dir / "target", kOld);
-    ASSERT_EQ(::chown((dir / "target").c_str(), 4321, 4322), 0);
-    ASSERT_TRUE(ReplaceFileWith(dir / "target", "new").ok());
-    const auto info = Lstat(dir / "target");
-    EXPECT_EQ(info->st_uid, 4321u);
-    EXPECT_EQ(info->st_gid, 4322u);
-}
-
-TEST(Replacement, ALinkToAnOwnDescriptorIsWrittenInPlace) {
-    // The shape of /dev/stdout: a link to /proc/self/fd/N. Here N is a pipe of the test.
-    TempDir dir;
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    fs::create_symlink("/proc/self/fd/" + std::to_string(pipeEnds[1]), dir / "out");
-    const Status written = ReplaceFileWith(dir / "out", "through the pipe");
-    EXPECT_TRUE(written.ok()) << written.Message();
-    ::close(pipeEnds[1]);
-    char buffer[64] = {};
-    const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-    ::close(pipeEnds[0]);
-    EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "through the pipe");
-    EXPECT_TRUE(fs::is_symlink(dir / "out"));
 }
 
 TEST(DescribeDosError, OneVocabularyForEveryCode) {

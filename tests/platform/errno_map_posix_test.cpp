@@ -1,3 +1,4 @@
+// How host errors map to DOS codes, and listings of what only a POSIX host has (FIFOs, links).
 #include "common/temp_dir.h"
 #include "platform/directory.h"
 #include "platform/file.h"
@@ -118,15 +119,6 @@ TEST(Directory, OpensOnlyRegularFilesAndNeverWaits) {
     char byte = 0;
     EXPECT_EQ(HostReadOnce(static_cast<int>(pipe.value), &byte, 1).value, 0);
     (void)HostClose(static_cast<int>(pipe.value));
-}
-
-TEST(FilePosix, CreateNewRefusesAnExistingName) {
-    test::TempDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    test::WriteFile(dir / "x", "old");
-    const auto result = HostCreateNew((dir / "x").c_str(), 0666);
-    EXPECT_EQ(result.error, 80);
-    EXPECT_EQ(test::ReadFile(dir / "x"), "old");
 }
 
 } // namespace
