@@ -3,10 +3,9 @@
 #include "tools/quill_runner.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace quilltest {
@@ -32,16 +31,8 @@ std::string SampleData(std::size_t size) {
     return data;
 }
 
-class QuillCodec : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!Exists(kQuill)) {
-            GTEST_SKIP() << "quill is not built";
-        }
-        ASSERT_TRUE(dir_.Ok());
-    }
-    Scratch dir_;
-};
+// The same fixture in every file whose cases are split by host.
+using QuillCodec = QuillTest;
 
 // The failure contract: status 1, nothing on standard output, one line on standard error
 // that names the file.
@@ -179,9 +170,9 @@ TEST_F(QuillCodec, LzhufDecodeRefusesBytesAfterTheEndUnlessTold) {
 
 TEST_F(QuillCodec, LzhufFilesThatCannotBeUsed) {
     WriteBytes(dir_ / "in.txt", "abc");
-    ::mkdir((dir_ / "sub").c_str(), 0700);
+    std::filesystem::create_directory(dir_ / "sub");
     WriteBytes(dir_ / "locked.lzh", "kept");
-    ::chmod((dir_ / "locked.lzh").c_str(), 0444);
+    MakeReadOnly(dir_ / "locked.lzh");
     const struct Case {
         std::vector<std::string> args;
         std::string named; // the file the message names
@@ -201,38 +192,6 @@ TEST_F(QuillCodec, LzhufFilesThatCannotBeUsed) {
     EXPECT_FALSE(Exists(dir_ / "x.lzh"));
     EXPECT_EQ(ReadBytes(dir_ / "locked.lzh"), "kept");
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "sub"));
-}
-
-TEST_F(QuillCodec, LzhufOutputKeepsTheModeOfTheFileItReplaces) {
-    WriteBytes(dir_ / "in.txt", "abc");
-    WriteBytes(dir_ / "old.lzh", "old");
-    ::chmod((dir_ / "old.lzh").c_str(), 0640);
-    ASSERT_EQ(dir_.Quill({"lzhuf", "encode", dir_ / "in.txt", dir_ / "old.lzh"}).status, 0);
-    struct stat info {};
-    ASSERT_EQ(::stat((dir_ / "old.lzh").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640U);
-
-    // A new file gets the ordinary mode for new files, not a private temporary one.
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    ASSERT_EQ(dir_.Quill({"lzhuf", "encode", dir_ / "in.txt", dir_ / "new.lzh"}).status, 0);
-    ASSERT_EQ(::stat((dir_ / "new.lzh").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0666U & ~mask);
-}
-
-TEST_F(QuillCodec, LzhufOutputThroughALinkReplacesTheFileItNames) {
-    WriteBytes(dir_ / "in.txt", "abc");
-    WriteBytes(dir_ / "real.lzh", "old");
-    ASSERT_EQ(::symlink((dir_ / "real.lzh").c_str(), (dir_ / "link.lzh").c_str()), 0);
-
-    // A stream that fails leaves the named file as it was.
-    WriteBytes(dir_ / "cut.lzh", std::string("\x23\x24", 2));
-    EXPECT_EQ(dir_.Quill({"lzhuf", "decode", dir_ / "cut.lzh", dir_ / "link.lzh"}).status, 1);
-    EXPECT_EQ(ReadBytes(dir_ / "real.lzh"), "old");
-
-    ASSERT_EQ(dir_.Quill({"lzhuf", "encode", dir_ / "in.txt", dir_ / "link.lzh"}).status, 0);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.lzh"));
-    EXPECT_EQ(Hex(ReadBytes(dir_ / "real.lzh")), "23 24 25 C2");
 }
 
 TEST_F(QuillCodec, WrongCallsExitWithTwo) {
@@ -382,7 +341,7 @@ TEST_F(QuillCodec, Inf2FilesThatCannotBeUsed) {
     WriteBytes(dir_ / "a.txt", "[A]\r\n");
     ASSERT_EQ(dir_.Quill({"inf2", "pack", dir_ / "a.txt", dir_ / "a.inf"}).status, 0);
     WriteBytes(dir_ / "locked", "kept");
-    ::chmod((dir_ / "locked").c_str(), 0444);
+    MakeReadOnly(dir_ / "locked");
     const struct Case {
         std::vector<std::string> args;
         std::string named;
@@ -408,14 +367,10 @@ TEST_F(QuillCodec, Inf2EmptyScriptStillReplacesItsTargetSafely) {
     // the empty script, and a read-only target stays as it is.
     WriteBytes(dir_ / "empty.txt", "; nothing here\r\n   \r\n");
     WriteBytes(dir_ / "old.inf", "old");
-    ::chmod((dir_ / "old.inf").c_str(), 0640);
     Outcome run = dir_.Quill({"inf2", "pack", dir_ / "empty.txt", dir_ / "old.inf"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string packed = ReadBytes(dir_ / "old.inf");
     EXPECT_EQ(packed.substr(0, 6), std::string("INF2\x02\x00", 6));
-    struct stat info {};
-    ASSERT_EQ(::stat((dir_ / "old.inf").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640U);
 
     run = dir_.Quill({"inf2", "unpack", dir_ / "old.inf", dir_ / "empty.out"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -423,9 +378,9 @@ TEST_F(QuillCodec, Inf2EmptyScriptStillReplacesItsTargetSafely) {
     EXPECT_EQ(ReadBytes(dir_ / "empty.out"), "");
 
     WriteBytes(dir_ / "locked.txt", "kept");
-    ::chmod((dir_ / "locked.txt").c_str(), 0444);
+    MakeReadOnly(dir_ / "locked.txt");
     WriteBytes(dir_ / "locked.inf", "kept");
-    ::chmod((dir_ / "locked.inf").c_str(), 0444);
+    MakeReadOnly(dir_ / "locked.inf");
     ExpectOneLineFailure(dir_.Quill({"inf2", "unpack", dir_ / "old.inf", dir_ / "locked.txt"}),
                          dir_ / "locked.txt", "unpack");
     ExpectOneLineFailure(dir_.Quill({"inf2", "pack", dir_ / "empty.txt", dir_ / "locked.inf"}),

@@ -15,8 +15,8 @@ protected:
             GTEST_SKIP() << "quill is not built";
         }
         ASSERT_TRUE(dir_.Ok());
-        ::mkdir((dir_ / "product").c_str(), 0755);
-        ::mkdir((dir_ / "product/sub").c_str(), 0755);
+        std::filesystem::create_directory(dir_ / "product");
+        std::filesystem::create_directory(dir_ / "product/sub");
         WriteBytes(dir_ / "product/readme.txt", std::string(30000, 'r'));
         WriteBytes(dir_ / "product/sub/tool.exe", std::string(9000, 't'));
         WriteBytes(dir_ / "script.txt", "[APPLICATION]\r\nVERSION=2.8\r\nNAME=Tool\r\n");

@@ -8,16 +8,8 @@
 namespace quilltest {
 namespace {
 
-class QuillMain : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!Exists(kQuill)) {
-            GTEST_SKIP() << "quill is not built";
-        }
-        ASSERT_TRUE(dir_.Ok());
-    }
-    Scratch dir_;
-};
+// The same fixture in every file whose cases are split by host.
+using QuillMain = QuillTest;
 
 TEST_F(QuillMain, HelpListsEveryCommandOnStandardOutput) {
     const Outcome run = dir_.Quill({"--help"});

@@ -2,16 +2,9 @@
 // and the one line on standard error, in the one style "quill CMD: PATH: reason (hint)".
 #include "tools/quill_runner.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace quilltest {
@@ -20,16 +13,8 @@ namespace {
 const std::string kExample = kSourceDir + "/examples/example.txt";
 const std::string kAbc = kTestData + "/archive/abc.arv";
 
-class QuillMessages : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!Exists(kQuill)) {
-            GTEST_SKIP() << "quill is not built";
-        }
-        ASSERT_TRUE(dir_.Ok());
-    }
-    Scratch dir_;
-};
+// The same fixture in every file whose cases are split by host.
+using QuillMessages = QuillTest;
 
 struct Entry {
     const char* command;
@@ -180,7 +165,7 @@ TEST_F(QuillMessages, OptionsTakeTheirValueEitherWay) {
         EXPECT_EQ(ReadBytes(dir_ / "in.arv").size(), 1000U) << "split as asked";
         EXPECT_TRUE(Exists(dir_ / "in.arv.2"));
     }
-    ::mkdir((dir_ / "disk").c_str(), 0700);
+    std::filesystem::create_directory(dir_ / "disk");
     WriteBytes(dir_ / "disk/a.txt", "a");
     for (const std::vector<std::string>& call : {
              std::vector<std::string>{"scan", "--disk=D=" + (dir_ / "disk"), "--output",
@@ -210,7 +195,7 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
     const std::string plain = dir_ / "plain.txt";
     WriteBytes(dir_ / "zero.txt", std::string("[A]\r\nK=v\0w\r\n", 12));
     WriteBytes(dir_ / "locked", "kept");
-    ::chmod((dir_ / "locked").c_str(), 0444);
+    MakeReadOnly(dir_ / "locked");
     const std::string locked = dir_ / "locked";
     const std::string nodir = dir_ / "no/such/out";
     WriteBytes(dir_ / "cut.lzh", std::string("\x23\x24", 2));
@@ -220,7 +205,7 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
             .status,
         0);
     const std::string split = dir_ / "split.arv";
-    ::mkdir((dir_ / "disk").c_str(), 0700);
+    std::filesystem::create_directory(dir_ / "disk");
     WriteBytes(dir_ / "disk/a.txt", "a");
     const std::string disk = "D=" + (dir_ / "disk");
     ASSERT_EQ(dir_.Quill({"arcv", "pack", "--compress", kExample, dir_ / "whole.arv"}).status, 0);
@@ -359,7 +344,7 @@ TEST_F(QuillMessages, SplitArchiveWithoutItsVolumesSuggestsNext) {
 }
 
 TEST_F(QuillMessages, ScanWritesNothingUnlessEveryDiskWasScanned) {
-    ::mkdir((dir_ / "disk").c_str(), 0700);
+    std::filesystem::create_directory(dir_ / "disk");
     WriteBytes(dir_ / "disk/a.txt", "a");
     WriteBytes(dir_ / "old.inf", "old");
     const std::vector<std::string> call{
@@ -385,7 +370,7 @@ TEST_F(QuillMessages, ScanWritesNothingUnlessEveryDiskWasScanned) {
 
 TEST_F(QuillMessages, ScanOverTheContainerLimitSaysWhy) {
     // Enough files that the script no longer fits a compressed script.
-    ::mkdir((dir_ / "disk").c_str(), 0700);
+    std::filesystem::create_directory(dir_ / "disk");
     for (int i = 0; i < 1500; ++i) {
         WriteBytes(dir_ / ("disk/file" + std::to_string(i) + ".txt"), "x");
     }
@@ -430,110 +415,6 @@ TEST_F(QuillMessages, TextFromFilesIsPrintedEscaped) {
     }
     EXPECT_NE(check.out.find("bad\\x01key"), std::string::npos) << check.out;
     EXPECT_EQ(Lines(check.err).size(), 1U) << check.err;
-}
-
-// Feeds `bytes` into the FIFO at `path` once a reader opened it; gives up after a few seconds
-// so that a command that never reads cannot hang the test.
-void FeedFifo(const std::string& path, const std::string& bytes) {
-    int fd = -1;
-    for (int tries = 0; tries < 500 && fd < 0; ++tries) {
-        fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ASSERT_GE(fd, 0) << "nobody opened the FIFO";
-    ::fcntl(fd, F_SETFL, 0);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    ::close(fd);
-}
-
-TEST_F(QuillMessages, ScriptsArriveThroughAPipeOnce) {
-    ASSERT_EQ(dir_.Quill({"import", kExample, dir_ / "ex.inf"}).status, 0);
-    const std::string compressed = ReadBytes(dir_ / "ex.inf");
-    const std::string plain = ReadBytes(kExample);
-    const std::string fifo = dir_ / "pipe";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const struct Case {
-        std::vector<std::string> args;
-        const std::string& bytes;
-    } cases[] = {
-        {{"export", fifo, dir_ / "ex.txt"}, compressed},
-        {{"check", fifo}, compressed},
-        {{"check", "--text", fifo}, plain},
-        {{"import", fifo, dir_ / "again.inf"}, plain},
-        {{"inf2", "unpack", fifo, dir_ / "doc.txt"}, compressed},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-        const Outcome run = dir_.Quill(c.args, std::nullopt, [&] { FeedFifo(fifo, c.bytes); });
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-    }
-    EXPECT_EQ(ReadBytes(dir_ / "ex.txt"), plain);
-    EXPECT_EQ(ReadBytes(dir_ / "again.inf"), compressed);
-}
-
-// A small file system of its own, so that a full disk can be met without filling a real one.
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& path) : path_(path) {
-        ::mkdir(path.c_str(), 0700);
-        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            ::umount(path_.c_str());
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool Mounted() const { return mounted_; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-};
-
-TEST_F(QuillMessages, AFullDiskNamesTheOutput) {
-    SmallDisk disk(dir_ / "small");
-    if (!disk.Mounted()) {
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
-    }
-    // Filled to the last byte, so that every output meets a full disk at its first write.
-    const int filler = ::open((dir_ / "small/filler").c_str(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_GE(filler, 0);
-    const std::string block(4096, 'f');
-    while (::write(filler, block.data(), block.size()) > 0) {
-    }
-    while (::write(filler, block.data(), 1) > 0) {
-    }
-    ::close(filler);
-
-    ASSERT_EQ(dir_.Quill({"import", kExample, dir_ / "ex.inf"}).status, 0);
-    ::mkdir((dir_ / "disk").c_str(), 0700);
-    WriteBytes(dir_ / "disk/a.txt", "a");
-    const std::string out = dir_ / "small/out";
-    const std::vector<std::string> cases[] = {
-        {"arcv", "extract", kAbc, out},   {"lzhuf", "encode", kExample, out},
-        {"arcv", "pack", kExample, out},  {"inf2", "unpack", dir_ / "ex.inf", out},
-        {"inf2", "pack", kExample, out},  {"import", kExample, out},
-        {"export", dir_ / "ex.inf", out}, {"scan", "--disk", "D=" + (dir_ / "disk"), "-o", out},
-    };
-    for (const std::vector<std::string>& args : cases) {
-        SCOPED_TRACE(args[0] + " " + args[1]);
-        const Outcome run = dir_.Quill(args);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "quill " + args[0] + ": " + out + ": disk full\n");
-        EXPECT_FALSE(Exists(out));
-    }
 }
 
 } // namespace

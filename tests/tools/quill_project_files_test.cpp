@@ -141,7 +141,7 @@ TEST_F(QuillProjectFiles, DamagedAndHostileInputIsRefusedWithOneLine) {
 }
 
 TEST_F(QuillProjectFiles, ScanFromAScriptItCannotLoadSaysSoOnce) {
-    ::mkdir((dir_ / "disk").c_str(), 0700);
+    std::filesystem::create_directory(dir_ / "disk");
     WriteBytes(dir_ / "disk/readme.txt", "hello");
     WriteBytes(dir_ / "cut.inf", "INF2\x30\x00\x1D");
     for (const std::string& from :
@@ -159,7 +159,7 @@ TEST_F(QuillProjectFiles, ScanFromAScriptItCannotLoadSaysSoOnce) {
 TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
     const std::string archive = kTestData + "/archive/abc.arv";
     WriteBytes(dir_ / "locked", "kept");
-    ::chmod((dir_ / "locked").c_str(), 0444);
+    MakeReadOnly(dir_ / "locked");
     const struct Case {
         std::string output;
         std::string err;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -254,6 +255,27 @@ public:
 
 private:
     qs::test::TempDir dir_;
+};
+
+// Takes every write permission away: a read-only file on every host.
+inline void MakeReadOnly(const std::string& path) {
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+}
+
+// The plain fixture of quill's tests: skipped when quill is not built, a scratch directory each.
+class QuillTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Exists(kQuill)) {
+            GTEST_SKIP() << "quill is not built";
+        }
+        ASSERT_TRUE(dir_.Ok());
+    }
+    Scratch dir_;
 };
 
 } // namespace quilltest

@@ -1,0 +1,67 @@
+// The fixture of the tests that run every writing command of quill against one kind of target.
+#pragma once
+
+#include "tools/quill_runner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quilltest {
+
+inline const std::string kExample = kSourceDir + "/examples/example.txt";
+
+class QuillTargets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Exists(kQuill)) {
+            GTEST_SKIP() << "quill is not built";
+        }
+        ASSERT_TRUE(dir_.Ok());
+        ASSERT_EQ(dir_.Quill({"import", kExample, dir_ / "ex.inf"}).status, 0);
+        WriteBytes(dir_ / "abc.txt", "abc");
+        ASSERT_EQ(dir_.Quill({"lzhuf", "encode", dir_ / "abc.txt", dir_ / "abc.lzh"}).status, 0);
+        ASSERT_EQ(dir_.Quill({"arcv", "pack", "--compress", kExample, dir_ / "ex.arv"}).status, 0);
+        std::filesystem::create_directory(dir_ / "disk");
+        WriteBytes(dir_ / "disk/a.txt", "a");
+    }
+
+    // Each writing command, with OUT standing for its target.
+    std::vector<std::vector<std::string>> Writers() {
+        return {
+            {"lzhuf", "encode", kExample, "OUT"},
+            {"lzhuf", "decode", dir_ / "abc.lzh", "OUT"},
+            {"inf2", "pack", kExample, "OUT"},
+            {"inf2", "unpack", dir_ / "ex.inf", "OUT"},
+            {"export", dir_ / "ex.inf", "OUT"},
+            {"import", kExample, "OUT"},
+            {"arcv", "extract", dir_ / "ex.arv", "OUT"},
+            {"arcv", "pack", kExample, "OUT"},
+            {"scan", "--disk", "D=" + (dir_ / "disk"), "--text", "-o", "OUT"},
+        };
+    }
+
+    static std::vector<std::string> With(std::vector<std::string> args, const std::string& out) {
+        for (std::string& word : args) {
+            if (word == "OUT") {
+                word = out;
+            }
+        }
+        return args;
+    }
+
+    // Only the files a test made are left: no scratch file beside a target.
+    void ExpectNoScratch(const std::vector<std::string>& expected) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "t")) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end())
+                << "left behind: " << name;
+        }
+    }
+
+    Scratch dir_;
+};
+
+} // namespace quilltest
