@@ -1,4 +1,6 @@
-// Helpers for tests that run the launchers as real processes.
+// Helpers for tests that run the launchers as real processes. Starting a program
+// (RunProcess, StartProcess, WaitProcess) is there on POSIX hosts only
+// (launch_posix_helpers.cpp); the file helpers are there on every host.
 #pragma once
 
 #include "common/temp_dir.h"

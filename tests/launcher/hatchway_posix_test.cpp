@@ -1,0 +1,317 @@
+// hatchway run as a program: its installers are sh scripts that record how they were started,
+// and quit requests are signals.
+#include "archive/arcv.h"
+#include "launcher/hatchway_steps.h"
+#include "launcher/launch_helpers.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using test::Exists;
+using test::ListNames;
+using test::ReadFile;
+using test::ReadLines;
+using test::RunProcess;
+using test::TempDir;
+
+const std::string kHatchway = std::string(QUILLSET_BINARY_DIR) + "/launcher/hatchway";
+const std::string kInstaller =
+    test::ReadFile(std::string(QUILLSET_TEST_DATA) + "/launcher/record_installer.sh");
+
+// A distribution disk with the launcher under a name of its own, and a private temporary
+// directory for it to unpack into.
+class HatchwayRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch_.path().empty());
+        ASSERT_EQ(mkdir(disk_.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(temp_.c_str(), 0755), 0);
+    }
+
+    void PutLauncher(const std::string& name) {
+        launcher_ = disk_ + "/" + name;
+        test::CopyFile(kHatchway, launcher_);
+        ASSERT_EQ(chmod(launcher_.c_str(), 0755), 0);
+    }
+    void PutInstaller(const std::string& contents = kInstaller,
+                      const test::StoredArchive& options = {}) {
+        test::WriteStoredArchive(disk_ + "/INSTALL.BIN", contents, options);
+    }
+    void PutLibrary() {
+        test::WriteStoredArchive(disk_ + "/ORV3D.BIN", "3-D look",
+                                 test::StoredArchive{"ORV3D.DLL", 0, false});
+    }
+
+    test::ProcessResult Run(const std::vector<std::string>& arguments = {},
+                            const std::string& mode = "") {
+        std::vector<std::string> argv{launcher_};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunProcess(argv, {"TMPDIR=" + temp_, "HATCHWAY_TEST_RECORD=" + record_,
+                                 "HATCHWAY_TEST_MODE=" + mode});
+    }
+
+    TempDir scratch_;
+    std::string disk_ = scratch_ / "disk";
+    std::string temp_ = scratch_ / "tmp";
+    std::string record_ = scratch_ / "record";
+    std::string launcher_;
+};
+
+TEST_F(HatchwayRun, RunsTheInstallerWithTheScriptAndItsOwnArgumentsThenCleansUp) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    PutLibrary();
+    const auto result = Run({"/X", "two words", ""});
+    EXPECT_EQ(result.exitCode, 0); // the installer's own status is not the launcher's
+    EXPECT_EQ(result.errors, "");
+
+    const auto lines = ReadLines(record_);
+    ASSERT_EQ(lines.size(), 7u) << ReadFile(record_);
+    const std::string installer = lines[0];
+    EXPECT_EQ(installer.rfind(temp_ + "/tarnwell-", 0), 0u) << installer;
+    EXPECT_EQ(installer.substr(installer.rfind('/') + 1, 3), "INS");
+    EXPECT_EQ(lines[1], "/I:" + disk_ + "/SETUP.INF");
+    EXPECT_EQ(lines[2], "/X");
+    EXPECT_EQ(lines[3], "two words");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "library: 3-D look");
+    EXPECT_EQ(lines[6], "directory mode: 700");
+
+    EXPECT_FALSE(Exists(installer));
+    EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+TEST_F(HatchwayRun, WithoutArgumentsTheScriptPathComesLastAndNeedNotExist) {
+    PutLauncher("install.exe");
+    PutInstaller();
+    PutLibrary();
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 0);
+    const auto lines = ReadLines(record_);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "/I:" + disk_ + "/install.INF");
+    EXPECT_EQ(lines[2], "library: 3-D look");
+    EXPECT_FALSE(Exists(disk_ + "/install.INF"));
+}
+
+// Neither a read-only installer nor a missing or damaged look library stops the installation,
+// and every unpacked file goes afterwards (a partly written library too).
+TEST_F(HatchwayRun, InstallationGoesOnAndLeavesNothingBehind) {
+    enum class Library { kGood, kMissing, kDamaged };
+    const struct {
+        const char* what;
+        test::StoredArchive installer;
+        Library library;
+        const char* libraryLine;
+    } cases[] = {
+        {"read-only installer",
+         {"INSTALL.EXE", 0, false, 0x21},
+         Library::kGood,
+         "library: 3-D look"},
+        {"missing library", {}, Library::kMissing, "library: none"},
+        {"damaged library", {}, Library::kDamaged, "library: none"},
+    };
+    PutLauncher("SETUP");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(record_);
+        std::filesystem::remove(disk_ + "/ORV3D.BIN");
+        PutInstaller(kInstaller, c.installer);
+        if (c.library == Library::kGood) {
+            PutLibrary();
+        } else if (c.library == Library::kDamaged) {
+            test::WriteStoredArchive(disk_ + "/ORV3D.BIN", "3-D look",
+                                     test::StoredArchive{"ORV3D.DLL", 0, true});
+        }
+        const auto result = Run();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.errors, "");
+        const auto lines = ReadLines(record_);
+        ASSERT_EQ(lines.size(), 4u) << ReadFile(record_);
+        EXPECT_EQ(lines[2], c.libraryLine);
+        EXPECT_TRUE(ListNames(temp_).empty());
+    }
+}
+
+TEST_F(HatchwayRun, FailuresShowTheirMessageAndLeaveNothingBehind) {
+    PutLauncher("SETUP");
+    const std::string archive = disk_ + "/INSTALL.BIN";
+    const std::string accessMessage = "Tarnwell: Unable to access file \"" + archive + "\".\n";
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::string message;
+    } cases[] = {
+        {"missing", [] {}, accessMessage},
+        {"a directory", [&] { ASSERT_EQ(mkdir(archive.c_str(), 0755), 0); }, accessMessage},
+        {"a text file", [&] { test::WriteText(archive, "just some text, no archive\n"); },
+         "Tarnwell: Unable to start installer.  DOS error #900.\n"},
+        {"a bad checksum",
+         [&] {
+             PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 0, true});
+         },
+         "Tarnwell: Unable to start installer.  DOS error #902.\n"},
+        {"split over volumes",
+         [&] {
+             PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 1, false});
+         },
+         "Tarnwell: Unable to start installer.  DOS error #900.\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(archive);
+        c.prepare();
+        PutLibrary();
+        const auto result = Run();
+        EXPECT_EQ(result.exitCode, hatchway::kExitError) << c.what;
+        EXPECT_EQ(result.errors, c.message) << c.what;
+        EXPECT_FALSE(Exists(record_)) << c.what << ": the installer must not run";
+        EXPECT_TRUE(ListNames(temp_).empty()) << c.what;
+    }
+}
+
+TEST_F(HatchwayRun, UnwritableTemporaryPlaceShowsTheCodeOfTheCreate) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    const auto result = RunProcess(
+        {launcher_}, {"TMPDIR=" + scratch_ / "no-such-dir", "HATCHWAY_TEST_RECORD=" + record_});
+    EXPECT_EQ(result.exitCode, hatchway::kExitError);
+    EXPECT_EQ(result.errors, "Tarnwell: Unable to start installer.  DOS error #3.\n");
+    EXPECT_FALSE(Exists(record_));
+}
+
+TEST_F(HatchwayRun, InstallerThatCannotStartIsDeletedWithoutAMessage) {
+    PutLauncher("SETUP");
+    PutInstaller("this is no program\n");
+    PutLibrary();
+    const auto result = Run();
+    EXPECT_EQ(result.exitCode, 0); // no message shown, so no error status
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+// What the installer writes beside itself goes with its folder, whatever its mode; a link in
+// it is removed, not followed.
+TEST_F(HatchwayRun, InstallerFolderIsRemovedWithWhatTheInstallerWroteThere) {
+    PutLauncher("SETUP");
+    PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 0, false, 0x21});
+    PutLibrary();
+    const auto result = Run({}, "writes");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(ListNames(temp_).empty());
+    EXPECT_TRUE(Exists(record_));
+    EXPECT_FALSE(ReadLines(record_).empty());
+}
+
+// A Ctrl+C reaches the installer too: when it has ended by it, its folder goes.
+TEST_F(HatchwayRun, InstallerEndedByTheSameInterruptIsCleanedUp) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    PutLibrary();
+    const auto result = Run({}, "interrupt");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_FALSE(ReadLines(record_).empty());
+    EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+// Interrupted while it unpacks (INSTALL.BIN arrives through a pipe that stalls), the launcher
+// removes what it unpacked, starts nothing and ends with 1 instead of by the signal.
+TEST_F(HatchwayRun, InterruptWhileUnpackingCleansUpAndEndsWithOne) {
+    PutLauncher("SETUP");
+    const std::string pipe = disk_ + "/INSTALL.BIN";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const std::string errors = scratch_ / "errors";
+        const int pid = test::StartProcess(
+            {launcher_}, {"TMPDIR=" + temp_, "HATCHWAY_TEST_RECORD=" + record_}, errors);
+        ASSERT_GT(pid, 0);
+        {
+            // Opening blocks until the launcher opens its end.
+            auto writer = test::detail::Open(pipe, "wb");
+            ASSERT_TRUE(writer);
+            ArcvHeader header = MakeArcvHeader();
+            header.StoredName = "INSTALL.EXE";
+            header.UnpackedSize = 1000000;
+            std::vector<std::uint8_t> bytes = EncodeArcvHeader(header);
+            const auto chunk = EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 1000000));
+            bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+            bytes.resize(bytes.size() + 100, 'x');
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), writer.get()), bytes.size());
+            std::fflush(writer.get());
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_EQ(kill(pid, signal), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } // the pipe ends here
+        EXPECT_EQ(test::WaitProcess(pid), hatchway::kExitError);
+        EXPECT_EQ(ReadFile(errors), "");
+        EXPECT_FALSE(Exists(record_)); // nothing was started
+        EXPECT_TRUE(ListNames(temp_).empty());
+    }
+}
+
+// Started through a symbolic link (or found through PATH by the name of one), the launcher
+// looks for INSTALL.BIN and its script beside the name the user started, not beside the file
+// the link points to.
+TEST_F(HatchwayRun, LauncherReachedThroughALinkUsesTheFolderItWasStartedFrom) {
+    const std::string elsewhere = scratch_ / "programs";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+    test::CopyFile(kHatchway, elsewhere + "/hatchway");
+    ASSERT_EQ(chmod((elsewhere + "/hatchway").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((elsewhere + "/hatchway").c_str(), (disk_ + "/SETUP").c_str()), 0);
+    PutInstaller();
+    PutLibrary();
+    const std::vector<std::string> environment = {"TMPDIR=" + temp_,
+                                                  "HATCHWAY_TEST_RECORD=" + record_};
+    const struct {
+        const char* how;
+        std::vector<std::string> argv;
+        std::vector<std::string> extraEnvironment;
+    } cases[] = {
+        {"by its path", {disk_ + "/SETUP"}, {}},
+        {"by a relative path", {"/bin/sh", "-c", "cd '" + disk_ + "/..' && exec disk/SETUP"}, {}},
+        {"through PATH", {"/bin/sh", "-c", "exec SETUP"}, {"PATH=" + disk_ + ":/usr/bin:/bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::remove(record_.c_str());
+        std::vector<std::string> env = environment;
+        env.insert(env.end(), c.extraEnvironment.begin(), c.extraEnvironment.end());
+        const auto result = RunProcess(c.argv, env);
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_EQ(result.errors, "");
+        const auto lines = ReadLines(record_);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1], "/I:" + disk_ + "/SETUP.INF");
+    }
+    EXPECT_EQ(hatchway::StartedFromPath("", "", "/fallback"), "/fallback");
+    EXPECT_EQ(hatchway::StartedFromPath("NOWHERE", "/no/such/dir", "/fallback"), "/fallback");
+}
+
+TEST_F(HatchwayRun, QuitRequestWhileWaitingLeavesTheFilesInPlace) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    PutLibrary();
+    const auto result = Run({}, "quit");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    const auto lines = ReadLines(record_);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(Exists(lines[0]));
+    EXPECT_TRUE(Exists(hatchway::ReplaceFileName(lines[0], "ORV3D.DLL")));
+}
+
+} // namespace
+} // namespace qs
