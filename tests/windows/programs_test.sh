@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows programs run whole under Wine. Arguments: the emulator, a work folder (made
 # afresh), quill.exe, hatchway.exe, relaypad.exe, the stand-in installer, the raw starter,
-# the example script, and the host build's quill (optional: when it exists, quill.exe's outputs must equal its
+# the Ctrl+C helper, the example script, and the host build's quill (optional: when it exists, quill.exe's outputs must equal its
 # outputs byte for byte).
 set -uo pipefail
-wine=$1 work=$2 quill=$3 hatchway=$4 relaypad=$5 standin=$6 rawstart=$7 example=$8 hostquill=${9:-}
+wine=$1 work=$2 quill=$3 hatchway=$4 relaypad=$5 standin=$6 rawstart=$7 quithelper=$8
+example=$9 hostquill=${10:-}
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check_eq() { # what expected actual
@@ -101,6 +102,8 @@ shown=$(run relay.exe /S 2>&1 >/dev/null | tr -d '\r')
 [[ "$shown" == *'"cmd /c echo hello"'* ]] || fail "relaypad /S shows: $shown"
 started=$(run relay.exe /SETUP 2>&1 | tr -d '\r')
 sleep 1
+# A copy an earlier store had to leave aside goes at the next start.
+echo old > .relay.exe.qs-old-planted
 for n in 2 3; do
     run relay.exe "/S:cmd /c echo store $n" || fail "relaypad store $n"
     shown=$(run relay.exe /S 2>&1 >/dev/null | tr -d '\r')
@@ -108,6 +111,13 @@ for n in 2 3; do
 done
 ls -a | grep -q 'qs-old-' && fail "relaypad left a set-aside copy: $(ls -a | grep qs-old-)"
 echo "relaypad /SETUP said: $started"
+
+# Ctrl+C while a started program runs: the wait ends with the quit request, and a program that
+# ends with the Ctrl+C too counts as ended. The helper sends it in a console of its own.
+out=$(run "$quithelper" launcher ignore | tr -d '\r')
+check_eq "Ctrl+C while a program that ignores it runs" "run=-1 caught=2" "$out"
+out=$(run "$quithelper" launcher default | tr -d '\r')
+check_eq "Ctrl+C that ends the started program too" "run=0 caught=2" "$out"
 
 if ((failures)); then
     echo "$failures check(s) failed" >&2

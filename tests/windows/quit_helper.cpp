@@ -1,0 +1,79 @@
+// Ctrl+C while a started program runs, in a console of its own (under Wine the tests have
+// none to send it to).
+//   quit_helper launcher ignore|default
+//       takes a fresh console, catches quit requests, starts "quit_helper child ..." and waits
+//       for it with RunAndWait; once the child is ready a Ctrl+C goes to the whole console.
+//       Prints "run=<RunAndWait's result> caught=<CaughtQuitSignal()>".
+//   quit_helper child <ready event> <done event> ignore|default
+//       ignores Ctrl+C or leaves it the default (which ends it), says it is ready and waits
+//       until the launcher is done (at most 20 s).
+#include "platform/quit_signals.h"
+#include "util/runwait.h"
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <windows.h>
+
+namespace {
+
+std::string OwnPath() {
+    char path[MAX_PATH]{};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+int Child(const char* ready, const char* done, const std::string& mode) {
+    if (mode == "ignore") {
+        ::SetConsoleCtrlHandler(nullptr, TRUE);
+    }
+    HANDLE doneEvent = ::OpenEventA(SYNCHRONIZE, FALSE, done);
+    HANDLE readyEvent = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, ready);
+    if (doneEvent == nullptr || readyEvent == nullptr) {
+        return 3;
+    }
+    ::SetEvent(readyEvent);
+    ::WaitForSingleObject(doneEvent, 20000);
+    return 0;
+}
+
+int Launcher(const std::string& mode) {
+    ::FreeConsole();
+    if (!::AllocConsole()) {
+        std::printf("no console\n");
+        return 2;
+    }
+    qs::platform::CatchQuitSignals();
+    const std::string id = std::to_string(::GetCurrentProcessId());
+    const std::string ready = "qs-quit-ready-" + id;
+    const std::string done = "qs-quit-done-" + id;
+    HANDLE readyEvent = ::CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
+    HANDLE doneEvent = ::CreateEventA(nullptr, TRUE, FALSE, done.c_str());
+    std::thread sender([&] {
+        if (::WaitForSingleObject(readyEvent, 20000) == WAIT_OBJECT_0) {
+            ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        }
+    });
+    const int run =
+        qs::RunAndWait("\"" + OwnPath() + "\" child " + ready + " " + done + " " + mode);
+    ::SetEvent(readyEvent); // a child that never started must not keep the sender waiting
+    sender.join();
+    ::SetEvent(doneEvent);
+    std::printf("run=%d caught=%d\n", run, qs::platform::CaughtQuitSignal());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string role = argc > 1 ? argv[1] : "";
+    if (role == "child" && argc == 5) {
+        return Child(argv[2], argv[3], argv[4]);
+    }
+    if (role == "launcher" && argc == 3) {
+        return Launcher(argv[2]);
+    }
+    std::fprintf(stderr, "usage: quit_helper launcher ignore|default\n");
+    return 2;
+}
