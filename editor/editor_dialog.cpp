@@ -2,6 +2,7 @@
 
 #include "editor/centre.h"
 #include "editor/help.h"
+#include "editor/modal_focus.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -79,6 +80,9 @@ void EditorDialog::changeEvent(QEvent* event) {
         // The focus is shown from the start, not only after the first Tab, as keyboard users
         // of these dialogs expect; Qt clears this mark whenever the window is activated.
         setAttribute(Qt::WA_KeyboardFocusChange);
+        // A dialog under another modal one (the Scan Disks progress window under a prompt)
+        // takes no keys.
+        PassActivationToModal(this);
     }
 }
 

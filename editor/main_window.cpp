@@ -6,6 +6,7 @@
 #include "editor/centre.h"
 #include "editor/field_edit.h"
 #include "editor/help.h"
+#include "editor/modal_focus.h"
 #include "editor/program_icon.h"
 #include "editor/section_commands.h"
 #include "editor/settings_dialogs.h"
@@ -319,6 +320,16 @@ void MainWindow::showEvent(QShowEvent* event) {
         if (Is3dLookActive()) {
             Look3dWindow(this);
         }
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Made active under a modal dialog by a click, or by Qt passing on the activation of a
+        // window it blocks (the Scan Disks progress window, activated just as the next prompt
+        // comes up): the keys belong to the dialog.
+        PassActivationToModal(this);
     }
 }
 

@@ -154,7 +154,8 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     setWindowModality(Qt::NonModal);
     setModal(false);
     // Shown just before the first Insert Disk prompt: taking the keyboard then would race the
-    // prompt for it, and some window managers leave the prompt deaf to keys.
+    // prompt for it, and some window managers leave the prompt deaf to keys. It takes the
+    // keyboard only once a prompt has closed and its disk is walked (TakeKeyboard).
     setAttribute(Qt::WA_ShowWithoutActivating);
     SetControlId(cancel_, kCancelId);
     cancel_->setDefault(true);
@@ -223,6 +224,12 @@ void ProgressDialog::SetProgressText(const QString* firstText, const QString* se
 
 void ProgressDialog::SetLines(const QString& firstText, const QString& secondText, int percent) {
     SetProgressText(&firstText, &secondText, nullptr, nullptr, percent);
+}
+
+void ProgressDialog::TakeKeyboard() {
+    raise();
+    activateWindow();
+    cancel_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ProgressDialog::AskToCancel() {

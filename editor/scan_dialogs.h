@@ -59,6 +59,10 @@ public:
     // Convenience for the two lines this window has.
     void SetLines(const QString& first, const QString& second, int percent = 0);
     bool CancelRequested() const { return cancelRequested_; }
+    // Brings the window forward with the keyboard on Cancel, for the walk of a disk: the prompt
+    // that had the keyboard has closed and the main window under it is disabled, so Escape and
+    // Enter would otherwise reach nothing.
+    void TakeKeyboard();
 
     QLabel* FirstLine() const { return first_; }
     QLabel* SecondLine() const { return second_; }

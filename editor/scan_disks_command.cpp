@@ -108,6 +108,8 @@ bool RunScanDisks(EditorSession& session, SectionHost& host) {
                     break;
                 }
             }
+            // Escape during the walk goes to the progress window's Cancel.
+            progress.TakeKeyboard();
             refused.clear();
             if (scan.ScanDisk(prompt.label, prompt.path) != 0) {
                 ShowScanError(parent, refused);
