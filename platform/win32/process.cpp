@@ -181,6 +181,9 @@ BOOL WINAPI RecordWhileWaiting(DWORD event) {
 } // namespace
 
 QuitSignalGuard::QuitSignalGuard() : previous_(std::make_unique<Saved>()) {
+    // Only a request made from now on ends the wait: an earlier one was dealt with when it
+    // came, and must not cut short every later wait of this program.
+    ::ResetEvent(QuitEvent());
     ::SetConsoleCtrlHandler(RecordWhileWaiting, TRUE);
 }
 

@@ -114,8 +114,9 @@ echo "relaypad /SETUP said: $started"
 
 # Ctrl+C while a started program runs: the wait ends with the quit request, and a program that
 # ends with the Ctrl+C too counts as ended. The helper sends it in a console of its own.
-out=$(run "$quithelper" launcher ignore | tr -d '\r')
-check_eq "Ctrl+C while a program that ignores it runs" "run=-1 caught=2" "$out"
+out=$(run "$quithelper" launcher ignore again | tr -d '\r')
+check_eq "Ctrl+C while a program that ignores it runs, then a wait of its own" \
+    "run=-1 caught=2 again=0" "$out"
 out=$(run "$quithelper" launcher default | tr -d '\r')
 check_eq "Ctrl+C that ends the started program too" "run=0 caught=2" "$out"
 

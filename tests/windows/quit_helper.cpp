@@ -1,12 +1,13 @@
 // Ctrl+C while a started program runs, in a console of its own (under Wine the tests have
 // none to send it to).
-//   quit_helper launcher ignore|default
+//   quit_helper launcher ignore|default [again]
 //       takes a fresh console, catches quit requests, starts "quit_helper child ..." and waits
 //       for it with RunAndWait; once the child is ready a Ctrl+C goes to the whole console.
-//       Prints "run=<RunAndWait's result> caught=<CaughtQuitSignal()>".
-//   quit_helper child <ready event> <done event> ignore|default
+//       Prints "run=<RunAndWait's result> caught=<CaughtQuitSignal()>". With "again", then
+//       waits for a child that ends by itself after a second, and adds " again=<result>".
+//   quit_helper child <ready event> <done event> ignore|default|linger
 //       ignores Ctrl+C or leaves it the default (which ends it), says it is ready and waits
-//       until the launcher is done (at most 20 s).
+//       until the launcher is done (at most 20 s); "linger" only waits a second.
 #include "platform/quit_signals.h"
 #include "util/runwait.h"
 
@@ -24,6 +25,10 @@ std::string OwnPath() {
 }
 
 int Child(const char* ready, const char* done, const std::string& mode) {
+    if (mode == "linger") {
+        ::Sleep(1000);
+        return 0;
+    }
     if (mode == "ignore") {
         ::SetConsoleCtrlHandler(nullptr, TRUE);
     }
@@ -37,7 +42,7 @@ int Child(const char* ready, const char* done, const std::string& mode) {
     return 0;
 }
 
-int Launcher(const std::string& mode) {
+int Launcher(const std::string& mode, bool again) {
     ::FreeConsole();
     if (!::AllocConsole()) {
         std::printf("no console\n");
@@ -59,7 +64,13 @@ int Launcher(const std::string& mode) {
     ::SetEvent(readyEvent); // a child that never started must not keep the sender waiting
     sender.join();
     ::SetEvent(doneEvent);
-    std::printf("run=%d caught=%d\n", run, qs::platform::CaughtQuitSignal());
+    std::printf("run=%d caught=%d", run, qs::platform::CaughtQuitSignal());
+    if (again) {
+        // An earlier quit request is over: it must not end the next wait.
+        const int next = qs::RunAndWait("\"" + OwnPath() + "\" child - - linger");
+        std::printf(" again=%d", next);
+    }
+    std::printf("\n");
     std::fflush(stdout);
     return 0;
 }
@@ -71,9 +82,9 @@ int main(int argc, char** argv) {
     if (role == "child" && argc == 5) {
         return Child(argv[2], argv[3], argv[4]);
     }
-    if (role == "launcher" && argc == 3) {
-        return Launcher(argv[2]);
+    if (role == "launcher" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "again"))) {
+        return Launcher(argv[2], argc == 4);
     }
-    std::fprintf(stderr, "usage: quit_helper launcher ignore|default\n");
+    std::fprintf(stderr, "usage: quit_helper launcher ignore|default [again]\n");
     return 2;
 }
