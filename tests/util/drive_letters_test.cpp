@@ -8,7 +8,6 @@ namespace qs {
 namespace {
 
 using namespace DriveKinds;
-using platform::DriveLetter;
 using platform::DriveType;
 
 // A machine with one drive of every kind the host can report.
