@@ -1,6 +1,7 @@
 // hatchway run as a program: its installers are sh scripts that record how they were started,
 // and quit requests are signals.
 #include "archive/arcv.h"
+#include "launcher/hatchway_fixture.h"
 #include "launcher/hatchway_steps.h"
 #include "launcher/launch_helpers.h"
 
@@ -24,49 +25,6 @@ using test::ReadFile;
 using test::ReadLines;
 using test::RunProcess;
 using test::TempDir;
-
-const std::string kHatchway = std::string(QUILLSET_BINARY_DIR) + "/launcher/hatchway";
-const std::string kInstaller =
-    test::ReadFile(std::string(QUILLSET_TEST_DATA) + "/launcher/record_installer.sh");
-
-// A distribution disk with the launcher under a name of its own, and a private temporary
-// directory for it to unpack into.
-class HatchwayRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(scratch_.path().empty());
-        ASSERT_EQ(mkdir(disk_.c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(temp_.c_str(), 0755), 0);
-    }
-
-    void PutLauncher(const std::string& name) {
-        launcher_ = disk_ + "/" + name;
-        test::CopyFile(kHatchway, launcher_);
-        ASSERT_EQ(chmod(launcher_.c_str(), 0755), 0);
-    }
-    void PutInstaller(const std::string& contents = kInstaller,
-                      const test::StoredArchive& options = {}) {
-        test::WriteStoredArchive(disk_ + "/INSTALL.BIN", contents, options);
-    }
-    void PutLibrary() {
-        test::WriteStoredArchive(disk_ + "/ORV3D.BIN", "3-D look",
-                                 test::StoredArchive{"ORV3D.DLL", 0, false});
-    }
-
-    test::ProcessResult Run(const std::vector<std::string>& arguments = {},
-                            const std::string& mode = "") {
-        std::vector<std::string> argv{launcher_};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return RunProcess(argv, {"TMPDIR=" + temp_, "HATCHWAY_TEST_RECORD=" + record_,
-                                 "HATCHWAY_TEST_MODE=" + mode});
-    }
-
-    TempDir scratch_;
-    std::string disk_ = scratch_ / "disk";
-    std::string temp_ = scratch_ / "tmp";
-    std::string record_ = scratch_ / "record";
-    std::string launcher_;
-};
 
 TEST_F(HatchwayRun, RunsTheInstallerWithTheScriptAndItsOwnArgumentsThenCleansUp) {
     PutLauncher("SETUP");
@@ -142,62 +100,6 @@ TEST_F(HatchwayRun, InstallationGoesOnAndLeavesNothingBehind) {
         EXPECT_EQ(lines[2], c.libraryLine);
         EXPECT_TRUE(ListNames(temp_).empty());
     }
-}
-
-TEST_F(HatchwayRun, FailuresShowTheirMessageAndLeaveNothingBehind) {
-    PutLauncher("SETUP");
-    const std::string archive = disk_ + "/INSTALL.BIN";
-    const std::string accessMessage = "Tarnwell: Unable to access file \"" + archive + "\".\n";
-    const struct {
-        const char* what;
-        std::function<void()> prepare;
-        std::string message;
-    } cases[] = {
-        {"missing", [] {}, accessMessage},
-        {"a directory", [&] { ASSERT_EQ(mkdir(archive.c_str(), 0755), 0); }, accessMessage},
-        {"a text file", [&] { test::WriteText(archive, "just some text, no archive\n"); },
-         "Tarnwell: Unable to start installer.  DOS error #900.\n"},
-        {"a bad checksum",
-         [&] {
-             PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 0, true});
-         },
-         "Tarnwell: Unable to start installer.  DOS error #902.\n"},
-        {"split over volumes",
-         [&] {
-             PutInstaller(kInstaller, test::StoredArchive{"INSTALL.EXE", 1, false});
-         },
-         "Tarnwell: Unable to start installer.  DOS error #900.\n"},
-    };
-    for (const auto& c : cases) {
-        std::filesystem::remove_all(archive);
-        c.prepare();
-        PutLibrary();
-        const auto result = Run();
-        EXPECT_EQ(result.exitCode, hatchway::kExitError) << c.what;
-        EXPECT_EQ(result.errors, c.message) << c.what;
-        EXPECT_FALSE(Exists(record_)) << c.what << ": the installer must not run";
-        EXPECT_TRUE(ListNames(temp_).empty()) << c.what;
-    }
-}
-
-TEST_F(HatchwayRun, UnwritableTemporaryPlaceShowsTheCodeOfTheCreate) {
-    PutLauncher("SETUP");
-    PutInstaller();
-    const auto result = RunProcess(
-        {launcher_}, {"TMPDIR=" + scratch_ / "no-such-dir", "HATCHWAY_TEST_RECORD=" + record_});
-    EXPECT_EQ(result.exitCode, hatchway::kExitError);
-    EXPECT_EQ(result.errors, "Tarnwell: Unable to start installer.  DOS error #3.\n");
-    EXPECT_FALSE(Exists(record_));
-}
-
-TEST_F(HatchwayRun, InstallerThatCannotStartIsDeletedWithoutAMessage) {
-    PutLauncher("SETUP");
-    PutInstaller("this is no program\n");
-    PutLibrary();
-    const auto result = Run();
-    EXPECT_EQ(result.exitCode, 0); // no message shown, so no error status
-    EXPECT_EQ(result.errors, "");
-    EXPECT_TRUE(ListNames(temp_).empty());
 }
 
 // What the installer writes beside itself goes with its folder, whatever its mode; a link in

@@ -30,6 +30,10 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
+std::string HostSpelling(const std::string& path) {
+    return std::filesystem::path(path).make_preferred().string();
+}
+
 bool Exists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));

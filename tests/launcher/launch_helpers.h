@@ -1,6 +1,5 @@
-// Helpers for tests that run the launchers as real processes. Starting a program
-// (RunProcess, StartProcess, WaitProcess) is there on POSIX hosts only
-// (launch_posix_helpers.cpp); the file helpers are there on every host.
+// Helpers for tests that run the launchers as real processes, on every host
+// (launch_posix_helpers.cpp and launch_windows_helpers.cpp start programs).
 #pragma once
 
 #include "common/temp_dir.h"
@@ -10,6 +9,28 @@
 #include <vector>
 
 namespace qs::test {
+
+// What the name of a program file ends in on this host, and what ends a line of the
+// launchers' messages (their standard error is text, in the host's own line ends).
+#ifdef _WIN32
+inline const std::string kProgramSuffix = ".exe";
+inline const std::string kLineEnd = "\r\n";
+#else
+inline const std::string kProgramSuffix;
+inline const std::string kLineEnd = "\n";
+#endif
+
+// The environment settings that send a program's temporary files to `path` on this host.
+inline std::vector<std::string> TemporaryPlaceSettings(const std::string& path) {
+#ifdef _WIN32
+    return {"TMP=" + path, "TEMP=" + path};
+#else
+    return {"TMPDIR=" + path};
+#endif
+}
+
+// `path` with the host's own separators, as a program names the files it finds itself.
+std::string HostSpelling(const std::string& path);
 
 struct ProcessResult {
     int exitCode = -1;  // -1 when the program did not end normally

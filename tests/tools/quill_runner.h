@@ -15,13 +15,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "common/windows_process.h"
 #else
 #include <fcntl.h>
 #include <spawn.h>
@@ -89,50 +83,6 @@ struct Outcome {
     std::string err;
 };
 
-#ifdef _WIN32
-namespace detail {
-
-inline std::wstring Wide(const std::string& text) {
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          size);
-    return wide;
-}
-
-// One argument as the C runtime's command-line parser reads it back unchanged.
-inline std::wstring Quoted(const std::wstring& word) {
-    if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) {
-        return word;
-    }
-    std::wstring text = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : word) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes before a quote are doubled, and the quote itself escaped.
-        text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        text += c;
-    }
-    text.append(backslashes * 2, L'\\');
-    return text + L"\"";
-}
-
-// A handle the child inherits, on a file opened for reading or made afresh for writing.
-inline HANDLE Inheritable(const std::string& path, bool write) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return ::CreateFileW(Wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                         write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-} // namespace detail
-#endif
-
 // Runs the built quill with `args`, keeping its standard output and error in files in `dir` (a
 // scratch directory); standard input is the file `stdinPath`, or an empty file. `whileRunning`
 // is called once quill has started, before it is waited for (to feed a FIFO). No shell is
@@ -153,40 +103,14 @@ inline Outcome RunQuill(const std::string& dir, const std::vector<std::string>& 
     words.insert(words.end(), args.begin(), args.end());
     Outcome run;
 #ifdef _WIN32
-    std::wstring line;
-    for (const std::string& word : words) {
-        line += (line.empty() ? L"" : L" ") + detail::Quoted(detail::Wide(word));
-    }
-    const HANDLE handles[3] = {detail::Inheritable(in, false), detail::Inheritable(outPath, true),
-                               detail::Inheritable(errPath, true)};
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = handles[0];
-    startup.hStdOutput = handles[1];
-    startup.hStdError = handles[2];
-    PROCESS_INFORMATION process{};
-    const bool started =
-        ::CreateProcessW(detail::Wide(kQuill).c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                         nullptr, nullptr, &startup, &process) != 0;
-    for (const HANDLE handle : handles) {
-        if (handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(handle);
-        }
-    }
-    if (!started) {
+    const HANDLE process = qs::test::win32::Start(words, in, outPath, errPath);
+    if (process == nullptr) {
         return run;
     }
     if (whileRunning) {
         whileRunning();
     }
-    DWORD code = 0;
-    if (::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-        ::GetExitCodeProcess(process.hProcess, &code) != 0) {
-        run.status = static_cast<int>(code);
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    run.status = qs::test::win32::Wait(process);
 #else
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);

@@ -1,0 +1,54 @@
+// Starting programs for the launcher tests on a Windows host, with CreateProcessW. Process ids
+// stand for the handles kept here until the wait.
+#include "common/windows_process.h"
+#include "launcher/launch_helpers.h"
+
+#include <map>
+
+namespace qs::test {
+namespace {
+
+std::map<int, HANDLE>& Started() {
+    static std::map<int, HANDLE> started;
+    return started;
+}
+
+} // namespace
+
+int StartProcess(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, const std::string& errorsPath) {
+    const HANDLE process = win32::Start(arguments, "NUL", "NUL", errorsPath, environment);
+    if (process == nullptr) {
+        return -1;
+    }
+    const int pid = static_cast<int>(::GetProcessId(process));
+    Started()[pid] = process;
+    return pid;
+}
+
+int WaitProcess(int pid) {
+    const auto found = Started().find(pid);
+    if (found == Started().end()) {
+        return -1;
+    }
+    const HANDLE process = found->second;
+    Started().erase(found);
+    return win32::Wait(process);
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+    ProcessResult result;
+    TempDir scratch;
+    const std::string errorsPath = scratch / "stderr";
+    const int pid = StartProcess(arguments, environment, errorsPath);
+    if (pid < 0) {
+        result.errors = "cannot start " + arguments[0];
+        return result;
+    }
+    result.exitCode = WaitProcess(pid);
+    result.errors = ReadFile(errorsPath);
+    return result;
+}
+
+} // namespace qs::test
