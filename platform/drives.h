@@ -25,6 +25,9 @@ struct DriveLetter {
     // never waits for removable media, a spinning CD or the network.
     std::string label;
     std::string remoteName; // the share a network drive stands for, when the host says
+    // For a drive that shows a folder of another drive (SUBST): that drive's root ("C:\"), and
+    // the kind and label are those of that drive.
+    std::string substituteFor;
 };
 
 // The host's drive letters in order (A: first); letters without a root directory are left

@@ -233,6 +233,7 @@ MountTable MountTable::FromDriveLetters(const std::vector<platform::DriveLetter>
         entry.removable = letter.type == platform::DriveType::kRemovable;
         entry.letterType = letter.type;
         entry.label = letter.label;
+        entry.substituteFor = letter.substituteFor;
         table.entries_.push_back(std::move(entry));
     }
     return table;
@@ -262,7 +263,9 @@ const MountEntry* MountTable::Find(std::string_view mountPoint) const {
 
 const MountEntry* MountTable::PhysicalOf(const MountEntry& entry) const {
     if (entry.letterType) {
-        return nullptr;
+        const MountEntry* behind =
+            entry.substituteFor.empty() ? nullptr : Find(entry.substituteFor);
+        return behind != &entry ? behind : nullptr;
     }
     // A second mount of the same device, or of a directory inside it, is bound from the first
     // mount of the device's own root.

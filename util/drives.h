@@ -58,9 +58,11 @@ struct MountEntry {
     std::string source;
     bool removable = false; // the block device reports removable media
     // Set for a drive letter: the kind the host reports, which takes the place of the file
-    // system type, and its volume label. A letter is never a bind mount.
+    // system type, its volume label, and for a substituted drive the root of the drive whose
+    // files it shows (which takes the place of a bind mount's device).
     std::optional<platform::DriveType> letterType;
     std::string label;
+    std::string substituteFor;
 };
 
 class MountTable {
@@ -81,8 +83,9 @@ public:
     // The visible mount on exactly that mount point (the last one stacked there), or the
     // drive letter named, or nullptr.
     const MountEntry* Find(std::string_view mountPoint) const;
-    // The mount that actually holds a bind mount's files, or nullptr when `entry` is not one
-    // (or the file system behind it is not mounted anywhere visible).
+    // The mount that actually holds a bind mount's files (the drive behind a substituted
+    // drive letter), or nullptr when `entry` is not one (or the file system behind it is not
+    // mounted anywhere visible).
     const MountEntry* PhysicalOf(const MountEntry& entry) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/win32/wide.h"
 
 #include <cwchar>
+#include <cwctype>
 #include <vector>
 #include <windows.h>
 #include <winnetwk.h>
@@ -36,6 +37,22 @@ std::string LabelOf(const std::wstring& root) {
     return Narrow(label);
 }
 
+// The root of the drive whose folder the drive shows ("\??\C:\some\folder" behind it), or
+// the empty text for a drive of its own.
+std::wstring SubstitutedRoot(const std::wstring& root) {
+    const std::wstring local = root.substr(0, 2);
+    wchar_t target[MAX_PATH + 8]{};
+    if (::QueryDosDeviceW(local.c_str(), target, MAX_PATH + 8) == 0) {
+        return {};
+    }
+    const std::wstring text(target);
+    if (text.size() < 6 || text.compare(0, 4, L"\\??\\") != 0 || text[5] != L':' ||
+        !std::iswalpha(text[4])) {
+        return {};
+    }
+    return text.substr(4, 2) + L"\\";
+}
+
 std::string RemoteNameOf(const std::wstring& root) {
     const std::wstring local = root.substr(0, 2); // "X:"
     std::vector<wchar_t> name(MAX_PATH + 1);
@@ -65,17 +82,21 @@ std::vector<DriveLetter> HostDriveLetters() {
     if (length != 0 && length < roots.size()) {
         for (const wchar_t* root = roots.data(); *root != L'\0'; root += std::wcslen(root) + 1) {
             const std::wstring wideRoot(root);
-            const UINT type = ::GetDriveTypeW(root);
+            const std::wstring substituted = SubstitutedRoot(wideRoot);
+            // A substituted drive is of the kind of the drive it shows, and has its label.
+            const std::wstring& volume = substituted.empty() ? wideRoot : substituted;
+            const UINT type = ::GetDriveTypeW(volume.c_str());
             if (type == DRIVE_NO_ROOT_DIR) {
                 continue;
             }
             DriveLetter drive;
             drive.root = Narrow(wideRoot);
             drive.type = TypeOf(type);
+            drive.substituteFor = Narrow(substituted);
             if (type == DRIVE_FIXED || type == DRIVE_RAMDISK) {
-                drive.label = LabelOf(wideRoot);
+                drive.label = LabelOf(volume);
             } else if (type == DRIVE_REMOTE) {
-                drive.remoteName = RemoteNameOf(wideRoot);
+                drive.remoteName = RemoteNameOf(volume);
             }
             drives.push_back(std::move(drive));
         }

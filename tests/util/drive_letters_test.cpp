@@ -13,12 +13,14 @@ using platform::DriveType;
 // A machine with one drive of every kind the host can report.
 MountTable Letters() {
     return MountTable::FromDriveLetters({
-        {"A:\\", DriveType::kRemovable, "", ""},
-        {"C:\\", DriveType::kFixed, "SYSTEM", ""},
-        {"D:\\", DriveType::kCdRom, "", ""},
-        {"E:\\", DriveType::kRamDisk, "RAMDRIVE", ""},
-        {"N:\\", DriveType::kRemote, "", "\\\\server\\share"},
-        {"X:\\", DriveType::kUnknown, "", ""},
+        {"A:\\", DriveType::kRemovable, "", "", ""},
+        {"C:\\", DriveType::kFixed, "SYSTEM", "", ""},
+        {"D:\\", DriveType::kCdRom, "", "", ""},
+        {"E:\\", DriveType::kRamDisk, "RAMDRIVE", "", ""},
+        {"N:\\", DriveType::kRemote, "", "\\\\server\\share", ""},
+        {"S:\\", DriveType::kFixed, "SYSTEM", "", "c:\\"}, // a folder of C: as a drive
+        {"T:\\", DriveType::kFixed, "", "", "Q:\\"},       // ... of a drive not listed
+        {"X:\\", DriveType::kUnknown, "", "", ""},
     });
 }
 
@@ -30,8 +32,9 @@ TEST(DriveLetters, EachReportedKindBecomesTheDriveKindAndChooserText) {
         const char* text;
     } cases[] = {
         {"A:\\", kOtherFloppy, true, ""}, // media are not read to learn the floppy's size
-        {"C:\\", kFixed, false, "SYSTEM"},     {"D:\\", kCdRom, false, "cd-rom"},
-        {"E:\\", kRamDisk, false, "RAMDRIVE"}, {"N:\\", kNetwork, false, "\\\\server\\share"},
+        {"C:\\", kFixed, false, "SYSTEM"},       {"D:\\", kCdRom, false, "cd-rom"},
+        {"E:\\", kRamDisk, false, "RAMDRIVE"},   {"N:\\", kNetwork, false, "\\\\server\\share"},
+        {"S:\\", kSubstituted, false, "SYSTEM"}, {"T:\\", kFixed, false, ""},
         {"X:\\", kUnrecognised, false, ""},
     };
     const std::vector<HostDrive> drives = ListDrives(Letters());
@@ -66,25 +69,28 @@ TEST(DriveLetters, ALetterIsFoundWithOrWithoutItsSeparatorInEitherCase) {
     EXPECT_EQ(ClassifyDrive("Q:\\", table), kNoDrive);
 }
 
-TEST(DriveLetters, LabelAndPhysicalDriveComeFromTheLetterItself) {
+TEST(DriveLetters, LabelAndPhysicalDriveComeFromTheLettersThemselves) {
     const MountTable table = Letters();
     EXPECT_EQ(VolumeLabel("c:", table), "SYSTEM");
     // A label directory full of links must not stand in for what the host reported.
     EXPECT_EQ(VolumeLabelFrom("E:\\", table, "/nonexistent"), "RAMDRIVE");
     EXPECT_EQ(VolumeLabel("A:\\", table), "");
     EXPECT_EQ(VolumeLabel("Q:\\", table), "");
-    // Letters share no device numbers: none is taken for a bind mount of another.
-    for (const char* root : {"A:\\", "C:\\", "D:\\", "E:\\", "N:\\"}) {
+    // Only a substituted drive has another behind it, and only one the table holds; letters
+    // share no device numbers, so none is taken for a bind mount of another.
+    for (const char* root : {"A:\\", "C:\\", "D:\\", "E:\\", "N:\\", "T:\\"}) {
         SCOPED_TRACE(root);
         EXPECT_EQ(PhysicalDriveLetter(root, table), root);
         EXPECT_EQ(table.PhysicalOf(*table.Find(root)), nullptr);
     }
+    EXPECT_EQ(PhysicalDriveLetter("s:", table), "C:\\");
+    EXPECT_EQ(table.PhysicalOf(*table.Find("S:")), table.Find("C:"));
 }
 
 TEST(DriveLetters, TheSameLetterTwiceIsFoundAsTheLastOne) {
     const MountTable table = MountTable::FromDriveLetters({
-        {"C:\\", DriveType::kFixed, "OLD", ""},
-        {"c:\\", DriveType::kCdRom, "", ""},
+        {"C:\\", DriveType::kFixed, "OLD", "", ""},
+        {"c:\\", DriveType::kCdRom, "", "", ""},
     });
     EXPECT_TRUE(IsCdRomDrive("C:", table));
     EXPECT_EQ(ListDrives(table).size(), 1U);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace qs {
 namespace {
@@ -39,6 +40,48 @@ TEST(WindowsDrives, TheDriveListAndItsQuestionsUseTheLetters) {
     EXPECT_FALSE(IsRemoteDrive("C:\\"));
     EXPECT_EQ(PhysicalDriveLetter("C:\\"), "C:\\");
     EXPECT_FALSE(DriveExists("C:\\windows"));
+}
+
+// A folder of C: shown as a drive of its own (SUBST) for as long as it lives.
+class Substitute {
+public:
+    explicit Substitute(const std::string& folder) {
+        const DWORD used = ::GetLogicalDrives();
+        for (char letter = 'Y'; letter >= 'D'; --letter) {
+            if ((used & (1U << (letter - 'A'))) == 0) {
+                const std::string name{letter, ':'};
+                if (::DefineDosDeviceA(0, name.c_str(), folder.c_str())) {
+                    name_ = name;
+                }
+                break;
+            }
+        }
+    }
+    ~Substitute() {
+        if (!name_.empty()) {
+            ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, name_.c_str(), nullptr);
+        }
+    }
+    Substitute(const Substitute&) = delete;
+    Substitute& operator=(const Substitute&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+TEST(WindowsDrives, ASubstitutedDriveShowsTheDriveBehindIt) {
+    const Substitute drive("C:\\windows");
+    ASSERT_FALSE(drive.name().empty());
+    const std::string root = drive.name() + "\\";
+    const std::vector<platform::DriveLetter> letters = platform::HostDriveLetters();
+    const auto found = std::find_if(letters.begin(), letters.end(),
+                                    [&](const platform::DriveLetter& d) { return d.root == root; });
+    ASSERT_NE(found, letters.end());
+    EXPECT_EQ(found->substituteFor, "C:\\");
+    EXPECT_EQ(found->type, platform::DriveType::kFixed);
+    EXPECT_EQ(ClassifyDrive(drive.name()), DriveKinds::kSubstituted);
+    EXPECT_EQ(PhysicalDriveLetter(root), "C:\\");
 }
 
 } // namespace
