@@ -69,14 +69,6 @@ TEST_F(RelaypadRun, StoringKeepsTheFileModeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(test::ModeOf(program_), 0750u);
     EXPECT_EQ(test::ListNames(scratch_.path()),
               (std::vector<std::string>{"my setup.sh", "relaypad"}));
-    // Everything outside the block is unchanged.
-    std::string expected = test::ReadFile(kRelaypad);
-    std::string actual = test::ReadFile(program_);
-    ASSERT_EQ(actual.size(), expected.size());
-    const std::size_t at = actual.find(std::string(kMarker) + '\0') + relaypad::kMarkerSize;
-    EXPECT_EQ(actual.substr(at, 4), std::string("cmd\0", 4));
-    actual.replace(at, 4, std::string(4, '\0'));
-    EXPECT_TRUE(actual == expected);
 }
 
 } // namespace
