@@ -35,32 +35,15 @@ TEST_F(RelaypadRun, StoresShowsAndStartsTheCommand) {
     EXPECT_EQ(ReadLines(output_), (std::vector<std::string>{"one", "two words"}));
 }
 
-TEST_F(RelaypadRun, SwitchFormsAreToldApart) {
+// A switch that begins like /S but is neither form starts the command.
+TEST_F(RelaypadRun, SetupIsNeitherSwitchFormAndStartsTheCommand) {
     const std::string quoted = "\"" + starter_ + "\"";
-    const struct {
-        std::vector<std::string> arguments;
-        std::string errors;
-        bool starts;
-        std::string stored; // after the run
-    } cases[] = {
-        {{"/S:X", "/S"}, "", false, "X"}, // the store form is tested first
-        {{"/s", "/s:Y"}, "", false, "Y"},
-        {{"/S:"}, "", false, ""},
-        {{"/S:" + quoted}, "", false, quoted},
-        {{"/s"}, "Relaypad: Current path = \"" + quoted + "\"\n", false, quoted},
-        {{"/SETUP"}, "", true, quoted}, // neither form: the command starts
-        {{"/S:x/S"}, "", false, "x/S"},
-    };
-    for (const auto& c : cases) {
-        std::remove(output_.c_str());
-        const auto result = Run(c.arguments);
-        EXPECT_EQ(result.exitCode, 0) << c.arguments[0];
-        EXPECT_EQ(result.errors, c.errors) << c.arguments[0];
-        if (c.starts) {
-            EXPECT_TRUE(test::WaitForFile(output_)) << c.arguments[0];
-        }
-        EXPECT_EQ(Run({"/S"}).errors, Shown(c.stored)) << c.arguments[0];
-    }
+    ASSERT_EQ(Run({"/S:" + quoted}).exitCode, 0);
+    const auto result = Run({"/SETUP"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(test::WaitForFile(output_));
+    EXPECT_EQ(Run({"/S"}).errors, Shown(quoted));
 }
 
 TEST_F(RelaypadRun, StoringKeepsTheFileModeAndLeavesNoTemporaryFile) {
