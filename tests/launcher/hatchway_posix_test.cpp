@@ -198,8 +198,6 @@ TEST_F(HatchwayRun, LauncherReachedThroughALinkUsesTheFolderItWasStartedFrom) {
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[1], "/I:" + disk_ + "/SETUP.INF");
     }
-    EXPECT_EQ(hatchway::StartedFromPath("", "", "/fallback"), "/fallback");
-    EXPECT_EQ(hatchway::StartedFromPath("NOWHERE", "/no/such/dir", "/fallback"), "/fallback");
 }
 
 TEST_F(HatchwayRun, QuitRequestWhileWaitingLeavesTheFilesInPlace) {

@@ -36,6 +36,13 @@ TEST(HatchwayPaths, ScriptIsNamedLikeTheLauncher) {
               (std::vector<std::string>{"/t/INS1", "/I:/d/S.INF", "/X", "a b"}));
 }
 
+// Without a name it was started by, or with one not found through the search path, the
+// launcher's own path is the fallback.
+TEST(HatchwayPaths, StartedFromPathFallsBackToTheProgramsOwnPath) {
+    EXPECT_EQ(hatchway::StartedFromPath("", "", "/fallback"), "/fallback");
+    EXPECT_EQ(hatchway::StartedFromPath("NOWHERE", "/no/such/dir", "/fallback"), "/fallback");
+}
+
 TEST_F(HatchwayRun, FailuresShowTheirMessageAndLeaveNothingBehind) {
     PutLauncher("SETUP" + test::kProgramSuffix);
     const std::string archive = disk_ + "/INSTALL.BIN";
