@@ -118,14 +118,6 @@ void DetachComponent(InstallProject& project, const ComponentEntry* component) {
     }
 }
 
-bool DeleteComponent(InstallProject& project, const ComponentEntry* component) {
-    if (!project.Components.Contains(component) || ComponentReferenced(project, component)) {
-        return false;
-    }
-    DetachComponent(project, component);
-    return project.Components.Remove(component);
-}
-
 std::string ComponentSizeText(const ComponentEntry& component) {
     return std::to_string(component.TotalSize / 1024);
 }

@@ -382,12 +382,10 @@ ComponentEntry* ComponentByNumber(const InstallProject& project, int n);
 // holds what ComputeComponentUsage found).
 bool ComponentReferenced(const InstallProject& project, const ComponentEntry* component);
 
-// INI items that refer to the component are set to no component.
+// INI items that refer to the component are set to no component, so that none is left pointing
+// at it once it is freed. A component that files or Program Manager items refer to
+// (ComponentReferenced) is not deleted at all.
 void DetachComponent(InstallProject& project, const ComponentEntry* component);
-
-// Deletes a component. Refused (false, nothing changed) when it is not in the list or a file or
-// a Program Manager item refers to it. INI items that refer to it are set to no component.
-bool DeleteComponent(InstallProject& project, const ComponentEntry* component);
 
 // What the Components dialog shows for the space a component needs: TotalSize / 1024 in
 // decimal, truncated toward zero.

@@ -106,7 +106,7 @@ TEST(ComponentSizeText, IsKilobytesTruncated) {
     }
 }
 
-TEST(DeleteComponent, RefusesComponentsInUseAndDetachesIniItems) {
+TEST(ComponentDeletion, FilesAndPmItemsHoldTheirComponentIniItemsLetGoOfIt) {
     InstallProject project;
     ComponentEntry& byFile = project.Components.Append(ComponentEntry{"File"});
     ComponentEntry& byPm = project.Components.Append(ComponentEntry{"Pm"});
@@ -114,17 +114,19 @@ TEST(DeleteComponent, RefusesComponentsInUseAndDetachesIniItems) {
     project.Files.Append(FileEntry{.Name = "a", .Component = &byFile});
     project.PmItems.Append(PmItem{.Name = "p", .Component = &byPm});
     IniItem& item = project.IniItems.Append(IniItem{.Name = "i", .Component = &byIni});
+    IniItem& other = project.IniItems.Append(IniItem{.Name = "j", .Component = &byPm});
     const ComponentEntry stranger{"X"};
 
-    EXPECT_FALSE(DeleteComponent(project, &byFile));
-    EXPECT_FALSE(DeleteComponent(project, &byPm));
-    EXPECT_FALSE(DeleteComponent(project, &stranger));
-    EXPECT_FALSE(DeleteComponent(project, nullptr));
-    EXPECT_EQ(project.Components.Count(), 3);
+    EXPECT_TRUE(ComponentReferenced(project, &byFile));
+    EXPECT_TRUE(ComponentReferenced(project, &byPm));
+    EXPECT_FALSE(ComponentReferenced(project, &byIni)); // INI items do not hold a component
+    EXPECT_FALSE(ComponentReferenced(project, &stranger));
 
-    EXPECT_TRUE(DeleteComponent(project, &byIni));
-    EXPECT_EQ(project.Components.Count(), 2);
+    DetachComponent(project, &byIni);
     EXPECT_EQ(item.Component, nullptr);
+    EXPECT_EQ(other.Component, &byPm);
+    ASSERT_TRUE(project.Components.Remove(&byIni));
+    EXPECT_EQ(project.Components.Count(), 2);
     EXPECT_EQ(ComponentNumber(project, &byPm), 2);
 }
 
