@@ -12,6 +12,23 @@
 
 namespace qs::test {
 
+// Only starting and waiting differ between hosts (launch_posix_helpers.cpp and
+// launch_windows_helpers.cpp).
+ProcessResult RunProcess(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+    ProcessResult result;
+    TempDir scratch;
+    const std::string errorsPath = scratch / "stderr";
+    const int pid = StartProcess(arguments, environment, errorsPath);
+    if (pid < 0) {
+        result.errors = "cannot start " + arguments[0];
+        return result;
+    }
+    result.exitCode = WaitProcess(pid);
+    result.errors = ReadFile(errorsPath);
+    return result;
+}
+
 void WriteText(const std::string& path, const std::string& text, unsigned mode) {
     WriteFile(path, text);
     std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode));

@@ -55,19 +55,4 @@ int WaitProcess(int pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) {
-    ProcessResult result;
-    TempDir scratch;
-    const std::string errorsPath = scratch / "stderr";
-    const int pid = StartProcess(arguments, environment, errorsPath);
-    if (pid < 0) {
-        result.errors = "cannot start " + arguments[0];
-        return result;
-    }
-    result.exitCode = WaitProcess(pid);
-    result.errors = ReadFile(errorsPath);
-    return result;
-}
-
 } // namespace qs::test

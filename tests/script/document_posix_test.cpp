@@ -81,11 +81,7 @@ TEST(ScriptDocumentSave, DiskFullIsReportedAndLeavesNoScratchFile) {
     };
     EXPECT_EXIT(saveOverTheLimit(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(path), "previous");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(EntriesIn(dir.path()), 1U);
 }
 
 } // namespace

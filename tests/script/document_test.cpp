@@ -301,11 +301,7 @@ TEST(ScriptDocumentSave, WritesTheSerialisedBytesAndReadsBack) {
     EXPECT_EQ(back.Lines(),
               (Lines{"[APPLICATION]", "NAME=Setup", "TITLE=My App", "[DISKS]", "0=Disk"}));
     // Nothing but the target is left in the directory.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(EntriesIn(dir.path()), 1U);
 }
 
 TEST(ScriptDocumentSave, EmptyDocumentTouchesNothing) {
@@ -358,11 +354,7 @@ TEST(ScriptDocumentSave, FailedCompressedWriteKeepsThePreviousFile) {
     const ScriptDocument doc = Document({"[S]", "K=" + huge});
     EXPECT_NE(doc.Save(path, true), 0);
     EXPECT_EQ(ReadFile(path), "previous");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(EntriesIn(dir.path()), 1U);
 }
 
 } // namespace

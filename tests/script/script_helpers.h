@@ -7,6 +7,7 @@
 #include "script/document.h"
 #include "util/fileio.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -36,6 +37,15 @@ inline int WritePieces(const std::string& path, const std::vector<std::string_vi
     const int result = WriteCompressedScript(file, pieces, reason);
     FileClose(file);
     return result;
+}
+
+// How many names a directory holds: a save leaves nothing beside its target.
+inline std::size_t EntriesIn(const std::string& directory) {
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(directory)) {
+        ++entries;
+    }
+    return entries;
 }
 
 // Text of at least `size` bytes in script lines, ending in CR LF.
