@@ -94,4 +94,10 @@ inline std::string ProgramImage(const std::string& command) {
            block + "\ntail\n";
 }
 
+// Stores the command "new command" into the stand-in program at `target`.
+inline Status StoreNewCommand(const std::string& target) {
+    return relaypad::StoreCommandBlock(
+        target, kMarker, relaypad::PutCommand(relaypad::CommandBlock{}, "new command"));
+}
+
 } // namespace qs

@@ -320,18 +320,13 @@ TEST(Replacement, AFullDiskFailsEveryWriterAndKeepsTheOldFile) {
 // relaypad's store through a link keeps the link and the program's mode; a full disk keeps the
 // old program.
 TEST(Replacement, RelaypadStoresThroughALinkAndOnAFullDisk) {
-    const relaypad::CommandBlock block =
-        relaypad::PutCommand(relaypad::CommandBlock{}, "new command");
-    const auto store = [&](const std::string& target) {
-        return relaypad::StoreCommandBlock(target, kMarker, block);
-    };
     {
         SCOPED_TRACE("regular, through a link");
         TempDir dir;
         WriteFile(dir / "program", ProgramImage("old"));
         ::chmod((dir / "program").c_str(), 0750);
         fs::create_symlink("program", dir / "link");
-        const Status stored = store(dir / "link");
+        const Status stored = StoreNewCommand(dir / "link");
         EXPECT_TRUE(stored.ok()) << stored.Message();
         EXPECT_EQ(ReadFile(dir / "program"), ProgramImage("new command"));
         EXPECT_TRUE(fs::is_symlink(dir / "link"));
@@ -345,7 +340,7 @@ TEST(Replacement, RelaypadStoresThroughALinkAndOnAFullDisk) {
         if (small.mounted()) {
             WriteFile(dir / "small/program", ProgramImage("old"));
             small.Fill();
-            EXPECT_EQ(store(dir / "small/program").code, 39);
+            EXPECT_EQ(StoreNewCommand(dir / "small/program").code, 39);
             EXPECT_EQ(ReadFile(dir / "small/program"), ProgramImage("old"));
         }
     }

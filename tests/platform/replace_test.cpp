@@ -85,16 +85,11 @@ TEST(Replacement, EveryWriterAgainstPlainTargets) {
 }
 
 TEST(Replacement, RelaypadStoresByTheSamePolicy) {
-    const relaypad::CommandBlock block =
-        relaypad::PutCommand(relaypad::CommandBlock{}, "new command");
-    const auto store = [&](const std::string& target) {
-        return relaypad::StoreCommandBlock(target, kMarker, block);
-    };
     {
         SCOPED_TRACE("regular");
         TempDir dir;
         WriteFile(dir / "program", ProgramImage("old"));
-        const Status stored = store(dir / "program");
+        const Status stored = StoreNewCommand(dir / "program");
         EXPECT_TRUE(stored.ok()) << stored.Message();
         EXPECT_EQ(ReadFile(dir / "program"), ProgramImage("new command"));
         EXPECT_TRUE(ScratchFiles(dir.path()).empty());
@@ -106,7 +101,7 @@ TEST(Replacement, RelaypadStoresByTheSamePolicy) {
         fs::permissions(dir / "program",
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
-        const Status stored = store(dir / "program");
+        const Status stored = StoreNewCommand(dir / "program");
         EXPECT_EQ(stored.code, 5);
         EXPECT_EQ(stored.Message(), dir / "program" + ": access denied");
         EXPECT_EQ(ReadFile(dir / "program"), ProgramImage("old"));
@@ -115,7 +110,7 @@ TEST(Replacement, RelaypadStoresByTheSamePolicy) {
         SCOPED_TRACE("no marker");
         TempDir dir;
         WriteFile(dir / "program", kOld);
-        EXPECT_FALSE(store(dir / "program").ok());
+        EXPECT_FALSE(StoreNewCommand(dir / "program").ok());
         EXPECT_EQ(ReadFile(dir / "program"), kOld);
         EXPECT_TRUE(ScratchFiles(dir.path()).empty());
     }

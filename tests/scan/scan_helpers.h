@@ -97,6 +97,23 @@ inline ScanOptions Options(bool exclude = true) {
     return options;
 }
 
+// What a scan of the one disk at `disk` refused ("path below the disk: reason") and the error
+// codes it reported for the disk.
+struct DiskReport {
+    std::vector<std::string> refused;
+    std::vector<int> errors;
+};
+inline DiskReport ScanOneDisk(InstallProject& project, const std::string& disk) {
+    DiskReport report;
+    ScanCallbacks callbacks;
+    callbacks.refused = [&](const std::string& path, const std::string& reason) {
+        report.refused.push_back(path.substr(disk.size() + 1) + ": " + reason);
+    };
+    callbacks.diskError = [&](int, int code) { report.errors.push_back(code); };
+    Scan(project, Options(), {{"One", disk}}, callbacks);
+    return report;
+}
+
 // One entry of a disk whose names a script may or may not hold.
 struct HostileName {
     std::string path; // below the disk
@@ -117,15 +134,8 @@ inline void ExpectHostileNamesRefused(const std::vector<HostileName>& cases) {
             WriteBytes(disk + "/" + c.path, Text("data"));
         }
     }
-    std::vector<std::string> refused;
-    std::vector<int> errors;
-    ScanCallbacks callbacks;
-    callbacks.refused = [&](const std::string& path, const std::string& reason) {
-        refused.push_back(path.substr(disk.size() + 1) + ": " + reason);
-    };
-    callbacks.diskError = [&](int, int code) { errors.push_back(code); };
     InstallProject project;
-    Scan(project, Options(), {{"One", disk}}, callbacks);
+    const auto [refused, errors] = ScanOneDisk(project, disk);
 
     EXPECT_EQ(errors, (std::vector<int>{kScanNamesRefused}));
     std::vector<std::string> expectedRefused;

@@ -376,15 +376,8 @@ TEST(ScanDisks, SizesOfTwoGigabytesOrMoreAreRefusedNotWrapped) {
     claiming("fits.ar_", 0x7FFFFFFF);
     claiming("claims.ar_", 0x80000000);
 
-    std::vector<std::string> refused;
-    std::vector<int> errors;
-    ScanCallbacks callbacks;
-    callbacks.refused = [&](const std::string& path, const std::string& reason) {
-        refused.push_back(path.substr(disk.size() + 1) + ": " + reason);
-    };
-    callbacks.diskError = [&](int, int code) { errors.push_back(code); };
     InstallProject project;
-    Scan(project, Options(), {{"One", disk}}, callbacks);
+    auto [refused, errors] = ScanOneDisk(project, disk);
     EXPECT_EQ(errors, (std::vector<int>{kScanNamesRefused}));
     std::sort(refused.begin(), refused.end());
     EXPECT_EQ(refused,
