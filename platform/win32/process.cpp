@@ -99,6 +99,12 @@ int StartErrorFromWin32(DWORD error) {
     }
 }
 
+// Whether the last part of a path holds a dot.
+bool HasExtension(const std::wstring& path) {
+    const std::size_t name = path.find_last_of(L"\\/");
+    return path.find(L'.', name == std::wstring::npos ? 0 : name + 1) != std::wstring::npos;
+}
+
 // Starts arguments[0] with `lineText` as its whole command line, or when that is empty with a
 // line built from the arguments.
 StartResult Start(const std::vector<std::string>& arguments, const std::string& lineText,
@@ -128,6 +134,12 @@ StartResult Start(const std::vector<std::string>& arguments, const std::string& 
     std::wstring application;
     if (arguments.front().find_first_of("\\/") != std::string::npos) {
         application = Widen(arguments.front());
+        // As with any start of a program by name, a path without an extension that names no
+        // file means the .exe of that name (F:\SETUP\INSTALL is F:\SETUP\INSTALL.EXE).
+        if (!HasExtension(application) &&
+            ::GetFileAttributesW(application.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            application += L".exe";
+        }
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

@@ -5,6 +5,7 @@
 #include "util/runwait.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -66,6 +67,25 @@ TEST_F(StartLine, ATextCommandLinePassesOnWholeFromItsProgramToken) {
     EXPECT_EQ(SeenLine(), line);
     // A program that cannot be found is a start code, not a wait.
     EXPECT_EQ(RunAndWait("\"" + WindowsPath(dir_ / "missing.exe") + "\" x"), 2);
+}
+
+// A path without an extension names the .exe of that name, unless a file of exactly that name
+// exists (an installer unpacked under a temporary name without one).
+TEST_F(StartLine, APathWithoutAnExtensionMeansItsExeUnlessTheExactFileExists) {
+    std::filesystem::copy_file(kStandin, dir_ / "tool.exe");
+    std::filesystem::copy_file(kStandin, dir_ / "INS1");
+    const struct {
+        const char* named;
+        int result;
+    } cases[] = {{"tool", 0}, {"tool.exe", 0}, {"INS1", 0}, {"none", 2}, {"none.exe", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        const std::string line = "\"" + WindowsPath(dir_ / c.named) + "\" /N";
+        ASSERT_EQ(RunAndWait(line), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(SeenLine(), line);
+        }
+    }
 }
 
 } // namespace
