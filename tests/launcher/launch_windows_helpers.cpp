@@ -17,7 +17,14 @@ std::map<int, HANDLE>& Started() {
 
 int StartProcess(const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::string& errorsPath) {
-    const HANDLE process = win32::Start(arguments, "NUL", "NUL", errorsPath, environment);
+    // Standard input is an empty file and standard output a file beside the errors: no device
+    // of the host is opened for the program.
+    const std::string input = errorsPath + ".in";
+    if (!WriteFile(input, "")) {
+        return -1;
+    }
+    const HANDLE process =
+        win32::Start(arguments, input, errorsPath + ".out", errorsPath, environment);
     if (process == nullptr) {
         return -1;
     }

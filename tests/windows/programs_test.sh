@@ -46,13 +46,13 @@ check_eq "quill export of a missing file: status" 1 "$status"
 mkdir -p "disk one" tmp
 cp "$hatchway" "disk one/SETUP.EXE"
 cp example.inf "disk one/SETUP.INF"
-run "$quill" arcv pack --compress "$standin" "disk one/INSTALL.BIN" >/dev/null || fail "pack installer"
+run "$quill" arcv pack --compress "$standin" "disk one/INSTALL.BIN" >"$work/discarded.out" || fail "pack installer"
 head -c 3000 /dev/urandom > orv3d.dll
-run "$quill" arcv pack orv3d.dll "disk one/ORV3D.BIN" >/dev/null || fail "pack library"
+run "$quill" arcv pack orv3d.dll "disk one/ORV3D.BIN" >"$work/discarded.out" || fail "pack library"
 temp_root=$(dirname "$(run cmd.exe /c echo %TEMP% | tr -d '\r')")
 tempdir="$WINEPREFIX/drive_c/${temp_root#C:\\}"
 tempdir="${tempdir//\\//}/Temp"
-leftovers() { find "$WINEPREFIX/drive_c" -maxdepth 7 -name 'tarnwell-*' 2>/dev/null | wc -l; }
+leftovers() { find "$WINEPREFIX/drive_c" -maxdepth 7 -name 'tarnwell-*' 2>"$work/discarded.out" | wc -l; }
 before=$(leftovers)
 log="$work/standin.log"
 setup=$(winpath "disk one/SETUP.EXE")
@@ -98,7 +98,7 @@ check_eq "temporary folders left behind after failures" "$before" "$(leftovers)"
 # relaypad: store a command, show it, start it; a stored program stores again.
 cp "$relaypad" relay.exe
 run relay.exe '/S:cmd /c echo hello' || fail "relaypad store"
-shown=$(run relay.exe /S 2>&1 >/dev/null | tr -d '\r')
+shown=$(run relay.exe /S 2>&1 >"$work/discarded.out" | tr -d '\r')
 [[ "$shown" == *'"cmd /c echo hello"'* ]] || fail "relaypad /S shows: $shown"
 started=$(run relay.exe /SETUP 2>&1 | tr -d '\r')
 sleep 1
@@ -106,7 +106,7 @@ sleep 1
 echo old > .relay.exe.qs-old-planted
 for n in 2 3; do
     run relay.exe "/S:cmd /c echo store $n" || fail "relaypad store $n"
-    shown=$(run relay.exe /S 2>&1 >/dev/null | tr -d '\r')
+    shown=$(run relay.exe /S 2>&1 >"$work/discarded.out" | tr -d '\r')
     [[ "$shown" == *"\"cmd /c echo store $n\""* ]] || fail "relaypad store $n shows: $shown"
 done
 ls -a | grep -q 'qs-old-' && fail "relaypad left a set-aside copy: $(ls -a | grep qs-old-)"
