@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace qs::hatchway {
 namespace {
@@ -128,7 +130,9 @@ std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
         if (directory.empty()) {
             directory = "."; // an empty entry is the current directory
         }
-        const std::string candidate = directory + "/" + name;
+        std::string candidate = std::move(directory);
+        candidate += '/';
+        candidate += name;
         platform::HostFileInfo info;
         if (platform::HostStat(candidate.c_str(), info).ok() && info.isRegular &&
             (info.permissions & 0111U) != 0) {
