@@ -2,6 +2,8 @@
 // after the boot sector, both copies of the FAT and the fixed root directory.
 #include "layout/disk_format.h"
 
+#include "util/text.h"
+
 #include <array>
 #include <charconv>
 
@@ -29,19 +31,6 @@ constexpr std::array<Geometry, 5> kFormats{{
     {"2.88M", 5760, 2, 9, 240, 2880},
 }};
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 DiskFormat FromGeometry(const Geometry& g) {
     const std::uint32_t rootSectors = g.rootEntries * kDirEntryBytes / kSectorBytes;
     const std::uint32_t dataSectors = g.sectors - 1 - 2 * g.fatSectors - rootSectors;
@@ -59,7 +48,7 @@ DiskFormat FromGeometry(const Geometry& g) {
 
 std::optional<DiskFormat> ParseDiskSize(std::string_view text) {
     for (const Geometry& g : kFormats) {
-        if (EqualsIgnoringCase(text, g.name)) {
+        if (EqualsIgnoreCase(text, g.name)) {
             return FromGeometry(g);
         }
     }

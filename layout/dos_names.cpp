@@ -23,20 +23,10 @@ std::string DosLetters(std::string_view text, std::size_t most) {
             out += c;
         }
     }
-    return LowerAscii(out);
+    return script_values::ToLowerAscii(out);
 }
 
 } // namespace
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 std::string ArchiveNameFor(std::string_view name) {
     std::string out(name);
@@ -63,7 +53,8 @@ std::string MakeDosName(std::string_view name, const std::set<std::string>& take
         return extension.empty() ? b : b + "." + extension;
     };
     std::string plain = join(base);
-    if (script_values::IsDosName(plain) && taken.count(plain) == 0 && plain == LowerAscii(name)) {
+    if (script_values::IsDosName(plain) && taken.count(plain) == 0 &&
+        plain == script_values::ToLowerAscii(name)) {
         return plain;
     }
     for (int n = 1;; ++n) {

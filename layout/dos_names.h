@@ -16,7 +16,4 @@ std::string ArchiveNameFor(std::string_view name);
 // its extension. Lower case, as the scan records names.
 std::string MakeDosName(std::string_view name, const std::set<std::string>& taken);
 
-// ASCII lower case (the scan's form of names).
-std::string LowerAscii(std::string_view text);
-
 } // namespace qs::layout

@@ -1,7 +1,7 @@
 #include "layout/script_update.h"
 
-#include "layout/dos_names.h"
 #include "layout/source_tree.h"
+#include "project/script_values.h"
 #include "scan/scan.h"
 #include "util/fileio.h"
 
@@ -16,7 +16,7 @@ std::string EntryDirectory(const InstallProject& project, const FileEntry& entry
     if (entry.Directory == 0 || entry.Directory > project.Directories.size()) {
         return {};
     }
-    return LowerAscii(project.Directories[entry.Directory - 1U]);
+    return script_values::ToLowerAscii(project.Directories[entry.Directory - 1U]);
 }
 
 void PointEntriesAtDiskNames(InstallProject& project, const LayoutPlan& plan) {
@@ -26,7 +26,8 @@ void PointEntriesAtDiskNames(InstallProject& project, const LayoutPlan& plan) {
                         &file);
     }
     for (FileEntry& entry : project.Files) {
-        const auto found = planned.find({EntryDirectory(project, entry), LowerAscii(entry.Name)});
+        const auto found =
+            planned.find({EntryDirectory(project, entry), script_values::ToLowerAscii(entry.Name)});
         if (found != planned.end()) {
             entry.SourceName = found->second->diskName;
         }
@@ -36,7 +37,7 @@ void PointEntriesAtDiskNames(InstallProject& project, const LayoutPlan& plan) {
 void DropFixedFiles(InstallProject& project, const LayoutPlan& plan) {
     std::set<std::string> fixed;
     for (const FixedFile& file : plan.fixed) {
-        fixed.insert(LowerAscii(file.name));
+        fixed.insert(script_values::ToLowerAscii(file.name));
     }
     for (int i = project.Files.Count(); i-- > 0;) {
         const FileEntry& entry = project.Files[i];

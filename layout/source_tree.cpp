@@ -29,7 +29,7 @@ public:
         if (const auto found = given_.find(hostName); found != given_.end()) {
             return found->second;
         }
-        const std::string lower = LowerAscii(hostName);
+        const std::string lower = script_values::ToLowerAscii(hostName);
         std::string name;
         if (script_values::IsDosName(hostName) && taken_.count(lower) == 0) {
             name = lower;
@@ -92,7 +92,7 @@ Status CollectSourceFiles(const std::string& root, bool rename, std::vector<Sour
             file.hostPath = Join(directory, entry.name);
             file.directory = dosDir;
             file.name = dosName;
-            if (dosName != LowerAscii(entry.name)) {
+            if (dosName != script_values::ToLowerAscii(entry.name)) {
                 file.longName = entry.name;
             }
             file.size = entry.size;
@@ -123,12 +123,12 @@ void OrderByComponents(const InstallProject& project, std::vector<SourceFile>& f
     for (const FileEntry& entry : project.Files) {
         std::string dir;
         if (entry.Directory > 0 && entry.Directory <= project.Directories.size()) {
-            dir = LowerAscii(project.Directories[entry.Directory - 1U]);
+            dir = script_values::ToLowerAscii(project.Directories[entry.Directory - 1U]);
         } else if (entry.Directory != 0) {
             continue;
         }
         const auto found = rank.find(entry.Component);
-        entryRank.emplace(std::make_pair(dir, LowerAscii(entry.Name)),
+        entryRank.emplace(std::make_pair(dir, script_values::ToLowerAscii(entry.Name)),
                           found == rank.end() ? 0 : found->second);
     }
     for (SourceFile& file : files) {
