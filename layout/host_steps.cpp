@@ -3,7 +3,6 @@
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
 #include "util/fileio.h"
 
 namespace qs::layout {
@@ -135,10 +134,6 @@ Status RunTool(const std::vector<std::string>& arguments,
                           arguments.front() + " ended with status " + std::to_string(code));
     }
     return Success();
-}
-
-bool ErrorsGoToTerminal() {
-    return platform::StandardErrorIsTerminal();
 }
 
 } // namespace qs::layout

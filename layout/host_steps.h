@@ -28,7 +28,5 @@ bool ListDirectory(const std::string& path, std::vector<std::string>& names);
 // exits with 0.
 [[nodiscard]] Status RunTool(const std::vector<std::string>& arguments,
                              const std::vector<std::string>& environment);
-// Whether standard error is a terminal (progress lines are shown only there).
-bool ErrorsGoToTerminal();
 
 } // namespace qs::layout

@@ -1,8 +1,7 @@
 // quill layout: lays a product's files out over distribution disks and rebuilds the script's
 // disks, directories and files from them.
-#include "layout/disk_writer.h"
-#include "layout/host_steps.h"
 #include "layout/layout.h"
+#include "platform/terminal.h"
 #include "tools/commands.h"
 #include "tools/report.h"
 
@@ -126,7 +125,7 @@ int RunLayout(const Call& call) {
     options.rename = call.Has("rename");
     options.force = call.Has("force");
 
-    const bool showProgress = ErrorsGoToTerminal();
+    const bool showProgress = qs::platform::StandardErrorIsTerminal();
     LayoutReport report;
     const qs::Status status =
         qs::layout::RunLayout(call.Operand(0), call.Operand(1), call.Operand(2), options, report,
