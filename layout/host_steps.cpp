@@ -4,6 +4,7 @@
 #include "platform/file.h"
 #include "platform/process.h"
 #include "util/fileio.h"
+#include "util/scoped_file.h"
 
 namespace qs::layout {
 
@@ -64,13 +65,12 @@ Status MoveInto(const std::string& from, const std::string& to) {
 }
 
 Status CopyFile(const std::string& from, const std::string& to, bool executable) {
-    const FileHandle in = FileOpen(from.c_str(), kOpenRead);
-    if (in == kInvalidHandle) {
+    const ScopedFile in(FileOpen(from.c_str(), kOpenRead));
+    if (!in.valid()) {
         return FailedWith(LastFileError, from);
     }
-    const FileHandle out = FileCreate(to.c_str(), 0);
-    if (out == kInvalidHandle) {
-        (void)FileClose(in);
+    ScopedFile out(FileCreate(to.c_str(), 0));
+    if (!out.valid()) {
         return FailedWith(LastFileError, to);
     }
     // Copied to its end, whatever size the directory entry claimed.
@@ -78,18 +78,17 @@ Status CopyFile(const std::string& from, const std::string& to, bool executable)
     std::vector<std::uint8_t> block(0x10000);
     for (;;) {
         const std::int32_t got =
-            FileRead(in, block.data(), static_cast<std::uint32_t>(block.size()));
+            FileRead(in.get(), block.data(), static_cast<std::uint32_t>(block.size()));
         if (got <= 0) {
             failed = got < 0 ? LastFileError : 0;
             break;
         }
-        if (FileWrite(out, block.data(), static_cast<std::uint32_t>(got)) != got) {
+        if (FileWrite(out.get(), block.data(), static_cast<std::uint32_t>(got)) != got) {
             failed = LastFileError != 0 ? LastFileError : DosError::kDiskFull;
             break;
         }
     }
-    (void)FileClose(in);
-    const int closed = FileClose(out);
+    const int closed = out.Close();
     if (failed != 0 || closed != 0) {
         return FailedWith(failed != 0 ? failed : LastFileError, to);
     }

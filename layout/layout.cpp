@@ -9,6 +9,7 @@
 #include "project/script_io.h"
 #include "scan/scan.h"
 #include "util/fileio.h"
+#include "util/scoped_file.h"
 #include "util/search.h"
 
 #include <array>
@@ -33,12 +34,12 @@ public:
 
 bool StartsWith(const std::string& path, std::string_view magic) {
     std::array<char, 4> head{};
-    const FileHandle file = FileOpen(path.c_str(), kOpenRead);
-    if (file == kInvalidHandle) {
+    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
+    if (!file.valid()) {
         return false;
     }
-    const std::int32_t got = FileRead(file, head.data(), static_cast<std::uint32_t>(magic.size()));
-    (void)FileClose(file);
+    const std::int32_t got =
+        FileRead(file.get(), head.data(), static_cast<std::uint32_t>(magic.size()));
     return got == static_cast<std::int32_t>(magic.size()) &&
            std::string_view(head.data(), magic.size()) == magic;
 }
@@ -60,15 +61,11 @@ Status CheckInput(const std::string& what, const std::string& path) {
     if (path.empty()) {
         return Success();
     }
-    const FileHandle file = FileOpen(path.c_str(), kOpenRead);
-    if (file == kInvalidHandle || PathKind(path.c_str()) != 0) {
+    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
+    if (!file.valid() || PathKind(path.c_str()) != 0) {
         const int code = LastFileError != 0 ? LastFileError : DosError::kFileNotFound;
-        if (file != kInvalidHandle) {
-            (void)FileClose(file);
-        }
         return FailedWith(code, path + ": the " + what + " " + DescribeDosError(code));
     }
-    (void)FileClose(file);
     return Success();
 }
 

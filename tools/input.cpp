@@ -4,6 +4,7 @@
 #include "script/container.h"
 #include "tools/report.h"
 #include "util/fileio.h"
+#include "util/scoped_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,15 +23,15 @@ std::string TooLarge(std::size_t limit) {
 
 Input ReadInput(const std::string& path, std::size_t limit) {
     Input input;
-    const qs::FileHandle file = qs::FileOpen(path.c_str(), qs::kOpenRead);
-    if (file == qs::kInvalidHandle) {
+    const qs::ScopedFile file(qs::FileOpen(path.c_str(), qs::kOpenRead));
+    if (!file.valid()) {
         input.failure = DosReason(qs::LastFileError);
         return input;
     }
     for (;;) {
         const std::size_t used = input.bytes.size();
         input.bytes.resize(used + kPiece);
-        const std::int32_t got = qs::FileRead(file, input.bytes.data() + used, kPiece);
+        const std::int32_t got = qs::FileRead(file.get(), input.bytes.data() + used, kPiece);
         if (got < 0) {
             input.failure = DosReason(qs::LastFileError);
             break;
@@ -44,7 +45,6 @@ Input ReadInput(const std::string& path, std::size_t limit) {
             break;
         }
     }
-    (void)qs::FileClose(file);
     return input;
 }
 

@@ -6,6 +6,7 @@
 #include "tools/report.h"
 #include "util/fileio.h"
 #include "util/replace.h"
+#include "util/scoped_file.h"
 
 #include <cstdio>
 #include <string>
@@ -64,25 +65,18 @@ private:
 class Source {
 public:
     explicit Source(const std::string& path) : path_(path) {}
-    ~Source() {
-        if (file_ != qs::kInvalidHandle) {
-            (void)qs::FileClose(file_);
-        }
-    }
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
 
     // Empty, or the reason the input cannot be opened.
     std::string Open() {
         if (path_ == "-") {
             return {};
         }
-        file_ = qs::FileOpen(path_.c_str(), qs::kOpenRead);
-        return file_ == qs::kInvalidHandle ? quill::DosReason(qs::LastFileError) : std::string();
+        file_ = qs::ScopedFile(qs::FileOpen(path_.c_str(), qs::kOpenRead));
+        return file_.valid() ? std::string() : quill::DosReason(qs::LastFileError);
     }
     // Bytes read (fewer than asked only at the end), or -1 with `failure` set.
     std::int64_t Read(std::uint8_t* buffer, std::size_t count, std::string& failure) {
-        if (file_ == qs::kInvalidHandle) {
+        if (!file_.valid()) {
             const std::size_t got = std::fread(buffer, 1, count, stdin);
             if (got < count && std::ferror(stdin) != 0) {
                 failure = "cannot be read";
@@ -92,8 +86,8 @@ public:
         }
         std::size_t total = 0;
         while (total < count) {
-            const std::int32_t got =
-                qs::FileRead(file_, buffer + total, static_cast<std::uint32_t>(count - total));
+            const std::int32_t got = qs::FileRead(file_.get(), buffer + total,
+                                                  static_cast<std::uint32_t>(count - total));
             if (got < 0) {
                 failure = quill::DosReason(qs::LastFileError);
                 return -1;
@@ -108,7 +102,7 @@ public:
 
 private:
     std::string path_;
-    qs::FileHandle file_ = qs::kInvalidHandle;
+    qs::ScopedFile file_;
 };
 
 int Code(const quill::Call& call, bool encode) {
