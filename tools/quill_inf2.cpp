@@ -55,12 +55,9 @@ int RunInf2Pack(const Call& call) {
     qs::ScriptDocument document;
     document.LoadText(input.bytes);
     // Refused here too, so that the message can say why.
-    const std::size_t length = document.Serialise().size() + 2;
-    if (length > qs::kMaxCompressedScriptText) {
-        return Fail(kName, textPath,
-                    "the script text is " + std::to_string(length) +
-                        " bytes long; a compressed script holds at most " +
-                        std::to_string(qs::kMaxCompressedScriptText) + " bytes");
+    if (const std::string refusal = qs::CompressedScriptRefusal(document.Serialise().size());
+        !refusal.empty()) {
+        return Fail(kName, textPath, refusal);
     }
     const int result =
         document.Lines().empty() ? SaveEmpty(outPath, true) : document.Save(outPath, true);

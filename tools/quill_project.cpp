@@ -42,12 +42,10 @@ bool Save(const char* command, const qs::InstallProject& project, const std::str
           bool compressed) {
     if (compressed) {
         // Say why before the container refuses a text it could not store.
-        const std::size_t length = qs::WriteProject(project).Serialise().size() + 2;
-        if (length > qs::kMaxCompressedScriptText) {
-            Fail(command, out,
-                 "the script text is " + std::to_string(length) +
-                     " bytes long; a compressed script holds at most " +
-                     std::to_string(qs::kMaxCompressedScriptText) + " bytes");
+        if (const std::string refusal =
+                qs::CompressedScriptRefusal(qs::WriteProject(project).Serialise().size());
+            !refusal.empty()) {
+            Fail(command, out, refusal);
             return false;
         }
     }

@@ -174,12 +174,10 @@ int RunScan(const Call& call) {
     }
     if (!text) {
         // Say why before the container refuses a text it could not store.
-        const std::size_t length = qs::WriteProject(project).Serialise().size() + 2;
-        if (length > qs::kMaxCompressedScriptText) {
-            return Fail(kName, out,
-                        "the script text is " + std::to_string(length) +
-                            " bytes long; a compressed script holds at most " +
-                            std::to_string(qs::kMaxCompressedScriptText) + " bytes",
+        if (const std::string refusal =
+                qs::CompressedScriptRefusal(qs::WriteProject(project).Serialise().size());
+            !refusal.empty()) {
+            return Fail(kName, out, refusal,
                         "--text writes a plain-text script, which has no such limit");
         }
     }
