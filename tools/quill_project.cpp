@@ -15,22 +15,6 @@ namespace quill {
 
 namespace {
 
-// The loader's one message, as a failure line.
-class StderrMessages : public qs::MessageSink {
-public:
-    StderrMessages(const char* command, std::string path)
-        : command_(command), path_(std::move(path)) {}
-    void ShowMessage(std::string_view text, qs::MessageIcon /*icon*/) override {
-        Fail(command_, path_, text);
-        shown = true;
-    }
-    bool shown = false;
-
-private:
-    const char* command_;
-    std::string path_;
-};
-
 class ProblemList : public qs::LoadDiagnostics {
 public:
     void Report(const qs::LoadProblem& problem) override { problems.push_back(problem); }
@@ -66,7 +50,7 @@ int Convert(const Call& call, bool fromCompressed, const FormHints& hints) {
         return kExitFailed;
     }
     qs::InstallProject project;
-    StderrMessages messages(call.Name(), in);
+    FailureMessages messages(call.Name(), in);
     if (!qs::ReadProject(project, document, {nullptr, &messages, nullptr})) {
         return messages.shown ? kExitFailed : Fail(call.Name(), in, "cannot be loaded");
     }

@@ -19,19 +19,6 @@ namespace {
 
 constexpr const char* kName = "scan";
 
-class StderrMessages : public qs::MessageSink {
-public:
-    explicit StderrMessages(std::string path) : path_(std::move(path)) {}
-    void ShowMessage(std::string_view text, qs::MessageIcon) override {
-        Fail(kName, path_, text);
-        shown = true;
-    }
-    bool shown = false; // the failure has had its one line
-
-private:
-    std::string path_;
-};
-
 struct Disk {
     std::string label;
     std::string path;
@@ -70,7 +57,7 @@ bool LoadFrom(const std::string& from, qs::InstallProject& project) {
     } else {
         document.LoadText(input.bytes);
     }
-    StderrMessages messages(from);
+    FailureMessages messages(kName, from);
     qs::ProjectIoHooks hooks;
     hooks.messages = &messages;
     if (!qs::ReadProject(project, document, hooks)) {

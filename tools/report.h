@@ -3,10 +3,12 @@
 // control characters escaped, so that a stored name cannot add lines of its own.
 #pragma once
 
+#include "project/observer.h"
 #include "tools/command.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quill {
 
@@ -21,6 +23,22 @@ std::string Named(std::string_view path, bool output = false);
 // path or hint is left out.
 int Fail(std::string_view command, std::string_view path, std::string_view reason,
          std::string_view hint = {});
+
+// Hands the loader's one message on as the failure line of `command` about `path`.
+class FailureMessages : public qs::MessageSink {
+public:
+    FailureMessages(std::string_view command, std::string path)
+        : command_(command), path_(std::move(path)) {}
+    void ShowMessage(std::string_view text, qs::MessageIcon /*icon*/) override {
+        Fail(command_, path_, text);
+        shown = true;
+    }
+    bool shown = false; // the failure has had its one line
+
+private:
+    std::string command_;
+    std::string path_;
+};
 
 // A wrong call: "quill COMMAND: message (see quill help COMMAND SUB)"; returns kExitUsage.
 int WrongCall(const CommandSpec& spec, std::string_view message);
