@@ -68,19 +68,24 @@ bool LoadScript(std::string_view command, const std::string& path, bool compress
         Fail(command, path, input.failure);
         return false;
     }
+    return LoadScriptBytes(command, path, input.bytes, compressed, hints, document);
+}
+
+bool LoadScriptBytes(std::string_view command, const std::string& path, const std::string& bytes,
+                     bool compressed, const FormHints& hints, qs::ScriptDocument& document) {
     if (!compressed) {
-        if (LooksCompressed(input.bytes)) {
+        if (LooksCompressed(bytes)) {
             Fail(command, path, "a compressed script, not plain text", hints.compressedGiven);
             return false;
         }
-        document.LoadText(input.bytes);
+        document.LoadText(bytes);
         return true;
     }
     std::string text;
     std::string reason;
-    if (qs::DecodeCompressedScript(input.bytes, text, &reason) < 0) {
-        if (!LooksCompressed(input.bytes)) {
-            const bool plain = !input.bytes.empty() && LooksLikeText(input.bytes);
+    if (qs::DecodeCompressedScript(bytes, text, &reason) < 0) {
+        if (!LooksCompressed(bytes)) {
+            const bool plain = !bytes.empty() && LooksLikeText(bytes);
             Fail(command, path, "not a compressed script: it does not begin with INF2",
                  plain ? hints.plainGiven : "");
         } else {

@@ -36,5 +36,8 @@ struct FormHints {
 // printed (naming the path, with a hint when the file is in the other form) and false returned.
 bool LoadScript(std::string_view command, const std::string& path, bool compressed,
                 const FormHints& hints, qs::ScriptDocument& document);
+// The same for the bytes already read from `path`.
+bool LoadScriptBytes(std::string_view command, const std::string& path, const std::string& bytes,
+                     bool compressed, const FormHints& hints, qs::ScriptDocument& document);
 
 } // namespace quill

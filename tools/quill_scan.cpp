@@ -46,16 +46,8 @@ bool LoadFrom(const std::string& from, qs::InstallProject& project) {
         return false;
     }
     qs::ScriptDocument document;
-    if (LooksCompressed(input.bytes)) {
-        std::string text;
-        std::string reason;
-        if (qs::DecodeCompressedScript(input.bytes, text, &reason) < 0) {
-            Fail(kName, from, reason.rfind("is ", 0) == 0 ? reason.substr(3) : reason);
-            return false;
-        }
-        document.LoadText(text);
-    } else {
-        document.LoadText(input.bytes);
+    if (!LoadScriptBytes(kName, from, input.bytes, LooksCompressed(input.bytes), {}, document)) {
+        return false;
     }
     FailureMessages messages(kName, from);
     qs::ProjectIoHooks hooks;
