@@ -1,5 +1,6 @@
-// The commands of quill as one table (command_table.cpp) that drives the parsing of a call, the
-// help texts and the manual page, and the parsed call a command's function receives.
+// The commands of quill as one table (command_table.cpp) that drives the parsing of a call and
+// the help texts (a test holds the manual page to them), and the parsed call a command's
+// function receives.
 #pragma once
 
 #include <cstddef>

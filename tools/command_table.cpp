@@ -1,5 +1,5 @@
-// Every command of quill, its operands and options, and its help text. Parsing, `quill help`
-// and the manual page all come from this one table.
+// Every command of quill, its operands and options, and its help text. Parsing and `quill help`
+// come from this one table; a test holds the manual page to what `quill help` prints.
 #include "tools/command.h"
 #include "tools/commands.h"
 
