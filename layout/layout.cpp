@@ -8,6 +8,7 @@
 #include "layout/source_tree.h"
 #include "project/script_io.h"
 #include "scan/scan.h"
+#include "script/document.h"
 #include "util/fileio.h"
 #include "util/scoped_file.h"
 #include "util/search.h"
@@ -44,13 +45,15 @@ bool StartsWith(const std::string& path, std::string_view magic) {
            std::string_view(head.data(), magic.size()) == magic;
 }
 
-Status LoadScript(const std::string& path, InstallProject& project, bool& compressed) {
+// Reads the script once: its lines are kept for the estimate of its size on disk 1.
+Status LoadScript(const std::string& path, ScriptDocument& document, InstallProject& project,
+                  bool& compressed) {
     if (PathKind(path.c_str()) != 0) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kFileNotFound, path);
     }
     compressed = StartsWith(path, "INF2");
     LastFileError = 0;
-    if (!LoadProject(project, path, compressed)) {
+    if (document.Load(path, compressed) != 0 || !ReadProject(project, document)) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
                           path + ": cannot be read as a script");
     }
@@ -107,11 +110,11 @@ Status FixedFiles(const LayoutOptions& options, const std::string& scratch,
 
 // Room for the compressed script: the size of a script that lists every file (with two-digit
 // disk numbers), with a margin for what the scan changes.
-Status EstimateScriptRoom(const std::string& scriptPath, bool compressed,
+Status EstimateScriptRoom(const std::string& scriptPath, const ScriptDocument& script,
                           const std::vector<PlannedFile>& files, const std::string& scratch,
                           std::uint64_t& room) {
     InstallProject draft;
-    if (!LoadProject(draft, scriptPath, compressed)) {
+    if (!ReadProject(draft, script)) {
         return FailedWith(DosError::kGeneralFailure, scriptPath + ": cannot be read as a script");
     }
     draft.Files.Clear();
@@ -187,9 +190,10 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
                  const std::string& output, const LayoutOptions& options, LayoutReport& report,
                  const ProgressFn& progress) {
     report = LayoutReport{};
+    ScriptDocument script;
     InstallProject project;
     bool compressed = false;
-    if (Status loaded = LoadScript(scriptPath, project, compressed); !loaded.ok()) {
+    if (Status loaded = LoadScript(scriptPath, script, project, compressed); !loaded.ok()) {
         return loaded;
     }
     for (const auto& [what, path] :
@@ -227,8 +231,7 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
         return packed;
     }
     std::uint64_t scriptRoom = 0;
-    if (Status estimated =
-            EstimateScriptRoom(scriptPath, compressed, plan.files, scratch, scriptRoom);
+    if (Status estimated = EstimateScriptRoom(scriptPath, script, plan.files, scratch, scriptRoom);
         !estimated.ok()) {
         return estimated;
     }
