@@ -171,13 +171,7 @@ std::string NonEmptyText(FuzzedDataProvider& in) {
 }
 
 std::string LowerText(FuzzedDataProvider& in) {
-    std::string text = NonEmptyText(in);
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
+    return qs::script_values::ToLowerAscii(NonEmptyText(in));
 }
 
 // A list entry's name is the key of its line, which cannot be quoted.
