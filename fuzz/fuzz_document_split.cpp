@@ -1,62 +1,27 @@
 // Loads arbitrary bytes as a plain script and walks the arguments of every line, as the
 // project loader does with list entries. Nothing may crash, every kept line must be one the
 // splitting rule can produce, and the lines must write and read back unchanged.
+#include "scratch_files.h"
 #include "script/document.h"
 #include "util/args.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
 struct Scratch {
-    std::string dir;
-    std::string input;
-    std::string again;
-    Scratch() {
-        // TMPDIR lets a run put its two files on a RAM disk; file calls dominate each input.
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz_document_split_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        dir = pattern;
-        input = dir + "/in.txt";
-        again = dir + "/again.txt";
-    }
-    ~Scratch() {
-        unlink(input.c_str());
-        unlink(again.c_str());
-        rmdir(dir.c_str());
-    }
+    fuzzfiles::ScratchFolder folder{"fuzz_document_split"};
+    std::string input = folder.File("in.txt");
+    std::string again = folder.File("again.txt");
 };
 
 Scratch& Files() {
     static Scratch scratch;
     return scratch;
-}
-
-void WriteFile(const std::string& path, const void* data, std::size_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        std::abort();
-    }
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written <= 0) {
-            std::abort();
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    close(fd);
 }
 
 // Every argument lies inside the line, each starts after the one before, and the walk ends.
@@ -99,7 +64,7 @@ void WalkArguments(std::string_view line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Scratch& files = Files();
-    WriteFile(files.input, data, size);
+    fuzzfiles::WriteFile(files.input, std::string_view(reinterpret_cast<const char*>(data), size));
     qs::ScriptDocument document;
     if (document.Load(files.input, false) != 0) {
         std::abort(); // a readable file is never refused for what it holds
@@ -137,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The kept lines write out and read back unchanged.
     const std::string text = document.Serialise();
-    WriteFile(files.again, text.data(), text.size());
+    fuzzfiles::WriteFile(files.again, text);
     qs::ScriptDocument again;
     if (again.Load(files.again, false) != 0 || again.Lines() != document.Lines()) {
         std::abort();

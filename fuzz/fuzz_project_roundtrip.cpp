@@ -11,62 +11,27 @@
 #include "project/project.h"
 #include "project/script_io.h"
 #include "project/script_values.h"
+#include "scratch_files.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
 struct Scratch {
-    std::string dir;
-    std::string input;
-    std::string saved;
-    std::string again;
-    Scratch() {
-        // TMPDIR lets a run put its files on a RAM disk; file calls dominate each input.
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz_project_roundtrip_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        dir = pattern;
-        input = dir + "/in.txt";
-        saved = dir + "/saved.txt";
-        again = dir + "/again.txt";
-    }
-    ~Scratch() {
-        unlink(input.c_str());
-        unlink(saved.c_str());
-        unlink(again.c_str());
-        rmdir(dir.c_str());
-    }
+    fuzzfiles::ScratchFolder folder{"fuzz_project_roundtrip"};
+    std::string input = folder.File("in.txt");
+    std::string saved = folder.File("saved.txt");
+    std::string again = folder.File("again.txt");
 };
 
 Scratch& Files() {
     static Scratch scratch;
     return scratch;
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        std::abort();
-    }
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written <= 0) {
-            std::abort();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    close(fd);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -121,7 +86,7 @@ void DropWhatIsNotSaved(qs::InstallProject& project) {
 
 void ScriptRoundTrip(std::string_view text) {
     Scratch& files = Files();
-    WriteFile(files.input, text);
+    fuzzfiles::WriteFile(files.input, text);
     qs::InstallProject first;
     if (!qs::LoadProject(first, files.input, false)) {
         return; // another version: nothing to save
