@@ -61,6 +61,23 @@ inline void WriteArchive(const std::string& path, const std::string& storedName,
     ASSERT_EQ(WriteArcvFromMemory(testutil::SampleData(size), header, path, {}).code, 0);
 }
 
+// Packs 5,000 bytes stored as `storedName` at `packed`, split into two volumes, and copies the
+// first volume to `first` and the second to `second`.
+inline void WriteSplitArchive(const std::string& packed, const std::string& storedName,
+                              const std::string& first, const std::string& second) {
+    ArcvHeader header = MakeArcvHeader();
+    header.StoredName = storedName;
+    ArcvWriteOptions split;
+    split.volumeSize = 3000;
+    WriteBytes(packed, {});
+    const ArcvWriteResult written =
+        WriteArcvFromMemory(testutil::SampleData(5000), header, packed, split);
+    ASSERT_EQ(written.code, 0) << written.message;
+    ASSERT_EQ(written.volumes.size(), 2u);
+    WriteBytes(first, testutil::ReadBytes(written.volumes[0]));
+    WriteBytes(second, testutil::ReadBytes(written.volumes[1]));
+}
+
 // The usual first disk: own files in the root, an archive, two subdirectories and a bitmap.
 inline void MakeFirstDisk(const std::string& root) {
     WriteBytes(root + "/INSTALL.EXE", Bytes(10, 'x'));

@@ -232,18 +232,8 @@ TEST(ScanDisks, OldEntriesAreFoundByDirectoryAndNameOnEveryDisk) {
 TEST(ScanDisks, ContinuationVolumeOnTheSecondDiskAddsNoEntry) {
     TempDir dir;
     // big.ex_ split in two: the first volume on disk 1, the second on disk 2 under extra.
-    ArcvHeader header = MakeArcvHeader();
-    header.StoredName = "BIG.DAT";
-    ArcvWriteOptions split;
-    split.volumeSize = 3000;
-    const std::string packed = dir / "packed/big.ex_";
-    WriteBytes(packed, {});
-    const ArcvWriteResult written =
-        WriteArcvFromMemory(testutil::SampleData(5000), header, packed, split);
-    ASSERT_EQ(written.code, 0) << written.message;
-    ASSERT_EQ(written.volumes.size(), 2u);
-    WriteBytes(dir / "disk1/big.ex_", testutil::ReadBytes(written.volumes[0]));
-    WriteBytes(dir / "disk2/extra/big.ex_", testutil::ReadBytes(written.volumes[1]));
+    ASSERT_NO_FATAL_FAILURE(WriteSplitArchive(dir / "packed/big.ex_", "BIG.DAT",
+                                              dir / "disk1/big.ex_", dir / "disk2/extra/big.ex_"));
     WriteBytes(dir / "disk2/extra/notes.txt", Text("abc"));
 
     const struct Case {
@@ -275,18 +265,8 @@ TEST(ScanDisks, ContinuationVolumeOnTheSecondDiskAddsNoEntry) {
 // happen to agree; the scan keeps them either way.
 TEST(ScanDisks, OldEntryMetFirstAsAContinuationKeepsItsSettings) {
     TempDir dir;
-    ArcvHeader header = MakeArcvHeader();
-    header.StoredName = "SPLIT.DAT";
-    ArcvWriteOptions split;
-    split.volumeSize = 3000;
-    const std::string packed = dir / "packed/split.ar_";
-    WriteBytes(packed, {});
-    const ArcvWriteResult written =
-        WriteArcvFromMemory(testutil::SampleData(5000), header, packed, split);
-    ASSERT_EQ(written.code, 0) << written.message;
-    ASSERT_EQ(written.volumes.size(), 2u);
-    WriteBytes(dir / "A/vols/split.ar_", testutil::ReadBytes(written.volumes[1]));
-    WriteBytes(dir / "B/vols/split.ar_", testutil::ReadBytes(written.volumes[0]));
+    ASSERT_NO_FATAL_FAILURE(WriteSplitArchive(dir / "packed/split.ar_", "SPLIT.DAT",
+                                              dir / "B/vols/split.ar_", dir / "A/vols/split.ar_"));
 
     // Old numbers: vols is directory 2 (the new list makes it 1) or directory 1 (the same).
     for (const bool numbersAgree : {false, true}) {
