@@ -5,6 +5,7 @@
 #include "archive/arcv_writer.h"
 #include "project/project.h"
 #include "scan/scan.h"
+#include "scan/scan_helpers.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,9 +22,6 @@ namespace qs {
 namespace {
 
 namespace fs = std::filesystem;
-using testutil::Bytes;
-using testutil::TempDir;
-using testutil::WriteBytes;
 
 // A listening-free UNIX socket bound at `path`; the descriptor stays open for the test.
 int MakeSocket(const std::string& path) {
@@ -58,20 +56,8 @@ Outcome ScanOne(const std::string& disk) {
         outcome.refused[path.substr(disk.size() + 1)] = why;
     };
     callbacks.diskError = [&](int, int code) { outcome.errors.push_back(code); };
-    bool asked = false;
-    callbacks.nextDisk = [&](DiskPrompt& prompt) {
-        if (asked) {
-            return false;
-        }
-        asked = true;
-        prompt.label = "One";
-        prompt.path = disk;
-        return true;
-    };
     InstallProject project;
-    ScanOptions options;
-    options.ExcludeOwnFiles = false;
-    (void)RunScanDisks(project, options, callbacks);
+    Scan(project, Options(false), {{"One", disk}}, callbacks);
     for (const FileEntry& f : project.Files) {
         outcome.files.push_back(std::to_string(f.Directory) + ":" + f.SourceName + ":" +
                                 std::to_string(f.Size) + (f.Archive ? ":archive" : ""));

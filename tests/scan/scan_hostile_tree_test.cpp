@@ -1,20 +1,15 @@
 // The scan over trees that are merely large: directory numbers stay unique and in order.
-#include "archive/archive_helpers.h"
 #include "project/project.h"
 #include "scan/scan.h"
+#include "scan/scan_helpers.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace qs {
 namespace {
-
-using testutil::Bytes;
-using testutil::TempDir;
-using testutil::WriteBytes;
 
 TEST(ScanHostileTree, ManyDirectoriesAreNumberedLikeAddDirectory) {
     TempDir dir;
@@ -24,14 +19,7 @@ TEST(ScanHostileTree, ManyDirectoriesAreNumberedLikeAddDirectory) {
     }
     WriteBytes(disk + "/d7/g.txt", Bytes(1, 'x'));
     InstallProject project;
-    ScanCallbacks callbacks;
-    bool asked = false;
-    callbacks.nextDisk = [&](DiskPrompt& prompt) {
-        prompt.label = "One";
-        prompt.path = disk;
-        return !std::exchange(asked, true);
-    };
-    (void)RunScanDisks(project, ScanOptions{}, callbacks);
+    Scan(project, Options(), {{"One", disk}});
     ASSERT_EQ(project.Directories.size(), 300u);
     // Each directory's files carry its number, in the order the directories were first met.
     for (const FileEntry& f : project.Files) {
