@@ -14,6 +14,7 @@
 
 namespace qs {
 
+using test::ReadFile;
 using testutil::TempDir;
 using testutil::Text;
 using testutil::WriteBytes;

@@ -19,11 +19,6 @@
 namespace qs {
 namespace {
 
-using test::ReadFile;
-using testutil::TempDir;
-using testutil::Text;
-using testutil::WriteBytes;
-
 // A directory the scan cannot read is named before its disk's failure (run as an unprivileged
 // user, as root reads every directory).
 TEST_F(QuillScan, UnreadableDirectoryIsNamed) {

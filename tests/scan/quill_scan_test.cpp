@@ -15,11 +15,6 @@
 namespace qs {
 namespace {
 
-using test::ReadFile;
-using testutil::TempDir;
-using testutil::Text;
-using testutil::WriteBytes;
-
 TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
     const std::vector<std::string> disks = {"--disk", "Disk 1=" + dir_ / "d1", "--disk",
                                             "Disk 2=" + dir_ / "d2"};
