@@ -28,10 +28,8 @@ TEST(ScanDisks, HostileNamesOnlyAPosixHostCanHoldAreRefusedAndNamed) {
     });
 }
 
-// A tree deeper than the host's path limit: the file that cannot be reached by its path is
-// named, not passed over in silence, and the disk counts as not scanned completely.
-// The walk opens every file relative to its directory, so a file whose full path is beyond the
-// host's path limit is read like any other.
+// A tree deeper than the host's path limit: the walk opens every file relative to its
+// directory, so a file whose full path is beyond the host's path limit is read like any other.
 TEST(ScanDisks, FileBeyondThePathLimitIsReadThroughItsDirectory) {
     TempDir dir;
     WriteBytes(dir / "disk/top.txt", Text("top"));
@@ -39,12 +37,10 @@ TEST(ScanDisks, FileBeyondThePathLimitIsReadThroughItsDirectory) {
     // Each level is reached from the one above, so no call needs the whole path.
     std::vector<int> levels{::open((dir / "disk").c_str(), O_RDONLY | O_DIRECTORY)};
     ASSERT_GE(levels.back(), 0);
-    std::string deepPath = dir / "disk";
     for (int i = 0; i < 25; ++i) { // about 5,000 characters, beyond PATH_MAX
         ASSERT_EQ(::mkdirat(levels.back(), level.c_str(), 0755), 0);
         levels.push_back(::openat(levels.back(), level.c_str(), O_RDONLY | O_DIRECTORY));
         ASSERT_GE(levels.back(), 0);
-        deepPath += "/" + level;
     }
     const int file = ::openat(levels.back(), "deep.txt", O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(file, 0);
