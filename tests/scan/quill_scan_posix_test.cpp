@@ -1,6 +1,7 @@
 // `quill scan` on trees only a POSIX host can make: names with control characters, a directory
 // an unprivileged user cannot read.
 #include "archive/archive_helpers.h"
+#include "common/unprivileged.h"
 #include "project/project.h"
 #include "project/script_io.h"
 #include "scan/quill_scan_fixture.h"
@@ -8,12 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qs {
@@ -36,24 +35,10 @@ TEST_F(QuillScan, UnreadableDirectoryIsNamed) {
                    std::string::npos &&
                err.find(dir_ / "d3" + ": access denied") != std::string::npos;
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(run());
-        return;
-    }
-    constexpr uid_t kNobody = 65534;
-    for (const std::string& path : {dir_.path(), dir_ / "d3", dir_ / "d3/a.txt", dir_ / "d3/locked",
-                                    dir_ / "d3/locked/b.txt"}) {
-        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
-    }
-    EXPECT_EXIT(
-        {
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                std::fprintf(stderr, "cannot become an unprivileged user\n");
-                std::_Exit(2);
-            }
-            std::_Exit(run() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "status 1");
+    test::ExpectAsUnprivilegedUser(
+        run,
+        {dir_.path(), dir_ / "d3", dir_ / "d3/a.txt", dir_ / "d3/locked", dir_ / "d3/locked/b.txt"},
+        "status 1");
 }
 
 // Files whose names would not survive in the script are named and left out; the scan fails

@@ -1,10 +1,10 @@
 // The Scan Disks engine on trees only a POSIX host can make: paths beyond the path limit
 // reached directory by directory, and files an unprivileged user cannot read.
+#include "common/unprivileged.h"
 #include "scan/scan_helpers.h"
 
 #include <cstdio>
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -96,26 +96,9 @@ TEST(ScanDisks, UnreadableFileIsRefusedNotRecordedAsPlain) {
         std::fprintf(stderr, "%zu refused, %d recorded\n", refused.size(), project.Files.Count());
         return right;
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(scan());
-        return;
-    }
-    // Root reads every file, so the scan runs in a child that has become an unprivileged user
-    // (the usual "nobody"); the tree is handed to that user first.
-    constexpr uid_t kNobody = 65534;
-    for (const std::string& path :
-         {dir.path(), dir / "disk", dir / "disk/setup.ex_", dir / "disk/ok.txt"}) {
-        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
-    }
-    EXPECT_EXIT(
-        {
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                std::fprintf(stderr, "cannot become an unprivileged user\n");
-                std::_Exit(2);
-            }
-            std::_Exit(scan() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "1 refused, 1 recorded");
+    test::ExpectAsUnprivilegedUser(
+        scan, {dir.path(), dir / "disk", dir / "disk/setup.ex_", dir / "disk/ok.txt"},
+        "1 refused, 1 recorded");
 }
 
 } // namespace
