@@ -39,6 +39,20 @@ void CollectOptions(const std::string& text, std::set<std::string>& into) {
     }
 }
 
+// The options a line names are those of `current`, or the program's outside every command; the
+// help options are always the program's.
+void AddOptions(const std::string& line, CommandDoc* current, Documented& doc) {
+    std::set<std::string> options;
+    CollectOptions(line, options);
+    for (const std::string& option : options) {
+        if (current == nullptr || IsHelpOption(option)) {
+            doc.globalOptions.insert(option);
+        } else {
+            current->options.insert(option);
+        }
+    }
+}
+
 bool IsWord(const std::string& token) {
     static const std::regex word("[a-z][a-z0-9-]*");
     return std::regex_match(token, word);
@@ -130,15 +144,7 @@ Documented ParseHelp(const std::string& text) {
         } else if (usage.indent == std::string::npos || usage.indent <= currentIndent) {
             current = nullptr;
         }
-        std::set<std::string> options;
-        CollectOptions(line, options);
-        for (const std::string& option : options) {
-            if (current == nullptr || IsHelpOption(option)) {
-                doc.globalOptions.insert(option);
-            } else {
-                current->options.insert(option);
-            }
-        }
+        AddOptions(line, current, doc);
     }
     return doc;
 }
@@ -203,15 +209,7 @@ Documented ParseManual(const std::string& roff) {
                 }
             }
         }
-        std::set<std::string> options;
-        CollectOptions(line, options);
-        for (const std::string& option : options) {
-            if (current == nullptr || IsHelpOption(option)) {
-                doc.globalOptions.insert(option);
-            } else {
-                current->options.insert(option);
-            }
-        }
+        AddOptions(line, current, doc);
     }
     return doc;
 }
