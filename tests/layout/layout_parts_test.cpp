@@ -6,9 +6,9 @@
 #include "layout/disk_format.h"
 #include "layout/disk_space.h"
 #include "layout/dos_names.h"
+#include "layout/noise.h"
 
 #include <gtest/gtest.h>
-#include <random>
 
 namespace qs::layout {
 namespace {
@@ -97,18 +97,9 @@ TEST(DosNames, ArchiveNamesAndMadeUpShortNames) {
     }
 }
 
-std::string RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(random() & 0xFF);
-    }
-    return bytes;
-}
-
 TEST(ArcvSplit, VolumesOfChosenSizesExtractToTheSameFile) {
     test::TempDir dir;
-    const std::string contents = RandomBytes(40000, 7) + std::string(30000, 'q');
+    const std::string contents = Noise(40000, 7) + std::string(30000, 'q');
     ASSERT_TRUE(test::WriteFile(dir / "input.dat", contents));
     for (const bool compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "stored");

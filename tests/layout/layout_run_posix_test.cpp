@@ -7,6 +7,7 @@
 #include "layout/disk_format.h"
 #include "layout/layout.h"
 #include "layout/layout_script.h"
+#include "layout/noise.h"
 #include "project/observer.h"
 #include "project/script_io.h"
 
@@ -26,15 +27,6 @@ std::string Text(std::size_t size, unsigned seed) {
         out += words[random() % 6];
     }
     out.resize(size);
-    return out;
-}
-
-std::string Noise(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string out(size, '\0');
-    for (char& c : out) {
-        c = static_cast<char>(random() & 0xFF);
-    }
     return out;
 }
 
