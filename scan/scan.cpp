@@ -249,10 +249,12 @@ void ScanContext::Skip(const std::string& path, std::string_view why) {
 
 namespace {
 
-void Refuse(ScanContext& context, const std::string& path, const char* why) {
+// Counts a file left out and reports it by its full host path.
+void Refuse(ScanContext& context, const std::string& directory, const DirEntry& entry,
+            const char* why) {
     ++context.refusedFiles;
     if (context.callbacks.refused) {
-        context.callbacks.refused(path, why);
+        context.callbacks.refused(JoinHostPath(directory, entry.name), why);
     }
 }
 
@@ -294,10 +296,9 @@ ArcvProbe ProbeFound(const std::string& directory, const DirEntry& entry, ScanCo
     return ProbeArcv(file.get());
 }
 
-// Steps 4 to 8 of a found file: update the old entry that matches, or add a new one.
 // Why a file that was read cannot be recorded as it is: the archive probe could not read it,
 // its size does not fit the script's signed 32-bit column, or its directory would need a
-// number beyond 16 bits. Null when it can.
+// number beyond 16 bits. Empty when it can.
 std::string ValueProblem(const ArcvProbe& probe, const DirEntry& entry, std::string_view dir,
                          ScanContext& context) {
     if (probe.headerResult > 0 && probe.headerResult < 500) {
@@ -317,19 +318,17 @@ std::string ValueProblem(const ArcvProbe& probe, const DirEntry& entry, std::str
     return {};
 }
 
-// Steps 4 to 8 of a found file: update the old entry that matches, or add a new one.
-void RecordFile(const std::string& directory, std::string_view rel, const DirEntry& entry,
-                ScanContext& context) {
-    const std::string full = JoinHostPath(directory, entry.name);
-    const std::string dir = LowerAscii(ToScriptSeparators(rel));
-    const std::string name = LowerAscii(entry.name);
+// A found file that is not left out: update the old entry that matches, or add a new one.
+// `dir` and `name` are the script's forms of `rel` and the entry's name.
+void RecordFile(const std::string& directory, std::string_view rel, const std::string& dir,
+                const std::string& name, const DirEntry& entry, ScanContext& context) {
     // Nothing that would not survive in the script is recorded, not even its directory.
     if (const char* why = DirectoryTextProblem(rel); why != nullptr) {
-        Refuse(context, full, why);
+        Refuse(context, directory, entry, why);
         return;
     }
     if (const char* why = HostNameProblem(entry.name, false); why != nullptr) {
-        Refuse(context, full, why);
+        Refuse(context, directory, entry, why);
         return;
     }
     FileEntry* found = context.FindOld(dir, name);
@@ -338,7 +337,7 @@ void RecordFile(const std::string& directory, std::string_view rel, const DirEnt
     }
     const ArcvProbe probe = ProbeFound(directory, entry, context);
     if (const std::string why = ValueProblem(probe, entry, dir, context); !why.empty()) {
-        Refuse(context, full, why.c_str());
+        Refuse(context, directory, entry, why.c_str());
         return;
     }
     const bool archive = !probe.continuation && probe.headerResult == kArcvOk;
@@ -355,13 +354,13 @@ void RecordFile(const std::string& directory, std::string_view rel, const DirEnt
     }
     if (archive) {
         if (const char* why = StoredNameProblem(probe.header.StoredName); why != nullptr) {
-            Refuse(context, full, why);
+            Refuse(context, directory, entry, why);
             return;
         }
     } else if (!probe.continuation) {
         // A plain file's name becomes its key.
         if (const char* why = KeyProblem(name); why != nullptr) {
-            Refuse(context, full, why);
+            Refuse(context, directory, entry, why);
             return;
         }
     }
@@ -415,7 +414,7 @@ bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanCont
     }
 
     if (!excluded) {
-        RecordFile(directory, rel, entry, context);
+        RecordFile(directory, rel, dir, name, entry, context);
     }
 
     if (context.callbacks.fileDone && !context.callbacks.fileDone()) {
