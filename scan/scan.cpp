@@ -223,7 +223,7 @@ int ScanContext::FindNewDirectory(std::string_view dir) {
     for (; indexed_ < newDirectories.size(); ++indexed_) {
         newDirectoryIndex_.try_emplace(newDirectories[indexed_], static_cast<int>(indexed_) + 1);
     }
-    const auto found = newDirectoryIndex_.find(std::string(dir));
+    const auto found = newDirectoryIndex_.find(dir);
     return found == newDirectoryIndex_.end() ? 0 : found->second;
 }
 
@@ -235,8 +235,9 @@ int ScanContext::AddNewDirectory(std::string_view dir) {
     if (const int number = FindNewDirectory(dir); number != 0) {
         return number;
     }
+    // Not found, so every text before it is indexed; the next lookup indexes this one.
     newDirectories.emplace_back(dir);
-    return FindNewDirectory(dir);
+    return static_cast<int>(newDirectories.size());
 }
 
 void ScanContext::Skip(const std::string& path, std::string_view why) {

@@ -167,9 +167,16 @@ public:
     void Skip(const std::string& path, std::string_view why);
 
 private:
+    // Hashes texts by view, so a lookup copies no text.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
     // Position of each text of newDirectories, so a disk with many directories is not
     // searched through once per file.
-    std::unordered_map<std::string, int> newDirectoryIndex_;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> newDirectoryIndex_;
     std::size_t indexed_ = 0; // texts of newDirectories in the index
     // The number of `dir` among the new directories, or 0.
     int FindNewDirectory(std::string_view dir);
