@@ -64,16 +64,6 @@ int ReadExactly(FileHandle file, std::uint8_t* buffer, std::uint32_t count) {
     return static_cast<std::uint32_t>(got) < count ? kArcvNotArchive : 0;
 }
 
-ArcvChunkHeader ParseChunkHeader(const std::uint8_t* raw) {
-    ArcvChunkHeader chunk;
-    chunk.Magic = GetMagic(raw);
-    chunk.Version = Get16(raw + 4);
-    chunk.Reserved = Get16(raw + 6);
-    chunk.Continuation = Get32(raw + 8);
-    chunk.DataLength = Get32(raw + 12);
-    return chunk;
-}
-
 // Copies a stored payload through the block callback, as the file layer's block copy does: a
 // source that ends early ends the copy without failing it. The bytes copied, or -1.
 std::int64_t CopyStoredChunk(FileHandle archive, FileHandle output, std::uint32_t length,
@@ -115,6 +105,21 @@ ArcvChunkHeader MakeArcvChunkHeader(std::uint32_t continuation, std::uint32_t da
     chunk.Continuation = continuation;
     chunk.DataLength = dataLength;
     return chunk;
+}
+
+ArcvChunkHeader ParseArcvChunkHeader(const std::uint8_t* raw) {
+    ArcvChunkHeader chunk;
+    chunk.Magic = GetMagic(raw);
+    chunk.Version = Get16(raw + 4);
+    chunk.Reserved = Get16(raw + 6);
+    chunk.Continuation = Get32(raw + 8);
+    chunk.DataLength = Get32(raw + 12);
+    return chunk;
+}
+
+bool IsArcvChunk(const ArcvChunkHeader& chunk) {
+    return chunk.Magic == kChunkMagic && chunk.Version == kArcvVersion &&
+           chunk.Continuation != kArcvInvalidChunk;
 }
 
 std::vector<std::uint8_t> EncodeArcvHeader(const ArcvHeader& header) {
@@ -339,9 +344,8 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
             result = code;
             break;
         }
-        const ArcvChunkHeader chunk = ParseChunkHeader(raw);
-        if (chunk.Magic != kChunkMagic || chunk.Version != kArcvVersion ||
-            chunk.Continuation == kArcvInvalidChunk) {
+        const ArcvChunkHeader chunk = ParseArcvChunkHeader(raw);
+        if (!IsArcvChunk(chunk)) {
             result = kArcvNotArchive;
             break;
         }

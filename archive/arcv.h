@@ -179,5 +179,10 @@ std::vector<std::uint8_t> EncodeArcvChunkHeader(const ArcvChunkHeader& chunk);
 ArcvHeader MakeArcvHeader();
 // A chunk header with magic "CHNK" and version 0x0110.
 ArcvChunkHeader MakeArcvChunkHeader(std::uint32_t continuation, std::uint32_t dataLength);
+// The chunk header in the kArcvChunkHeaderSize bytes at `raw`, as stored.
+ArcvChunkHeader ParseArcvChunkHeader(const std::uint8_t* raw);
+// Whether a parsed chunk header is one: magic "CHNK", version 0x0110 and a continuation other
+// than kArcvInvalidChunk.
+bool IsArcvChunk(const ArcvChunkHeader& chunk);
 
 } // namespace qs

@@ -29,21 +29,14 @@ public:
                 code = LastFileError != 0 ? LastFileError : kArcvSizeMismatch;
                 return -1;
             }
-            const auto word = [&](std::size_t at) {
-                return std::uint32_t{raw[at]} | std::uint32_t{raw[at + 1]} << 8U |
-                       std::uint32_t{raw[at + 2]} << 16U | std::uint32_t{raw[at + 3]} << 24U;
-            };
-            const std::uint32_t continuation = word(8);
-            const bool magicOk = raw[0] == 'C' && raw[1] == 'H' && raw[2] == 'N' && raw[3] == 'K';
-            const bool versionOk = (raw[4] | (raw[5] << 8U)) == kArcvVersion;
-            if (!magicOk || !versionOk || continuation == kArcvInvalidChunk || continuation == 1 ||
-                continuation == 2) {
+            const ArcvChunkHeader chunk = ParseArcvChunkHeader(raw.data());
+            if (!IsArcvChunk(chunk) || chunk.Continuation == 1 || chunk.Continuation == 2) {
                 // A second volume cannot be re-cut from here.
                 code = kArcvNotArchive;
                 return -1;
             }
-            left_ = word(12);
-            last_ = continuation == 0 || continuation == 3;
+            left_ = chunk.DataLength;
+            last_ = chunk.Continuation == 0 || chunk.Continuation == 3;
         }
         const std::uint32_t want =
             static_cast<std::uint32_t>(std::min<std::uint64_t>(count, left_));
