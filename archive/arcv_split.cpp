@@ -112,15 +112,13 @@ int WriteArcvVolumes(const char* archivePath, const std::vector<std::uint64_t>& 
     if (const int result = OpenAtFirstChunk(archivePath, in, layout); result != kArcvOk) {
         return result;
     }
-    // The header exactly as it stands, reserved fields and all.
+    // The header exactly as it stands, reserved fields and all, read again from the start of
+    // the same file; that leaves it at the first chunk once more.
     std::vector<std::uint8_t> header(layout.headerBytes);
-    {
-        ScopedFile raw(FileOpen(archivePath, kOpenRead));
-        if (!raw.valid() ||
-            FileRead(raw.get(), header.data(), static_cast<std::uint32_t>(header.size())) !=
-                static_cast<std::int32_t>(header.size())) {
-            return LastFileError != 0 ? LastFileError : kArcvNotArchive;
-        }
+    if (FileSeek(in.get(), 0, kSeekSet) != 0 ||
+        FileRead(in.get(), header.data(), static_cast<std::uint32_t>(header.size())) !=
+            static_cast<std::int32_t>(header.size())) {
+        return LastFileError != 0 ? LastFileError : kArcvNotArchive;
     }
     PayloadReader reader(in.get());
     std::vector<std::uint8_t> block(kBlock);
