@@ -116,10 +116,10 @@ int ReadWholeFile(const std::string& path, std::string& text) {
     constexpr std::uint32_t kChunk = 65536;
     std::string buffer;
     // A regular file gets the room at once, so the text is not copied as it grows and takes
-    // little more memory than itself; a pipe or device grows the buffer instead.
+    // little more memory than itself; a pipe or device grows the buffer instead. The facts
+    // come from the open file, not from a second look-up by name.
     platform::HostFileInfo info;
-    if (platform::HostStat(path.c_str(), info).ok() && info.isRegular &&
-        info.size <= kMaxScriptFile) {
+    if (platform::HostFstat(file, info).ok() && info.isRegular && info.size <= kMaxScriptFile) {
         buffer.reserve(static_cast<std::size_t>(info.size) + kChunk);
     }
     for (;;) {
