@@ -102,14 +102,14 @@ bool OldDirectoryText(const std::vector<std::string>& directories, const FileEnt
 
 } // namespace
 
-const char* HostNameProblem(std::string_view name, bool isKey) {
+const char* HostNameProblem(std::string_view name) {
     if (script_values::HasControlCharacter(name)) {
         return "the name holds a control character";
     }
     if (name.find('\\') != std::string_view::npos) {
         return "the name holds \"\\\"";
     }
-    return isKey ? KeyProblem(name) : nullptr;
+    return nullptr;
 }
 
 const char* DirectoryTextProblem(std::string_view relativeDirectory) {
@@ -133,7 +133,7 @@ const char* StoredNameProblem(std::string_view storedName) {
         storedName.find("..") != std::string_view::npos) {
         return "the name stored in the archive is a path";
     }
-    if (const char* why = KeyProblem(storedName); why != nullptr) {
+    if (KeyProblem(storedName) != nullptr) {
         return "the name stored in the archive cannot be a key: it is empty, or begins with "
                "\"[\", \";\" or a blank, or holds \"=\"";
     }
@@ -328,7 +328,7 @@ void RecordFile(const std::string& directory, std::string_view rel, const std::s
         Refuse(context, directory, entry, why);
         return;
     }
-    if (const char* why = HostNameProblem(entry.name, false); why != nullptr) {
+    if (const char* why = HostNameProblem(entry.name); why != nullptr) {
         Refuse(context, directory, entry, why);
         return;
     }

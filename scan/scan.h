@@ -123,7 +123,7 @@ inline constexpr int kScanNamesRefused = 123;
 // (read as a level by the installer); a key must read back (KeyReadsBack); a directory text
 // must not end in a blank (the saved line loses it); a stored name must not hold "/", ":" or
 // "..", which would let an archive name a file outside its directory.
-const char* HostNameProblem(std::string_view name, bool isKey);
+const char* HostNameProblem(std::string_view name);
 const char* DirectoryTextProblem(std::string_view relativeDirectory);
 const char* StoredNameProblem(std::string_view storedName);
 
