@@ -153,16 +153,7 @@ HostResult Directory::OpenFile(const std::string& name) const {
     if (!state_) {
         return HostResult{-1, 6};
     }
-    const HostResult opened = HostOpen(Join(state_->path, name).c_str(), 0);
-    if (!opened.ok()) {
-        return opened;
-    }
-    HostFileInfo info;
-    if (!HostFstat(static_cast<int>(opened.value), info).ok() || !info.isRegular) {
-        (void)HostClose(static_cast<int>(opened.value));
-        return HostResult{-1, 5};
-    }
-    return opened;
+    return HostOpenRegular(Join(state_->path, name).c_str());
 }
 
 HostResult Directory::OpenCheckedFile(const std::string& name) const {
