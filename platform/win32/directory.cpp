@@ -1,5 +1,6 @@
 #include "platform/directory.h"
 
+#include "platform/path.h"
 #include "platform/win32/error_map.h"
 #include "platform/win32/file_info.h"
 #include "platform/win32/wide.h"
@@ -13,7 +14,7 @@ namespace qs::platform {
 namespace {
 
 std::string Join(const std::string& directory, const std::string& name) {
-    if (!directory.empty() && (directory.back() == '\\' || directory.back() == '/')) {
+    if (!directory.empty() && IsPathSeparator(directory.back())) {
         return directory + name;
     }
     return directory + "\\" + name;

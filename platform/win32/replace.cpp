@@ -1,5 +1,6 @@
 #include "platform/replace.h"
 
+#include "platform/path.h"
 #include "platform/win32/error_map.h"
 #include "platform/win32/file_info.h"
 #include "platform/win32/unique_name.h"
@@ -23,12 +24,8 @@ namespace {
 
 constexpr std::size_t kMaxScratchStem = 200;
 
-std::size_t LastSeparator(const std::string& path) {
-    return path.find_last_of("\\/");
-}
-
 std::string DirectoryPart(const std::string& path) {
-    const auto slash = LastSeparator(path);
+    const auto slash = LastPathSeparator(path);
     if (slash == std::string::npos) {
         return ".";
     }
@@ -36,8 +33,14 @@ std::string DirectoryPart(const std::string& path) {
 }
 
 std::string NamePart(const std::string& path) {
-    const auto slash = LastSeparator(path);
+    const auto slash = LastPathSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name in the directory of `path`: where scratch files and set-aside copies go.
+std::string Beside(const std::string& path, const std::string& name) {
+    const std::string directory = DirectoryPart(path);
+    return IsPathSeparator(directory.back()) ? directory + name : directory + "\\" + name;
 }
 
 // The reserved device names, which exist in every directory and are never files.
@@ -79,11 +82,9 @@ bool InUse(DWORD error) {
 // new one into its place; should that fail the old one moves back, so a working program with
 // its old contents is left in every case.
 DWORD ReplaceInUse(const std::wstring& scratch, const std::string& final) {
-    const std::string directory = DirectoryPart(final);
-    const std::string separator = (directory.back() == '\\' || directory.back() == '/') ? "" : "\\";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring aside =
-            Widen(directory + separator + "." + NamePart(final) + kAsideTag + RandomSuffix());
+            Widen(Beside(final, "." + NamePart(final) + kAsideTag + RandomSuffix()));
         const std::wstring target = Widen(final);
         if (!::MoveFileExW(target.c_str(), aside.c_str(), 0)) {
             const DWORD error = ::GetLastError();
@@ -107,18 +108,16 @@ DWORD ReplaceInUse(const std::wstring& scratch, const std::string& final) {
 } // namespace
 
 void RemoveSetAsideCopies(const std::string& target) {
-    const std::string directory = DirectoryPart(target);
-    const std::string separator = (directory.back() == '\\' || directory.back() == '/') ? "" : "\\";
-    const std::string stem = directory + separator + "." + NamePart(target) + kAsideTag;
+    const std::wstring directory = Widen(Beside(target, ""));
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW(Widen(stem + "*").c_str(), &data);
+    HANDLE find = ::FindFirstFileW(
+        Widen(Beside(target, "." + NamePart(target) + kAsideTag + "*")).c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) {
         return;
     }
     do {
-        const std::wstring name = data.cFileName;
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            ::DeleteFileW((Widen(directory + separator) + name).c_str());
+            ::DeleteFileW((directory + data.cFileName).c_str());
         }
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
@@ -173,10 +172,8 @@ HostResult Replacement::Open(const std::string& target) {
         }
     }
     const std::string stem = NamePart(final).substr(0, kMaxScratchStem);
-    const std::string directory = DirectoryPart(final);
-    const std::string separator = (directory.back() == '\\' || directory.back() == '/') ? "" : "\\";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string scratch = directory + separator + "." + stem + ".qs-" + RandomSuffix();
+        std::string scratch = Beside(final, "." + stem + ".qs-" + RandomSuffix());
         // Nobody else may open the scratch file while it is written.
         HANDLE handle =
             ::CreateFileW(Widen(scratch).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
