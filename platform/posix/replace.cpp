@@ -138,25 +138,16 @@ HostResult Replacement::Open(const std::string& target) {
     if (!exists && (errno != ENOENT || stream)) {
         return Failed(errno, final.c_str());
     }
-    if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-        if (!stream && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
-            return Failed(EACCES); // block devices and sockets are never written
-        }
-        const int fd = OpenInPlace(final);
-        if (fd < 0) {
-            return Failed(errno, final.c_str());
-        }
-        fd_ = fd;
-        inPlace_ = true;
-        final_ = final;
-        return HostResult{fd, 0};
-    }
     if (exists && S_ISDIR(info.st_mode)) {
         return Failed(EISDIR);
     }
-    if (stream) {
-        // A redirected standard output: the shell holds the file open, so it is written in
-        // place like a device rather than replaced behind the shell's back.
+    const bool special = exists && !S_ISREG(info.st_mode);
+    if (special && !stream && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        return Failed(EACCES); // block devices and sockets are never written
+    }
+    if (special || stream) {
+        // A FIFO or device, or a redirected standard output (the shell holds that file open):
+        // written in place rather than replaced behind its reader's back.
         const int fd = OpenInPlace(final);
         if (fd < 0) {
             return Failed(errno, final.c_str());
