@@ -30,6 +30,19 @@ std::int32_t Finish(const platform::HostResult& result) {
     return static_cast<std::int32_t>(result.value);
 }
 
+// A read by `read`, with the checks every read shares: no buffer is a failure, and no more
+// is asked for than the count result can say.
+std::int32_t ReadWith(platform::HostResult (*read)(int, void*, std::size_t), FileHandle handle,
+                      void* buffer, std::uint32_t count) {
+    LastFileError = 0;
+    if (buffer == nullptr && count > 0) {
+        LastFileError = DosError::kGeneralFailure;
+        return -1;
+    }
+    const std::uint32_t wanted = count > INT32_MAX ? INT32_MAX : count;
+    return Finish(read(handle, buffer, wanted));
+}
+
 std::uint32_t ClampSize(std::uint64_t size) {
     return size > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(size);
 }
@@ -64,23 +77,11 @@ std::int32_t FileSeek(FileHandle handle, std::int32_t offset, int origin) {
 }
 
 std::int32_t FileRead(FileHandle handle, void* buffer, std::uint32_t count) {
-    LastFileError = 0;
-    if (buffer == nullptr && count > 0) {
-        LastFileError = DosError::kGeneralFailure;
-        return -1;
-    }
-    const std::uint32_t wanted = count > INT32_MAX ? INT32_MAX : count;
-    return Finish(platform::HostRead(handle, buffer, wanted));
+    return ReadWith(platform::HostRead, handle, buffer, count);
 }
 
 std::int32_t FileReadOnce(FileHandle handle, void* buffer, std::uint32_t count) {
-    LastFileError = 0;
-    if (buffer == nullptr && count > 0) {
-        LastFileError = DosError::kGeneralFailure;
-        return -1;
-    }
-    const std::uint32_t wanted = count > INT32_MAX ? INT32_MAX : count;
-    return Finish(platform::HostReadOnce(handle, buffer, wanted));
+    return ReadWith(platform::HostReadOnce, handle, buffer, count);
 }
 
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::uint32_t count) {
