@@ -31,6 +31,17 @@ bool DirectoryOfPathMissing(const std::string& program) {
     return stat(program.substr(0, slash).c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
 }
 
+// The quit signals and SIGCHLD: what a wait for a started program watches.
+sigset_t WatchedSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kQuitSignals) {
+        sigaddset(&set, signal);
+    }
+    sigaddset(&set, SIGCHLD);
+    return set;
+}
+
 struct SpawnAttributes {
     posix_spawnattr_t value{};
     bool ready = false;
@@ -112,12 +123,7 @@ StartResult StartProgram(const std::vector<std::string>& arguments,
     }
     sigset_t empty;
     sigemptyset(&empty);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int signal : kQuitSignals) {
-        sigaddset(&defaults, signal);
-    }
-    sigaddset(&defaults, SIGCHLD);
+    sigset_t defaults = WatchedSignals();
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attributes.value, &empty);
     posix_spawnattr_setsigdefault(&attributes.value, &defaults);
@@ -160,12 +166,7 @@ struct QuitSignalGuard::Saved {
 };
 
 QuitSignalGuard::QuitSignalGuard() : previous_(std::make_unique<Saved>()) {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (const int signal : kQuitSignals) {
-        sigaddset(&blocked, signal);
-    }
-    sigaddset(&blocked, SIGCHLD);
+    const sigset_t blocked = WatchedSignals();
     sigprocmask(SIG_BLOCK, &blocked, &previous_->mask);
 }
 
@@ -208,12 +209,7 @@ bool EndsWithinGrace(pid_t pid, const sigset_t& watched, int* exitStatus) {
 
 WaitOutcome WaitForProgram(ProgramId program, int* exitStatus) {
     const auto pid = static_cast<pid_t>(program);
-    sigset_t watched;
-    sigemptyset(&watched);
-    for (const int signal : kQuitSignals) {
-        sigaddset(&watched, signal);
-    }
-    sigaddset(&watched, SIGCHLD);
+    const sigset_t watched = WatchedSignals();
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
