@@ -5,10 +5,7 @@
 #include "util/search.h"
 
 #include <algorithm>
-#include <array>
-#include <climits>
 #include <cstdlib>
-#include <memory>
 
 namespace qs {
 namespace {

@@ -3,11 +3,9 @@
 #include "platform/posix/errno_map.h"
 #include "platform/posix/stat_info.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>

@@ -2,7 +2,6 @@
 
 #include "platform/directory.h"
 
-#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -6,7 +6,6 @@
 #include "platform/win32/wide.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <sddl.h>
