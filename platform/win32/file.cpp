@@ -114,6 +114,21 @@ std::uint16_t HandleIoError(DWORD error) {
     return error == ERROR_ACCESS_DENIED ? 6 : DosErrorFromWin32(error);
 }
 
+// One ReadFile of at most 1 GiB. The end of a file, or of a pipe whose writer is gone, reads as
+// 0 bytes. 0 or the DOS code.
+std::uint16_t ReadChunk(HANDLE handle, void* buffer, std::size_t count, DWORD& got) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1U << 30));
+    got = 0;
+    if (!::ReadFile(handle, buffer, chunk, &got, nullptr)) {
+        got = 0;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+            return HandleIoError(error);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 HostResult HostOpen(const char* path, int mode) {
@@ -224,14 +239,10 @@ HostResult HostRead(int fd, void* buffer, std::size_t count) {
     }
     std::size_t done = 0;
     while (done < count) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1U << 30));
         DWORD got = 0;
-        if (!::ReadFile(handle, bytes + done, chunk, &got, nullptr)) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
-                break; // the writer is gone: the end of the data
-            }
-            return HostResult{-1, HandleIoError(error)};
+        if (const std::uint16_t error = ReadChunk(handle, bytes + done, count - done, got);
+            error != 0) {
+            return HostResult{-1, error};
         }
         if (got == 0) {
             break; // end of file
@@ -253,14 +264,9 @@ HostResult HostReadOnce(int fd, void* buffer, std::size_t count) {
             return Done(0);
         }
     }
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1U << 30));
     DWORD got = 0;
-    if (!::ReadFile(handle, buffer, chunk, &got, nullptr)) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
-            return Done(0);
-        }
-        return HostResult{-1, HandleIoError(error)};
+    if (const std::uint16_t error = ReadChunk(handle, buffer, count, got); error != 0) {
+        return HostResult{-1, error};
     }
     return Done(got);
 }
