@@ -331,13 +331,6 @@ int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool
 }
 
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
-                const SearchCallback& callback, const SkipCallback& skipped) {
-    SearchOptions options;
-    options.skipped = skipped;
-    return SearchFiles(pattern, attributes, recurse, parentsFirst, callback, options);
-}
-
-int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback, const SearchOptions& options) {
     const std::string full = ExpandFullPath(pattern != nullptr ? pattern : "");
     auto [directory, mask] = SplitFullPath(full);

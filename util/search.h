@@ -80,8 +80,6 @@ struct SearchOptions {
 };
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback, const SearchOptions& options);
-int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
-                const SearchCallback& callback, const SkipCallback& skipped);
 
 // Opens an entry the walk reported in `directory` for reading (relative to the open directory
 // during the callback): only a regular file, and never waiting (-1 with 5 for anything else).

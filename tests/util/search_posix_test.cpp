@@ -28,12 +28,13 @@ TEST_F(SearchTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
         const auto visits = Walk("*.*", kFiles, true, true, &result);
         // The directory that ended the walk is named.
         std::vector<std::string> skipped;
+        SearchOptions options;
+        options.skipped = [&skipped](const std::string& path, const char* why) {
+            skipped.push_back(path + ": " + why);
+        };
         const int again = SearchFiles(
             Path("*.*").c_str(), kFiles, true, true,
-            [](const std::string&, const DirEntry&) { return true; },
-            [&skipped](const std::string& path, const char* why) {
-                skipped.push_back(path + ": " + why);
-            });
+            [](const std::string&, const DirEntry&) { return true; }, options);
         std::fprintf(stderr, "result %d, %zu visits\n", result, visits.size());
         return result == 5 && visits.empty() && again == 5 &&
                skipped ==
