@@ -26,14 +26,6 @@ void FillFromFind(const WIN32_FIND_DATAW& data, HostFileInfo& info) {
     FillInfo(data.dwFileAttributes, size, data.ftLastWriteTime, info);
 }
 
-EntryType TypeOf(DWORD attributes) {
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return EntryType::kSymlink;
-    }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryType::kDirectory
-                                                        : EntryType::kRegular;
-}
-
 } // namespace
 
 // The directory is walked by name: FindFirstFileW gives the first entry at once, so it is
@@ -131,7 +123,7 @@ bool Directory::Next(DirectoryEntry& entry) {
             continue;
         }
         entry.name = Narrow(name);
-        entry.type = TypeOf(state_->pending.dwFileAttributes);
+        entry.type = TypeOfAttributes(state_->pending.dwFileAttributes);
         entry.facts = HostFileInfo{};
         return true;
     }
@@ -197,7 +189,7 @@ HostResult ListDirectory(const char* path, std::vector<DirectoryEntry>& entries,
         }
         DirectoryEntry entry;
         entry.name = Narrow(name);
-        entry.type = TypeOf(data.dwFileAttributes);
+        entry.type = TypeOfAttributes(data.dwFileAttributes);
         // The search reports the entry's own facts already; a link's target needs a look.
         if (facts == EntryFacts::kEntry ||
             (facts == EntryFacts::kTarget && entry.type != EntryType::kSymlink)) {

@@ -23,16 +23,18 @@ FILETIME FileTimeFromTime(std::time_t time) {
     return result;
 }
 
+EntryType TypeOfAttributes(DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return EntryType::kSymlink;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryType::kDirectory
+                                                        : EntryType::kRegular;
+}
+
 void FillInfo(DWORD attributes, std::uint64_t size, const FILETIME& written, HostFileInfo& info) {
     info.exists = true;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        info.type = EntryType::kSymlink;
-        info.isSymlink = true;
-    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        info.type = EntryType::kDirectory;
-    } else {
-        info.type = EntryType::kRegular;
-    }
+    info.type = TypeOfAttributes(attributes);
+    info.isSymlink = info.type == EntryType::kSymlink;
     info.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     info.isRegular = !info.isDirectory && !info.isSymlink;
     if (info.isDirectory) {

@@ -10,6 +10,8 @@ namespace qs::platform {
 
 std::time_t TimeFromFileTime(const FILETIME& time);
 FILETIME FileTimeFromTime(std::time_t time);
+// What the attributes make an entry: a reparse point is a link, else a directory or a file.
+EntryType TypeOfAttributes(DWORD attributes);
 // The read-only attribute stands for a missing write permission; there are no other modes.
 void FillInfo(DWORD attributes, std::uint64_t size, const FILETIME& written, HostFileInfo& info);
 // Facts of an open handle, with its identity (volume serial and file index).
