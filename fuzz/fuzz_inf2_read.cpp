@@ -1,5 +1,6 @@
 // Reads arbitrary files as INF2 containers. A refused file must leave the codec idle; an
 // accepted one must write back and read again to the same text.
+#include "scratch_files.h"
 #include "script/container.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
@@ -9,29 +10,14 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 struct Scratch {
-    std::string dir;
-    std::string input;
-    std::string output;
-    Scratch() {
-        char pattern[] = "/tmp/fuzz_inf2_XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            std::abort();
-        }
-        dir = pattern;
-        input = dir + "/in.inf";
-        output = dir + "/out.inf";
-    }
-    ~Scratch() {
-        unlink(input.c_str());
-        unlink(output.c_str());
-        rmdir(dir.c_str());
-    }
+    fuzzfiles::ScratchFolder folder{"fuzz_inf2"};
+    std::string input = folder.File("in.inf");
+    std::string output = folder.File("out.inf");
 };
 
 Scratch& Files() {
