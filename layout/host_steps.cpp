@@ -98,11 +98,6 @@ Status CopyFile(const std::string& from, const std::string& to, bool executable)
     return Success();
 }
 
-bool IsExecutable(const std::string& path) {
-    platform::HostFileInfo info;
-    return platform::HostStat(path.c_str(), info).ok() && (info.permissions & 0111U) != 0;
-}
-
 bool ListDirectory(const std::string& path, std::vector<std::string>& names) {
     std::vector<platform::DirectoryEntry> entries;
     if (!platform::ListDirectory(path.c_str(), entries).ok()) {

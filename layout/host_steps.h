@@ -19,8 +19,6 @@ namespace qs::layout {
 [[nodiscard]] Status MoveInto(const std::string& from, const std::string& to);
 // Copies a file to a new file; with `executable` the copy may be run by everyone.
 [[nodiscard]] Status CopyFile(const std::string& from, const std::string& to, bool executable);
-// True when `path` may be run (any execute permission).
-bool IsExecutable(const std::string& path);
 // The names in a directory (without "." and ".."); false when it cannot be read.
 bool ListDirectory(const std::string& path, std::vector<std::string>& names);
 // Runs a program found on the search path with `arguments` and extra environment settings
