@@ -11,6 +11,7 @@
 #include "project/observer.h"
 #include "project/script_io.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -45,12 +46,7 @@ std::map<std::string, std::string> MakeProduct(const test::TempDir& dir) {
     files["empty.cfg"] = "";
     for (const auto& [path, bytes] : files) {
         const std::string full = dir / ("product/" + path);
-        std::string folder = full.substr(0, full.rfind('/'));
-        for (std::size_t at = dir.path().size() + 1; at <= folder.size(); ++at) {
-            if (at == folder.size() || folder[at] == '/') {
-                ::mkdir(folder.substr(0, at).c_str(), 0755);
-            }
-        }
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
         EXPECT_TRUE(test::WriteFile(full, bytes));
     }
     return files;
