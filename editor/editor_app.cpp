@@ -141,7 +141,9 @@ QString InstanceChannelName() {
     if (!runtime.isEmpty() && QDir(runtime).exists()) {
         return QDir(runtime).filePath(QStringLiteral("quillset.%1.instance").arg(display));
     }
-    return QStringLiteral("quillset-%1-%2").arg(static_cast<qulonglong>(getuid())).arg(display);
+    return QStringLiteral("quillset-%1-%2")
+        .arg(static_cast<qulonglong>(platform::HostUserId()))
+        .arg(display);
 }
 
 EditorApp::EditorApp() = default;
