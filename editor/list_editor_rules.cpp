@@ -1,5 +1,6 @@
 #include "editor/list_editor_rules.h"
 
+#include "util/paths.h"
 #include "util/text.h"
 
 namespace qs {
@@ -19,14 +20,6 @@ std::string DirectoryPart(std::string_view path) {
     return std::string(path.substr(0, end + 1));
 }
 
-std::string WithoutTrailingBackslash(std::string_view path) {
-    const bool driveRoot = path.size() == 3 && path[1] == ':';
-    if (path.size() > 1 && path.back() == '\\' && !driveRoot) {
-        path.remove_suffix(1);
-    }
-    return std::string(path);
-}
-
 std::string PmItemDirectory(std::string_view typedDirectory, std::string_view command) {
     std::string directory = TrimSpaces(typedDirectory);
     if (!directory.empty()) {
@@ -37,7 +30,9 @@ std::string PmItemDirectory(std::string_view typedDirectory, std::string_view co
     if (program.find_first_of("\\:") == std::string_view::npos) {
         return "%d";
     }
-    return WithoutTrailingBackslash(DirectoryPart(program));
+    directory = DirectoryPart(program);
+    StripTrailingBackslash(directory);
+    return directory;
 }
 
 } // namespace qs

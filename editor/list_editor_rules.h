@@ -20,7 +20,4 @@ std::string PmItemDirectory(std::string_view typedDirectory, std::string_view co
 // the last ":" when there is no "\"; empty when there is neither.
 std::string DirectoryPart(std::string_view path);
 
-// A final "\" removed, except from a lone "\" and from a drive root such as "c:\".
-std::string WithoutTrailingBackslash(std::string_view path);
-
 } // namespace qs
