@@ -9,7 +9,6 @@
 #include "editor/modal_focus.h"
 #include "editor/program_icon.h"
 #include "editor/section_commands.h"
-#include "editor/settings_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
