@@ -90,10 +90,7 @@ void FileCommands::New() {
     if (!SavePrompt()) {
         return;
     }
-    session_.Clear();
-    host_.TransferToControls();
-    session_.SetFile({}, ScriptForm::Compressed);
-    host_.ShowTitle();
+    StartUntitled();
     session_.SetModified(false);
     host_.FocusFirstField();
 }
@@ -122,8 +119,7 @@ void FileCommands::SaveAs() {
     BusyScope busy(host_);
     host_.TransferFromControls();
     if (WriteShowingFailure(*path, ScriptForm::Compressed, FileMessage::kSaveFailed)) {
-        session_.SetFile(*path, ScriptForm::Compressed);
-        host_.ShowTitle();
+        ShowFile(*path, ScriptForm::Compressed);
         session_.SetModified(false);
     }
 }
@@ -151,15 +147,11 @@ void FileCommands::OpenCommandLine(const std::string& path, bool eitherForm) {
     if (session_.Read(path, form)) {
         host_.FocusFirstField();
         host_.TransferToControls();
-        session_.SetFile(path, form);
-        host_.ShowTitle();
+        ShowFile(path, form);
         session_.SetModified(false);
     } else {
         // The window stays open, untitled and empty.
-        session_.Clear();
-        host_.TransferToControls();
-        session_.SetFile({}, ScriptForm::Compressed);
-        host_.ShowTitle();
+        StartUntitled();
         session_.SetModified(false);
         host_.ShowFileMessage(FileMessage::kOpenFailed);
     }
@@ -175,22 +167,29 @@ void FileCommands::LoadChosenFile(FileDialogKind kind) {
         return;
     }
     BusyScope busy(host_);
-    session_.Clear();
-    host_.TransferToControls();
-    session_.SetFile({}, ScriptForm::Compressed);
-    host_.ShowTitle();
+    StartUntitled();
     host_.FocusFirstField();
     if (session_.Read(*path, open ? ScriptForm::Compressed : ScriptForm::PlainText)) {
         host_.TransferToControls();
         // An imported text stays untitled, so the next Save goes through Save As rather than
         // over the text file.
-        session_.SetFile(open ? *path : std::string(), ScriptForm::Compressed);
-        host_.ShowTitle();
+        ShowFile(open ? *path : std::string(), ScriptForm::Compressed);
         session_.SetModified(false);
     } else {
         // The cleared, untitled project stays; the transfer above left it marked modified.
         host_.ShowFileMessage(open ? FileMessage::kOpenFailed : FileMessage::kImportFailed);
     }
+}
+
+void FileCommands::ShowFile(const std::string& path, ScriptForm form) {
+    session_.SetFile(path, form);
+    host_.ShowTitle();
+}
+
+void FileCommands::StartUntitled() {
+    session_.Clear();
+    host_.TransferToControls();
+    ShowFile({}, ScriptForm::Compressed);
 }
 
 std::optional<std::string> FileCommands::ChooseSavePath(FileDialogKind kind) {

@@ -85,6 +85,10 @@ private:
     // nothing when the dialog was cancelled or left empty, or when the extension named a file
     // that exists and the user would not replace it.
     std::optional<std::string> ChooseSavePath(FileDialogKind kind);
+    // Names the session's file and shows it in the caption.
+    void ShowFile(const std::string& path, ScriptForm form);
+    // An empty project in the fields, untitled; the transfer leaves it marked modified.
+    void StartUntitled();
     // Writes the project and, on failure, shows `message` with the reason when there is one.
     bool WriteShowingFailure(const std::string& path, ScriptForm form, const char* message);
 
