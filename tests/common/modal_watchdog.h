@@ -32,7 +32,7 @@ inline QString DescribeModal(QWidget* widget) {
 }
 
 // Starts the watchdog for the life of the application. Call once, after QApplication exists
-// (Q_COREAPP_STARTUP_FUNCTION does that in the test helpers).
+// (modal_watchdog.cpp does that for every test of a Qt test folder).
 inline void WatchModalDialogs() {
     struct State {
         QPointer<QWidget> seen;

@@ -1,22 +1,5 @@
 #include "fake_ui_helpers.h"
 
-#include "common/modal_watchdog.h"
-
-#include <QApplication>
-#include <QLineEdit>
-
-namespace {
-
-// Every test of this folder fails within seconds, instead of hanging, on a modal dialog that
-// nothing answers.
-void StartModalDialogWatchdog() {
-    qs::test::WatchModalDialogs();
-}
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(StartModalDialogWatchdog)
-
 namespace qs::test {
 
 QPalette DistinctPalette() {

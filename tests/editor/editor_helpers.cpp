@@ -1,6 +1,5 @@
 #include "editor_helpers.h"
 
-#include "common/modal_watchdog.h"
 #include "controls/look3d.h"
 
 #include <QApplication>
@@ -8,18 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
-
-namespace {
-
-// Every test of this folder fails within seconds, instead of hanging, on a modal dialog that
-// nothing answers.
-void StartModalDialogWatchdog() {
-    qs::test::WatchModalDialogs();
-}
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(StartModalDialogWatchdog)
 
 namespace qs::test {
 
