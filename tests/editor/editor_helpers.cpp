@@ -113,6 +113,15 @@ bool WriteTextFile(const QString& path, const QByteArray& text) {
     return file.write(text) == text.size();
 }
 
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::string Std(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
 QByteArray SampleScript(const QByteArray& name, const QByteArray& version) {
     return "[APPLICATION]\r\n"
            "VERSION=" +
@@ -131,6 +140,15 @@ QByteArray SampleScript(const QByteArray& name, const QByteArray& version) {
            "\r\n"
            "[FILES]\r\n"
            "setup.exe=setup.exe       1000        0 A  0  0   0 N  A\r\n";
+}
+
+void AddNumberedFiles(InstallProject& project, int count, const std::string& stem) {
+    for (int i = 0; i < count; ++i) {
+        FileEntry file;
+        file.Name = stem + std::to_string(i) + ".dat";
+        file.SourceName = file.Name;
+        project.Files.Append(std::move(file));
+    }
 }
 
 } // namespace qs::test

@@ -5,6 +5,7 @@
 #include "common/fake_ui.h"
 #include "controls/ui_services.h"
 #include "editor/help.h"
+#include "project/project.h"
 
 #include <QDialog>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace qs::test {
@@ -68,8 +70,16 @@ void UseScreenshotLook();
 
 // Writes `text` to `path`; true on success.
 bool WriteTextFile(const QString& path, const QByteArray& text);
+// The whole file at `path`; empty when it cannot be read.
+QByteArray ReadBytes(const QString& path);
+// `path` as the editor's code takes it: in the host's encoding.
+std::string Std(const QString& path);
 
 // A plain-text script with the given general settings and one disk and one file.
 QByteArray SampleScript(const QByteArray& name = "Sample App", const QByteArray& version = "2.8");
+
+// `count` files named stem0.dat, stem1.dat, ... (each its own source), as a scan of a large tree
+// leaves them.
+void AddNumberedFiles(InstallProject& project, int count, const std::string& stem);
 
 } // namespace qs::test

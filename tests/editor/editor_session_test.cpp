@@ -4,24 +4,12 @@
 #include "editor_helpers.h"
 #include "project/script_io.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qs;
-
-namespace {
-
-std::string Std(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using test::ReadBytes;
+using test::Std;
 
 class EditorSessionTest : public QObject {
     Q_OBJECT
@@ -80,12 +68,7 @@ void EditorSessionTest::everyChangeIsCounted() {
 void EditorSessionTest::oversizeIsRefusedBeforeWriting() {
     QTemporaryDir dir;
     EditorSession session;
-    for (int i = 0; i < 3000; ++i) {
-        FileEntry file;
-        file.Name = "file" + std::to_string(i) + ".dat";
-        file.SourceName = file.Name;
-        session.Project().Files.Append(std::move(file));
-    }
+    test::AddNumberedFiles(session.Project(), 3000, "file");
     const QString target = dir.filePath("big.inf");
     QVERIFY(test::WriteTextFile(target, "the previous script"));
     QVERIFY(!session.Write(Std(target), ScriptForm::Compressed));

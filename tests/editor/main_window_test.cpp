@@ -19,19 +19,12 @@
 
 using namespace qs;
 using qs::test::FakeUi;
+using qs::test::ReadBytes;
+using qs::test::Std;
 
 namespace {
 
 constexpr const char* kSavePrompt = "The file has been modified. Would you like to save it?";
-
-std::string Std(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList MenuTexts(QMenu* menu) {
     QStringList texts;
@@ -890,12 +883,7 @@ void MainWindowTest::oversizeScriptRefusedWithReason() {
     // Far more files than a compressed script holds, as a scan of a large tree leaves them.
     FakeUi ui;
     MainWindow window;
-    for (int i = 0; i < 3000; ++i) {
-        FileEntry file;
-        file.Name = "file" + std::to_string(i) + ".dat";
-        file.SourceName = file.Name;
-        window.Project().Files.Append(std::move(file));
-    }
+    test::AddNumberedFiles(window.Project(), 3000, "file");
     window.MarkModified(true);
     QStringList captions;
     connect(&window, &QWidget::windowTitleChanged, this,
@@ -1024,12 +1012,7 @@ void MainWindowTest::entryCaptionsAreThinnedOut() {
     FakeUi ui;
     MainWindow window;
     constexpr int kEntries = 6000;
-    for (int i = 0; i < kEntries; ++i) {
-        FileEntry file;
-        file.Name = "entry" + std::to_string(i) + ".dat";
-        file.SourceName = file.Name;
-        window.Project().Files.Append(std::move(file));
-    }
+    test::AddNumberedFiles(window.Project(), kEntries, "entry");
     QStringList captions;
     connect(&window, &QWidget::windowTitleChanged, this,
             [&captions](const QString& title) { captions.append(title); });
