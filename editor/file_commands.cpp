@@ -1,5 +1,6 @@
 #include "editor/file_commands.h"
 
+#include "script/container.h"
 #include "util/fileio.h"
 
 #include <cctype>
@@ -25,17 +26,7 @@ private:
 // (what Save writes, and what a file manager hands over when the user opens such a file), plain
 // text otherwise.
 ScriptForm StoredForm(const std::string& path) {
-    const FileHandle file = FileOpen(path.c_str(), 0);
-    if (file == kInvalidHandle) {
-        return ScriptForm::PlainText;
-    }
-    char magic[4] = {};
-    const std::int32_t got = FileRead(file, magic, sizeof magic);
-    FileClose(file);
-    return got == static_cast<std::int32_t>(sizeof magic) &&
-                   std::string_view(magic, sizeof magic) == "INF2"
-               ? ScriptForm::Compressed
-               : ScriptForm::PlainText;
+    return IsCompressedScriptFile(path) ? ScriptForm::Compressed : ScriptForm::PlainText;
 }
 
 } // namespace

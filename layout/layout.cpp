@@ -8,6 +8,7 @@
 #include "layout/source_tree.h"
 #include "project/script_io.h"
 #include "scan/scan.h"
+#include "script/container.h"
 #include "script/document.h"
 #include "util/fileio.h"
 #include "util/scoped_file.h"
@@ -51,7 +52,7 @@ Status LoadScript(const std::string& path, ScriptDocument& document, InstallProj
     if (PathKind(path.c_str()) != 0) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kFileNotFound, path);
     }
-    compressed = StartsWith(path, "INF2");
+    compressed = IsCompressedScriptFile(path);
     LastFileError = 0;
     if (document.Load(path, compressed) != 0 || !ReadProject(project, document)) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,

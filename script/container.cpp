@@ -28,6 +28,18 @@ bool ReadExactly(FileHandle file, void* buffer, std::size_t count) {
 
 } // namespace
 
+bool LooksCompressedScript(std::string_view bytes) {
+    return bytes.size() >= kMagic.size() &&
+           std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) == 0;
+}
+
+bool IsCompressedScriptFile(const std::string& path) {
+    std::array<char, kMagic.size()> head{};
+    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
+    return file.get() != kInvalidHandle && ReadExactly(file.get(), head.data(), head.size()) &&
+           LooksCompressedScript(std::string_view(head.data(), head.size()));
+}
+
 std::string CompressedScriptRefusal(std::size_t serialisedLength) {
     const std::size_t textLength = serialisedLength + 2; // the closing CR LF
     // A longer text would be stored with a wrapped length and could never be read back.
@@ -150,8 +162,7 @@ std::int32_t DecodeCompressedScript(std::string_view bytes, std::string& text,
         }
         return -1;
     };
-    if (bytes.size() < kMagic.size() ||
-        std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
+    if (!LooksCompressedScript(bytes)) {
         return refuse("is not a compressed script (it does not begin with \"INF2\")");
     }
     if (bytes.size() < kHeaderSize) {

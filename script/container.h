@@ -10,6 +10,11 @@
 
 namespace qs {
 
+// Whether `bytes` begin as a container does ("INF2").
+bool LooksCompressedScript(std::string_view bytes);
+// Whether the file at `path` begins as a container does; false when it cannot be read.
+bool IsCompressedScriptFile(const std::string& path);
+
 // Longest script text the container accepts.
 inline constexpr std::size_t kMaxCompressedScriptText = 65250;
 

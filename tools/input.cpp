@@ -48,10 +48,6 @@ Input ReadInput(const std::string& path, std::size_t limit) {
     return input;
 }
 
-bool LooksCompressed(std::string_view bytes) {
-    return bytes.substr(0, 4) == "INF2";
-}
-
 bool LooksLikeText(std::string_view bytes) {
     return std::none_of(bytes.begin(), bytes.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -74,7 +70,7 @@ bool LoadScript(std::string_view command, const std::string& path, bool compress
 bool LoadScriptBytes(std::string_view command, const std::string& path, const std::string& bytes,
                      bool compressed, const FormHints& hints, qs::ScriptDocument& document) {
     if (!compressed) {
-        if (LooksCompressed(bytes)) {
+        if (qs::LooksCompressedScript(bytes)) {
             Fail(command, path, "a compressed script, not plain text", hints.compressedGiven);
             return false;
         }
@@ -84,7 +80,7 @@ bool LoadScriptBytes(std::string_view command, const std::string& path, const st
     std::string text;
     std::string reason;
     if (qs::DecodeCompressedScript(bytes, text, &reason) < 0) {
-        if (!LooksCompressed(bytes)) {
+        if (!qs::LooksCompressedScript(bytes)) {
             const bool plain = !bytes.empty() && LooksLikeText(bytes);
             Fail(command, path, "not a compressed script: it does not begin with INF2",
                  plain ? hints.plainGiven : "");

@@ -21,8 +21,6 @@ struct Input {
 // Reads `path` whole; more than `limit` bytes is a failure.
 Input ReadInput(const std::string& path, std::size_t limit = kMaxScriptInput);
 
-// A compressed script begins with "INF2".
-bool LooksCompressed(std::string_view bytes);
 // Text as an editor writes it: no control characters other than tab, line ends and form feed.
 bool LooksLikeText(std::string_view bytes);
 

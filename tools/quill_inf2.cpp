@@ -42,7 +42,7 @@ int RunInf2Pack(const Call& call) {
     if (!input.failure.empty()) {
         return Fail(kName, textPath, input.failure);
     }
-    if (LooksCompressed(input.bytes)) {
+    if (qs::LooksCompressedScript(input.bytes)) {
         return Fail(kName, textPath, "a compressed script, not plain text",
                     "quill inf2 unpack writes it out as plain text");
     }

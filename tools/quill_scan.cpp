@@ -46,7 +46,8 @@ bool LoadFrom(const std::string& from, qs::InstallProject& project) {
         return false;
     }
     qs::ScriptDocument document;
-    if (!LoadScriptBytes(kName, from, input.bytes, LooksCompressed(input.bytes), {}, document)) {
+    if (!LoadScriptBytes(kName, from, input.bytes, qs::LooksCompressedScript(input.bytes), {},
+                         document)) {
         return false;
     }
     FailureMessages messages(kName, from);
