@@ -28,14 +28,6 @@ inline std::vector<std::string> Args(std::initializer_list<std::vector<std::stri
     return args;
 }
 
-// Exit status of quill with the arguments; its standard error is kept in the file `err`.
-inline int Quill(const std::vector<std::string>& args, const std::string& err) {
-    const quilltest::Outcome run =
-        quilltest::RunQuill(std::filesystem::path(err).parent_path().string(), args);
-    test::WriteFile(err, run.err);
-    return run.status;
-}
-
 class QuillScan : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,6 +44,11 @@ protected:
             WriteArcvFromMemory(testutil::SampleData(700), header, dir_ / "d2/setup.ex_", {}).code,
             0);
     }
+    // quill run with the arguments, its streams kept in the scratch folder.
+    quilltest::Outcome Quill(const std::vector<std::string>& args) const {
+        return quilltest::RunQuill(dir_.path(), args);
+    }
+
     TempDir dir_;
 };
 

@@ -27,10 +27,10 @@ TEST_F(QuillScan, UnreadableDirectoryIsNamed) {
     const std::vector<std::string> command = {"scan",   "--disk", "A=" + dir_ / "d3",
                                               "--text", "-o",     dir_ / "out3.txt"};
     const auto run = [&] {
-        const int status = Quill(command, dir_ / "err3");
-        const std::string err = ReadFile(dir_ / "err3");
-        std::fprintf(stderr, "status %d\n%s", status, err.c_str());
-        return status == 1 &&
+        const quilltest::Outcome scan = Quill(command);
+        const std::string& err = scan.err;
+        std::fprintf(stderr, "status %d\n%s", scan.status, err.c_str());
+        return scan.status == 1 &&
                err.find(dir_ / "d3/locked" + ": a directory that cannot be read\n") !=
                    std::string::npos &&
                err.find(dir_ / "d3" + ": access denied") != std::string::npos;
@@ -59,9 +59,9 @@ TEST_F(QuillScan, HostileNamesAreNamedAndFailTheScanUnlessSkipped) {
         if (c.option != nullptr) {
             option.emplace_back(c.option);
         }
-        EXPECT_EQ(Quill(Args({{"scan"}, disk, option, {"--text", "-o", out}}), dir_ / "err"),
-                  c.status);
-        const std::string err = ReadFile(dir_ / "err");
+        const quilltest::Outcome run = Quill(Args({{"scan"}, disk, option, {"--text", "-o", out}}));
+        EXPECT_EQ(run.status, c.status);
+        const std::string& err = run.err;
         EXPECT_NE(err.find("d1/[x].txt: the name begins with \"[\""), std::string::npos) << err;
         EXPECT_NE(err.find("d1/evil\\r\\n[PM ITEMS].txt: the name holds a control"),
                   std::string::npos)

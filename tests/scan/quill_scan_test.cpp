@@ -18,9 +18,9 @@ namespace {
 TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
     const std::vector<std::string> disks = {"--disk", "Disk 1=" + dir_ / "d1", "--disk",
                                             "Disk 2=" + dir_ / "d2"};
-    ASSERT_EQ(Quill(Args({{"scan"}, disks, {"-o", dir_ / "out.inf"}}), dir_ / "err"), 0)
-        << ReadFile(dir_ / "err");
-    EXPECT_EQ(ReadFile(dir_ / "err"), ""); // quiet when not on a terminal
+    const quilltest::Outcome first = Quill(Args({{"scan"}, disks, {"-o", dir_ / "out.inf"}}));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, ""); // quiet when not on a terminal
     EXPECT_EQ(ReadFile(dir_ / "out.inf").substr(0, 4), "INF2");
 
     InstallProject project;
@@ -41,13 +41,12 @@ TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
     project.Files.At(1).Overhead = 99;
     ASSERT_TRUE(SaveProject(project, dir_ / "edited.txt", false));
     WriteBytes(dir_ / "d1/new.txt", Text("new"));
-    ASSERT_EQ(Quill(Args({{"scan"},
-                          disks,
-                          {"--from", dir_ / "edited.txt", "--update-only", "--include-own-files",
-                           "--text", "-o", dir_ / "updated.txt"}}),
-                    dir_ / "err"),
-              0)
-        << ReadFile(dir_ / "err");
+    const quilltest::Outcome update =
+        Quill(Args({{"scan"},
+                    disks,
+                    {"--from", dir_ / "edited.txt", "--update-only", "--include-own-files",
+                     "--text", "-o", dir_ / "updated.txt"}}));
+    ASSERT_EQ(update.status, 0) << update.err;
     InstallProject updated;
     ASSERT_TRUE(LoadProject(updated, dir_ / "updated.txt", false));
     ASSERT_EQ(updated.Files.Count(), 3);
@@ -86,9 +85,9 @@ TEST_F(QuillScan, FailuresAndWrongCalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Quill(c.args, dir_ / "err"), c.status);
-        EXPECT_NE(ReadFile(dir_ / "err").find(c.errContains), std::string::npos)
-            << ReadFile(dir_ / "err");
+        const quilltest::Outcome run = Quill(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
     }
 }
 
