@@ -44,7 +44,8 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments,
 
 // The same in two steps, for tests that act while the program runs: starts it with its
 // standard error going to `errorsPath` and returns its process id (-1 when it could not
-// start); WaitProcess waits for its end and returns the exit code (-1 when a signal ended it).
+// start); WaitProcess waits for its end and returns the exit code (-1 when a signal ended it or
+// it cannot be waited for).
 int StartProcess(const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const std::string& errorsPath);
 int WaitProcess(int pid);

@@ -2,6 +2,7 @@
 #include "launcher/launch_helpers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,7 +51,11 @@ int StartProcess(const std::vector<std::string>& arguments,
 
 int WaitProcess(int pid) {
     int status = 0;
+    // Only an interrupted wait is tried again: any other failure would fail the same way forever.
     while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
