@@ -162,11 +162,13 @@ public:
         return RunQuill(dir_.path(), args, stdinPath, whileRunning);
     }
 
-    // Names in the directory other than `known` and the runs' own standard stream files:
-    // what a command left behind (a scratch file of an output, say).
-    std::vector<std::string> Strays(const std::vector<std::string>& known) const {
+    // Names in the directory, or in its `folder`, other than `known` and the runs' own standard
+    // stream files: what a command left behind (a scratch file of an output, say).
+    std::vector<std::string> Strays(const std::vector<std::string>& known,
+                                    const std::string& folder = "") const {
         std::vector<std::string> strays;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+        const std::string listed = folder.empty() ? dir_.path() : dir_ / folder;
+        for (const auto& entry : std::filesystem::directory_iterator(listed)) {
             const std::string name = entry.path().filename().string();
             const bool own = name.rfind("stdout.", 0) == 0 || name.rfind("stderr.", 0) == 0 ||
                              name.rfind("empty-in.", 0) == 0;

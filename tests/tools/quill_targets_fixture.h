@@ -3,7 +3,6 @@
 
 #include "tools/quill_runner.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -26,6 +25,7 @@ protected:
         ASSERT_EQ(dir_.Quill({"arcv", "pack", "--compress", kExample, dir_ / "ex.arv"}).status, 0);
         std::filesystem::create_directory(dir_ / "disk");
         WriteBytes(dir_ / "disk/a.txt", "a");
+        std::filesystem::create_directory(dir_ / "t"); // the targets
     }
 
     // Each writing command, with OUT standing for its target.
@@ -52,13 +52,15 @@ protected:
         return args;
     }
 
-    // Only the files a test made are left: no scratch file beside a target.
-    void ExpectNoScratch(const std::vector<std::string>& expected) {
-        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "t")) {
-            const std::string name = entry.path().filename().string();
-            EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end())
-                << "left behind: " << name;
-        }
+    // What `writer` puts into a new file, which every other target must receive; empty (with
+    // the failure reported) when it made none. The new file is removed again.
+    std::string FreshOutput(const std::vector<std::string>& writer) {
+        const std::string fresh = dir_ / "t/fresh";
+        const Outcome run = dir_.Quill(With(writer, fresh));
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string bytes = ReadBytes(fresh);
+        std::filesystem::remove(fresh);
+        return bytes;
     }
 
     Scratch dir_;

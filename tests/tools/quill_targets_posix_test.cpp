@@ -4,7 +4,6 @@
 #include "tools/quill_runner.h"
 #include "tools/quill_targets_fixture.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -57,22 +56,16 @@ private:
 };
 
 TEST_F(QuillTargets, EveryWriterAgainstEveryKindOfTarget) {
-    ::mkdir((dir_ / "t").c_str(), 0700);
     for (const std::vector<std::string>& writer : Writers()) {
         SCOPED_TRACE(writer[0] + " " + writer[1]);
-        // What the command writes into a new file is what every other target must receive.
-        const std::string fresh = dir_ / "t/fresh";
-        Outcome run = dir_.Quill(With(writer, fresh));
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::string expected = ReadBytes(fresh);
+        const std::string expected = FreshOutput(writer);
         ASSERT_FALSE(expected.empty());
-        ::unlink(fresh.c_str());
 
         // A regular file: replaced, its mode kept.
         const std::string file = dir_ / "t/file";
         WriteBytes(file, "old");
         ::chmod(file.c_str(), 0640);
-        run = dir_.Quill(With(writer, file));
+        Outcome run = dir_.Quill(With(writer, file));
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(ReadBytes(file) == expected);
         struct stat info {};
@@ -120,7 +113,9 @@ TEST_F(QuillTargets, EveryWriterAgainstEveryKindOfTarget) {
             EXPECT_TRUE(S_ISCHR(info.st_mode));
             EXPECT_EQ(info.st_mode & 07777, 0600U);
         }
-        ExpectNoScratch({"file", "real", "link", "fifo", "device"});
+        EXPECT_EQ(dir_.Strays({"file", "real", "link", "fifo", "device"}, "t"),
+                  std::vector<std::string>{})
+            << "left behind";
         for (const char* name : {"file", "real", "link", "fifo", "device"}) {
             ::unlink((dir_ / "t/" + std::string(name)).c_str());
         }

@@ -12,22 +12,17 @@ namespace quilltest {
 namespace {
 
 TEST_F(QuillTargets, EveryWriterMakesANewFileAndReplacesAnOldOne) {
-    std::filesystem::create_directory(dir_ / "t");
     for (const std::vector<std::string>& writer : Writers()) {
         SCOPED_TRACE(writer[0] + " " + writer[1]);
-        const std::string fresh = dir_ / "t/fresh";
-        Outcome run = dir_.Quill(With(writer, fresh));
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::string expected = ReadBytes(fresh);
+        const std::string expected = FreshOutput(writer);
         ASSERT_FALSE(expected.empty());
 
         const std::string file = dir_ / "t/file";
         WriteBytes(file, "old");
-        run = dir_.Quill(With(writer, file));
+        const Outcome run = dir_.Quill(With(writer, file));
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(ReadBytes(file) == expected);
-        ExpectNoScratch({"fresh", "file"});
-        std::filesystem::remove(fresh);
+        EXPECT_EQ(dir_.Strays({"file"}, "t"), std::vector<std::string>{}) << "left behind";
         std::filesystem::remove(file);
     }
 }
