@@ -4,6 +4,7 @@
 // are made only inside the test's scratch folder.
 #include "archive/arcv.h"
 #include "archive/arcv_writer.h"
+#include "common/small_file_system.h"
 #include "common/temp_dir.h"
 #include "netlauncher/relaypad_store.h"
 #include "platform/replace.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -32,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFile;
+using test::SmallFileSystem;
 using test::TempDir;
 using test::WriteFile;
 
@@ -92,38 +93,6 @@ private:
     std::atomic<bool> done_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
-};
-
-// A tmpfs of a few pages mounted over a scratch folder, or nothing where mounting is not
-// allowed (not root, or a container without the right).
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const std::string& path) : path_(path) {
-        fs::create_directory(path);
-        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
-    }
-    ~SmallFileSystem() {
-        if (mounted_) {
-            ::umount2(path_.c_str(), MNT_DETACH);
-        }
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-    bool mounted() const { return mounted_; }
-    // Takes every free block, so the next write anywhere on it fails.
-    void Fill() const {
-        const int fd = ::open((path_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        const std::string block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        while (::write(fd, block.data(), 1) > 0) {
-        }
-        ::close(fd);
-    }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
 };
 
 enum class Expect { kWritten, kWrittenInPlace, kRefused };
@@ -306,7 +275,7 @@ TEST(Replacement, AFullDiskFailsEveryWriterAndKeepsTheOldFile) {
         }
         const std::string target = dir / "small/target";
         WriteFile(target, kOld);
-        small.Fill();
+        ASSERT_TRUE(small.Fill());
         const int code = writer.write(target);
         // Extraction keeps its result -1 for a chunk that could not be written; the file
         // layer's code says why.
@@ -339,7 +308,7 @@ TEST(Replacement, RelaypadStoresThroughALinkAndOnAFullDisk) {
         SmallFileSystem small(dir / "small");
         if (small.mounted()) {
             WriteFile(dir / "small/program", ProgramImage("old"));
-            small.Fill();
+            ASSERT_TRUE(small.Fill());
             EXPECT_EQ(StoreNewCommand(dir / "small/program").code, 39);
             EXPECT_EQ(ReadFile(dir / "small/program"), ProgramImage("old"));
         }

@@ -1,5 +1,6 @@
 // How quill answers where only a POSIX host can stage the situation: scripts through a FIFO,
 // and outputs on a small full file system.
+#include "common/small_file_system.h"
 #include "tools/quill_runner.h"
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -73,41 +73,13 @@ TEST_F(QuillMessages, ScriptsArriveThroughAPipeOnce) {
     EXPECT_EQ(ReadBytes(dir_ / "again.inf"), compressed);
 }
 
-// A small file system of its own, so that a full disk can be met without filling a real one.
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& path) : path_(path) {
-        ::mkdir(path.c_str(), 0700);
-        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            ::umount(path_.c_str());
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool Mounted() const { return mounted_; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-};
-
 TEST_F(QuillMessages, AFullDiskNamesTheOutput) {
-    SmallDisk disk(dir_ / "small");
-    if (!disk.Mounted()) {
+    const qs::test::SmallFileSystem disk(dir_ / "small");
+    if (!disk.mounted()) {
         GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
     }
     // Filled to the last byte, so that every output meets a full disk at its first write.
-    const int filler = ::open((dir_ / "small/filler").c_str(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_GE(filler, 0);
-    const std::string block(4096, 'f');
-    while (::write(filler, block.data(), block.size()) > 0) {
-    }
-    while (::write(filler, block.data(), 1) > 0) {
-    }
-    ::close(filler);
+    ASSERT_TRUE(disk.Fill());
 
     ASSERT_EQ(dir_.Quill({"import", kExample, dir_ / "ex.inf"}).status, 0);
     std::filesystem::create_directory(dir_ / "disk");
