@@ -1,6 +1,6 @@
-// A private scratch directory per test, removed with everything in it, and whole-file reads and
-// writes. Plain stdio and std::filesystem on purpose: the helpers must not depend on the code
-// under test.
+// A private scratch directory per test, removed with everything in it, whole-file reads and
+// writes, and a read-only mark. Plain stdio and std::filesystem on purpose: the helpers must
+// not depend on the code under test.
 #pragma once
 
 #include <cstdio>
@@ -93,6 +93,15 @@ inline std::string ReadFile(const std::string& path) {
         bytes.append(chunk, got);
     }
     return bytes;
+}
+
+// Takes every write permission away: a read-only file on every host.
+inline void MakeReadOnly(const std::string& path) {
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
 }
 
 } // namespace qs::test

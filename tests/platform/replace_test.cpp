@@ -41,10 +41,7 @@ TEST(Replacement, EveryWriterAgainstPlainTargets) {
         {"read-only file",
          [](const TempDir& dir) {
              WriteFile(dir / "target", kOld);
-             fs::permissions(dir / "target",
-                             fs::perms::owner_write | fs::perms::group_write |
-                                 fs::perms::others_write,
-                             fs::perm_options::remove);
+             test::MakeReadOnly(dir / "target");
              return dir / "target";
          },
          5},
@@ -98,9 +95,7 @@ TEST(Replacement, RelaypadStoresByTheSamePolicy) {
         SCOPED_TRACE("read-only");
         TempDir dir;
         WriteFile(dir / "program", ProgramImage("old"));
-        fs::permissions(dir / "program",
-                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
+        test::MakeReadOnly(dir / "program");
         const Status stored = StoreNewCommand(dir / "program");
         EXPECT_EQ(stored.code, 5);
         EXPECT_EQ(stored.Message(), dir / "program" + ": access denied");

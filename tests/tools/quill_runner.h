@@ -183,14 +183,7 @@ private:
     qs::test::TempDir dir_;
 };
 
-// Takes every write permission away: a read-only file on every host.
-inline void MakeReadOnly(const std::string& path) {
-    std::filesystem::permissions(path,
-                                 std::filesystem::perms::owner_write |
-                                     std::filesystem::perms::group_write |
-                                     std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
-}
+using qs::test::MakeReadOnly;
 
 // The plain fixture of quill's tests: skipped when quill is not built, a scratch directory each.
 class QuillTest : public ::testing::Test {

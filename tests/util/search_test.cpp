@@ -88,11 +88,7 @@ TEST_F(SearchTree, AttributesChooseTheKindsOfEntries) {
 
 TEST_F(SearchTree, EntryCarriesAttributesSizeAndDate) {
     MakeFile("ro.dat", "hello");
-    std::filesystem::permissions(Path("ro.dat"),
-                                 std::filesystem::perms::owner_write |
-                                     std::filesystem::perms::group_write |
-                                     std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
+    test::MakeReadOnly(Path("ro.dat"));
     MakeDir("dir");
     std::vector<DirEntry> entries;
     ASSERT_EQ(SearchFiles(Path("*.*").c_str(), kFilesAndDirs, false, true,
