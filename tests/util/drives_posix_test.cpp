@@ -1,9 +1,9 @@
 // Drives on a POSIX host: kinds, labels and bind mounts from the mount table, and the running
 // host's own table.
+#include "common/temp_dir.h"
 #include "util/drives.h"
 #include "util/drives_sample.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,9 +17,8 @@ namespace {
 using namespace DriveKinds;
 
 TEST(HostDrives, LabelComesFromTheLinkNamingTheDevice) {
-    char pattern[] = "/tmp/qs_labels_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
+    const test::TempDir scratch;
+    const std::string& root = scratch.path();
     const std::string device = root + "/sdz1";
     const std::string labels = root + "/by-label";
     std::ofstream(device) << "";
@@ -34,7 +33,6 @@ TEST(HostDrives, LabelComesFromTheLinkNamingTheDevice) {
     EXPECT_EQ(VolumeLabelFrom("/ram", table, labels), "");
     EXPECT_EQ(VolumeLabelFrom("/nowhere", table, labels), "");
     EXPECT_EQ(VolumeLabelFrom("/media/disk", table, root + "/missing"), "");
-    EXPECT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 TEST(HostDrives, RunningHostHasARoot) {
