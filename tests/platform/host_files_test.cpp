@@ -65,6 +65,7 @@ TEST(HostFiles, FailuresCarryTheirDosCodes) {
         EXPECT_EQ(c.result.error, c.error) << c.what;
         EXPECT_EQ(c.result.value, -1) << c.what;
     }
+    EXPECT_EQ(ReadFile(dir / "there.txt"), "x") << "a refused create new changed the file";
     HostFileInfo info;
     EXPECT_EQ(HostStat((dir / "none.txt").c_str(), info).error, 2);
     EXPECT_FALSE(info.exists);
@@ -195,15 +196,6 @@ TEST(HostFiles, RealPathAndProgramPathAreAbsolute) {
     EXPECT_TRUE(HostRealPath((dir / "none").c_str()).empty());
     EXPECT_TRUE(std::filesystem::path(HostProgramPath("x")).is_absolute());
     EXPECT_GT(HostTotalMemory(), 0U);
-}
-
-TEST(HostFiles, CreateNewRefusesAnExistingName) {
-    test::TempDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    test::WriteFile(dir / "x", "old");
-    const auto result = HostCreateNew((dir / "x").c_str(), 0666);
-    EXPECT_EQ(result.error, 80);
-    EXPECT_EQ(test::ReadFile(dir / "x"), "old");
 }
 
 } // namespace
