@@ -1,5 +1,6 @@
 // quill itself: help, version and calls that name no command it knows.
 #include "tools/quill_runner.h"
+#include "tools/quill_usage.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,26 +16,9 @@ TEST_F(QuillMain, HelpListsEveryCommandOnStandardOutput) {
     const Outcome run = dir_.Quill({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    for (const char* usage : {
-             "  quill lzhuf encode [IN [OUT]]\n",
-             "  quill lzhuf decode [--ignore-trailing] [IN [OUT]]\n",
-             "  quill inf2 pack TEXT OUT.INF\n",
-             "  quill inf2 unpack IN.INF OUT.TXT\n",
-             "  quill export IN.INF OUT.TXT\n",
-             "  quill import IN.TXT OUT.INF\n",
-             "  quill check [--text] SCRIPT\n",
-             "  quill arcv info ARCHIVE\n",
-             "  quill arcv extract [--next VOLUME]... ARCHIVE OUT\n",
-             "  quill arcv pack [--compress] [--chunk-size N] [--volume-size N] FILE ARCHIVE\n",
-             "  quill scan --disk LABEL=PATH... [--from SCRIPT] [--rebuild] [--update-only] "
-             "[--include-own-files] --output OUT.INF [--text] [--keep-partial] "
-             "[--skip-bad-names]\n",
-             "  quill layout [--disk-size SIZE] [--compress auto|always|never] [--launcher FILE] "
-             "[--installer FILE] [--look FILE] [--script-name NAME] [--label-prefix TEXT] "
-             "[--images] [--dry-run] [--rename] [--force] SCRIPT SOURCE OUTPUT\n",
-             "  quill help [COMMAND [SUB]]\n",
-         }) {
-        EXPECT_NE(run.out.find(usage), std::string::npos) << usage;
+    for (const CommandUsage& e : CommandUsages()) {
+        const std::string line = std::string("  ") + e.usage + "\n";
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
     }
 }
 

@@ -1,6 +1,7 @@
 // How quill answers: help for every command, and for each (command, situation) the exit status
 // and the one line on standard error, in the one style "quill CMD: PATH: reason (hint)".
 #include "tools/quill_runner.h"
+#include "tools/quill_usage.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,35 +17,6 @@ const std::string kAbc = kTestData + "/archive/abc.arv";
 // The same fixture in every file whose cases are split by host.
 using QuillMessages = QuillTest;
 
-struct Entry {
-    const char* command;
-    const char* sub; // "" for none
-    const char* usage;
-};
-
-// Every command and subcommand, with the usage line its help begins with.
-const std::vector<Entry>& Entries() {
-    static const std::vector<Entry> entries = {
-        {"lzhuf", "encode", "quill lzhuf encode [IN [OUT]]"},
-        {"lzhuf", "decode", "quill lzhuf decode [--ignore-trailing] [IN [OUT]]"},
-        {"inf2", "pack", "quill inf2 pack TEXT OUT.INF"},
-        {"inf2", "unpack", "quill inf2 unpack IN.INF OUT.TXT"},
-        {"export", "", "quill export IN.INF OUT.TXT"},
-        {"import", "", "quill import IN.TXT OUT.INF"},
-        {"check", "", "quill check [--text] SCRIPT"},
-        {"arcv", "info", "quill arcv info ARCHIVE"},
-        {"arcv", "extract", "quill arcv extract [--next VOLUME]... ARCHIVE OUT"},
-        {"arcv", "pack",
-         "quill arcv pack [--compress] [--chunk-size N] [--volume-size N] FILE ARCHIVE"},
-        {"scan", "",
-         "quill scan --disk LABEL=PATH... [--from SCRIPT] [--rebuild] [--update-only] "
-         "[--include-own-files] --output OUT.INF [--text] [--keep-partial] "
-         "[--skip-bad-names]"},
-        {"help", "", "quill help [COMMAND [SUB]]"},
-    };
-    return entries;
-}
-
 std::vector<std::string> Words(std::initializer_list<std::string> words) {
     std::vector<std::string> out;
     for (const std::string& word : words) {
@@ -56,7 +28,7 @@ std::vector<std::string> Words(std::initializer_list<std::string> words) {
 }
 
 TEST_F(QuillMessages, EveryCommandAnswersHelpOnStandardOutput) {
-    for (const Entry& e : Entries()) {
+    for (const CommandUsage& e : CommandUsages()) {
         const std::string head = std::string("Usage: ") + e.usage + "\n\n";
         // Help wins over anything else on the line, however wrong the rest is.
         for (const std::vector<std::string>& call : {
