@@ -2,18 +2,14 @@
 // has: one table of target kinds (links, FIFOs, device nodes, modes kept), run against each
 // writer, a small full file system, owners. The fixtures need POSIX calls of their own; they
 // are made only inside the test's scratch folder.
-#include "archive/arcv.h"
-#include "archive/arcv_writer.h"
 #include "common/small_file_system.h"
 #include "common/temp_dir.h"
-#include "netlauncher/relaypad_store.h"
 #include "platform/replace.h"
 #include "platform/replace_helpers.h"
-#include "script/document.h"
+#include "util/fileio.h"
 #include "util/replace.h"
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
