@@ -1,13 +1,11 @@
 // Every command of quill that writes a file, against every kind of target only a POSIX host
 // has: a file is replaced whole with its mode kept, a link stays a link, a FIFO and a device are
 // written in place and stay what they are.
+#include "common/fifo_reader.h"
 #include "tools/quill_runner.h"
 #include "tools/quill_targets_fixture.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -16,44 +14,6 @@
 
 namespace quilltest {
 namespace {
-
-// What the FIFO's reader received; the FIFO is opened for reading before the writer starts,
-// so that the writer finds a reader, and read until the writer closes it.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
-    ~FifoReader() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FifoReader(const FifoReader&) = delete;
-    FifoReader& operator=(const FifoReader&) = delete;
-
-    bool Ok() const { return fd_ >= 0; }
-    // Reads until the writer hung up; gives up after a few quiet seconds.
-    std::string Drain() {
-        std::string got;
-        for (;;) {
-            pollfd ready{fd_, POLLIN, 0};
-            if (::poll(&ready, 1, 5000) <= 0) {
-                ADD_FAILURE() << "the FIFO stayed silent";
-                return got;
-            }
-            char buffer[4096];
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n > 0) {
-                got.append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                return got;
-            }
-        }
-    }
-
-private:
-    int fd_;
-};
 
 TEST_F(QuillTargets, EveryWriterAgainstEveryKindOfTarget) {
     for (const std::vector<std::string>& writer : Writers()) {
@@ -93,10 +53,10 @@ TEST_F(QuillTargets, EveryWriterAgainstEveryKindOfTarget) {
         const std::string fifo = dir_ / "t/fifo";
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         {
-            FifoReader reader(fifo);
-            ASSERT_TRUE(reader.Ok());
-            std::string received;
-            run = dir_.Quill(With(writer, fifo), std::nullopt, [&] { received = reader.Drain(); });
+            qs::test::FifoReader reader(fifo);
+            ASSERT_TRUE(reader.ready());
+            run = dir_.Quill(With(writer, fifo));
+            const std::string received = reader.Received();
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(received == expected) << received.size() << " bytes received";
         }
