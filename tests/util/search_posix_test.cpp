@@ -2,14 +2,13 @@
 // directory an unprivileged user cannot read, a link back to an ancestor, absolute paths from
 // "/".
 #include "common/temp_dir.h"
+#include "common/unprivileged.h"
 #include "util/fileio.h"
 #include "util/search.h"
 #include "util/search_fixture.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -40,25 +39,8 @@ TEST_F(SearchTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
                skipped ==
                    std::vector<std::string>{Path("locked") + ": a directory that cannot be read"};
     };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(walk());
-        return;
-    }
-    // Root reads every directory, so the walk runs in a child that has become an unprivileged
-    // user (the usual "nobody"); the tree is handed to that user first.
-    constexpr uid_t kNobody = 65534;
-    for (const char* relative : {"", "locked", "z.txt"}) {
-        ASSERT_EQ(chown(Path(relative).c_str(), kNobody, kNobody), 0) << relative;
-    }
-    EXPECT_EXIT(
-        {
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                std::fprintf(stderr, "cannot become an unprivileged user\n");
-                std::_Exit(2);
-            }
-            std::_Exit(walk() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "result 5, 0 visits");
+    test::ExpectAsUnprivilegedUser(walk, {Path(""), Path("locked"), Path("z.txt")},
+                                   "result 5, 0 visits");
 }
 
 TEST_F(SearchTree, LinkBackToAnAncestorIsNotWalkedAgain) {
