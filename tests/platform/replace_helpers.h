@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ inline std::vector<Writer> MakeWriters(const test::TempDir& dir) {
         {"ReplaceFileWith",
          [](const std::string& target) { return ReplaceFileWith(target, "replaced\n").code; },
          "replaced\n"});
+    // A reference the writer did not make would let a writer that leaves an empty file pass.
+    for (const Writer& writer : writers) {
+        if (writer.expected.empty()) {
+            ADD_FAILURE() << writer.name << ": no reference output to compare with";
+        }
+    }
     return writers;
 }
 
