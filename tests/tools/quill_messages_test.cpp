@@ -11,9 +11,6 @@
 namespace quilltest {
 namespace {
 
-const std::string kExample = kSourceDir + "/examples/example.txt";
-const std::string kAbc = kTestData + "/archive/abc.arv";
-
 // The same fixture in every file whose cases are split by host.
 using QuillMessages = QuillTest;
 

@@ -11,8 +11,6 @@
 namespace quilltest {
 namespace {
 
-const std::string kExample = kSourceDir + "/examples/example.txt";
-
 class QuillProjectFiles : public ::testing::Test {
 protected:
     void SetUp() override {

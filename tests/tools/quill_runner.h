@@ -33,6 +33,9 @@ inline const std::string kQuill = QUILLSET_BINARY_DIR "/tools/quill";
 #endif
 inline const std::string kTestData = QUILLSET_TEST_DATA;
 inline const std::string kSourceDir = QUILLSET_TEST_DATA "/../..";
+// The sample script every command can take, and a small archive of one file.
+inline const std::string kExample = kSourceDir + "/examples/example.txt";
+inline const std::string kAbc = kTestData + "/archive/abc.arv";
 
 // Whole-file helpers under the names these tests use; the shared ones avoid the code under test.
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -10,8 +10,6 @@
 
 namespace quilltest {
 
-inline const std::string kExample = kSourceDir + "/examples/example.txt";
-
 class QuillTargets : public ::testing::Test {
 protected:
     void SetUp() override {
