@@ -2,12 +2,12 @@
 
 #include "util/args.h"
 #include "util/fileio.h"
+#include "util/read_whole.h"
 #include "util/replace.h"
 #include "util/runwait.h"
-#include "util/scoped_file.h"
 
 #include <algorithm>
-#include <array>
+#include <limits>
 #include <optional>
 
 namespace qs::relaypad {
@@ -15,25 +15,6 @@ namespace {
 
 Status Failed(const std::string& path, int code) {
     return FailedWith(code, path + ": " + DescribeDosError(code));
-}
-
-// The whole program file, through the file layer. 0 or a DOS code.
-int ReadImage(const std::string& path, std::vector<std::uint8_t>& image) {
-    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
-    if (!file.valid()) {
-        return LastFileError;
-    }
-    std::array<std::uint8_t, 65536> buffer{};
-    for (;;) {
-        const std::int32_t got = FileRead(file.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            return LastFileError;
-        }
-        if (got == 0) {
-            return 0;
-        }
-        image.insert(image.end(), buffer.begin(), buffer.begin() + got);
-    }
 }
 
 } // namespace
@@ -51,13 +32,13 @@ CommandBlock PutCommand(const CommandBlock& block, std::string_view value) {
     return result;
 }
 
-std::int64_t FindCommandOffset(const std::vector<std::uint8_t>& image, std::string_view marker) {
+std::int64_t FindCommandOffset(std::string_view image, std::string_view marker) {
     if (marker.empty() || marker.size() >= kMarkerSize) {
         return -1;
     }
     // The marker block is the text, its terminator and zero padding up to kMarkerSize.
-    std::vector<std::uint8_t> needle(marker.begin(), marker.end());
-    needle.resize(kMarkerSize, 0);
+    std::string needle(marker);
+    needle.resize(kMarkerSize, '\0');
     const auto first = std::search(image.begin(), image.end(), needle.begin(), needle.end());
     if (first == image.end()) {
         return -1;
@@ -89,10 +70,11 @@ Status StoreCommandBlock(const std::string& programPath, std::string_view marker
     if (const Status opened = out.Open(programPath); !opened.ok()) {
         return Failed(programPath, opened.code);
     }
-    std::vector<std::uint8_t> image;
-    if (const int code = ReadImage(programPath, image); code != 0) {
-        return Failed(programPath, code);
+    WholeFile whole = ReadWholeFile(programPath, std::numeric_limits<std::size_t>::max());
+    if (whole.error != 0) {
+        return Failed(programPath, whole.error);
     }
+    std::string& image = whole.bytes;
     const std::int64_t offset = FindCommandOffset(image, marker);
     if (offset < 0) {
         return FailedWith(DosError::kGeneralFailure,

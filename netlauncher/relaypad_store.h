@@ -33,7 +33,7 @@ CommandBlock PutCommand(const CommandBlock& block, std::string_view value);
 // Offset of the command block (just behind the first marker block) in a program image, or -1
 // when the marker is missing, occurs again outside that command block, or the block would run
 // past the end. A stored command may itself hold the marker.
-std::int64_t FindCommandOffset(const std::vector<std::uint8_t>& image, std::string_view marker);
+std::int64_t FindCommandOffset(std::string_view image, std::string_view marker);
 
 // Writes `block` into the program file at `programPath` (found by `marker`) by the kit's
 // replacement policy (util/replace.h): a complete new copy with the file's mode replaces it.

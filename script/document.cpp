@@ -1,8 +1,8 @@
 #include "script/document.h"
 
-#include "platform/file.h"
 #include "script/container.h"
 #include "util/fileio.h"
+#include "util/read_whole.h"
 #include "util/replace.h"
 #include "util/text.h"
 
@@ -108,42 +108,13 @@ constexpr std::size_t kMaxScriptFile = std::size_t{16} << 20;
 constexpr std::uint16_t kDosNotEnoughMemory = 8;
 
 // Reads the whole file, however long, through the DOS-style wrappers.
-int ReadWholeFile(const std::string& path, std::string& text) {
-    const FileHandle file = FileOpen(path.c_str(), kOpenRead);
-    if (file == kInvalidHandle) {
+int ReadWholeScript(const std::string& path, std::string& text) {
+    WholeFile whole = ReadWholeFile(path, kMaxScriptFile);
+    if (!whole.ok()) {
+        LastFileError = whole.tooLarge ? kDosNotEnoughMemory : whole.error;
         return -1;
     }
-    constexpr std::uint32_t kChunk = 65536;
-    std::string buffer;
-    // A regular file gets the room at once, so the text is not copied as it grows and takes
-    // little more memory than itself; a pipe or device grows the buffer instead. The facts
-    // come from the open file, not from a second look-up by name.
-    platform::HostFileInfo info;
-    if (platform::HostFstat(file, info).ok() && info.isRegular && info.size <= kMaxScriptFile) {
-        buffer.reserve(static_cast<std::size_t>(info.size) + kChunk);
-    }
-    for (;;) {
-        const std::size_t used = buffer.size();
-        buffer.resize(used + kChunk);
-        const std::int32_t got = FileRead(file, buffer.data() + used, kChunk);
-        if (got < 0) {
-            const std::uint16_t code = LastFileError;
-            FileClose(file);
-            LastFileError = code;
-            return -1;
-        }
-        buffer.resize(used + static_cast<std::size_t>(got));
-        if (got == 0) {
-            break;
-        }
-        if (buffer.size() > kMaxScriptFile) {
-            FileClose(file);
-            LastFileError = kDosNotEnoughMemory;
-            return -1;
-        }
-    }
-    FileClose(file);
-    text = std::move(buffer);
+    text = std::move(whole.bytes);
     return 0;
 }
 
@@ -161,7 +132,7 @@ int ScriptDocument::Load(const std::string& path, bool compressed) {
         if (ReadCompressedScript(path, text) < 0) {
             return -1;
         }
-    } else if (ReadWholeFile(path, text) != 0) {
+    } else if (ReadWholeScript(path, text) != 0) {
         return -1;
     }
     SplitInto(text, lines_);

@@ -4,7 +4,7 @@
 #include "script/container.h"
 #include "tools/report.h"
 #include "util/fileio.h"
-#include "util/scoped_file.h"
+#include "util/read_whole.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +13,6 @@ namespace quill {
 
 namespace {
 
-constexpr std::size_t kPiece = 1 << 16;
-
 std::string TooLarge(std::size_t limit) {
     return "larger than " + std::to_string(limit >> 20) + " MiB; not a script";
 }
@@ -22,29 +20,14 @@ std::string TooLarge(std::size_t limit) {
 } // namespace
 
 Input ReadInput(const std::string& path, std::size_t limit) {
+    qs::WholeFile whole = qs::ReadWholeFile(path, limit);
     Input input;
-    const qs::ScopedFile file(qs::FileOpen(path.c_str(), qs::kOpenRead));
-    if (!file.valid()) {
-        input.failure = DosReason(qs::LastFileError);
-        return input;
+    if (whole.tooLarge) {
+        input.failure = TooLarge(limit);
+    } else if (whole.error != 0) {
+        input.failure = DosReason(whole.error);
     }
-    for (;;) {
-        const std::size_t used = input.bytes.size();
-        input.bytes.resize(used + kPiece);
-        const std::int32_t got = qs::FileRead(file.get(), input.bytes.data() + used, kPiece);
-        if (got < 0) {
-            input.failure = DosReason(qs::LastFileError);
-            break;
-        }
-        input.bytes.resize(used + static_cast<std::size_t>(got));
-        if (input.bytes.size() > limit) {
-            input.failure = TooLarge(limit);
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-    }
+    input.bytes = std::move(whole.bytes);
     return input;
 }
 

@@ -19,8 +19,7 @@ inline const std::string kRelaypad =
 // What the program's file holds at the command block, found the way the program finds it.
 inline std::string BlockBytes(const std::string& program, std::string_view marker) {
     const std::string text = test::ReadFile(program);
-    const std::vector<std::uint8_t> image(text.begin(), text.end());
-    const std::int64_t offset = relaypad::FindCommandOffset(image, marker);
+    const std::int64_t offset = relaypad::FindCommandOffset(text, marker);
     if (offset < 0) {
         return "(no block)";
     }
