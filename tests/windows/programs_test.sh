@@ -112,13 +112,15 @@ done
 ls -a | grep -q 'qs-old-' && fail "relaypad left a set-aside copy: $(ls -a | grep qs-old-)"
 echo "relaypad /SETUP said: $started"
 
-# Ctrl+C while a started program runs: the wait ends with the quit request, and a program that
-# ends with the Ctrl+C too counts as ended. The helper sends it in a console of its own.
+# Ctrl+C while a started program runs ends the wait, and the launcher notes the request. The
+# helper sends it in a console of its own.
 out=$(run "$quithelper" launcher ignore again | tr -d '\r')
 check_eq "Ctrl+C while a program that ignores it runs, then a wait of its own" \
     "run=-1 caught=2 again=0" "$out"
+# Which the wait sees first, the child's end or the request, is the system's choice: both end it.
 out=$(run "$quithelper" launcher default | tr -d '\r')
-check_eq "Ctrl+C that ends the started program too" "run=0 caught=2" "$out"
+[[ "$out" == "run=0 caught=2" || "$out" == "run=-1 caught=2" ]] ||
+    fail "Ctrl+C that ends the started program too: expected [run=0 or -1, caught=2], got [$out]"
 
 if ((failures)); then
     echo "$failures check(s) failed" >&2

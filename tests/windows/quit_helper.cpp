@@ -64,6 +64,11 @@ int Launcher(const std::string& mode, bool again) {
     ::SetEvent(readyEvent); // a child that never started must not keep the sender waiting
     sender.join();
     ::SetEvent(doneEvent);
+    // The console runs its handlers on threads of their own, so a child that the Ctrl+C ends
+    // can be seen gone before this process's handler has noted the request: wait for the note.
+    for (int tries = 0; tries < 200 && qs::platform::CaughtQuitSignal() == 0; ++tries) {
+        ::Sleep(25);
+    }
     std::printf("run=%d caught=%d", run, qs::platform::CaughtQuitSignal());
     if (again) {
         // An earlier quit request is over: it must not end the next wait.
