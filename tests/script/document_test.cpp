@@ -316,11 +316,7 @@ TEST(ScriptDocumentSave, EmptyDocumentTouchesNothing) {
 TEST(ScriptDocumentSave, FailedSavesKeepThePreviousFile) {
     TempDir dir;
     Write(dir / "readonly.txt", "old bytes");
-    std::filesystem::permissions(dir / "readonly.txt",
-                                 std::filesystem::perms::owner_write |
-                                     std::filesystem::perms::group_write |
-                                     std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
+    test::MakeReadOnly(dir / "readonly.txt");
     std::filesystem::create_directory(dir / "sub");
     const ScriptDocument doc = Document({"[S]", "K=V"});
     struct Case {
