@@ -26,6 +26,19 @@ void FillFromFind(const WIN32_FIND_DATAW& data, HostFileInfo& info) {
     FillInfo(data.dwFileAttributes, size, data.ftLastWriteTime, info);
 }
 
+// 0 when `path` names a directory; 3 when nothing or something else is there.
+std::uint16_t CheckDirectory(const char* path) {
+    if (path == nullptr || *path == '\0') {
+        return 3;
+    }
+    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const std::uint16_t error = LastDosError();
+        return error == 2 ? std::uint16_t{3} : error;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? std::uint16_t{3} : std::uint16_t{0};
+}
+
 } // namespace
 
 // The directory is walked by name: FindFirstFileW gives the first entry at once, so it is
@@ -50,17 +63,8 @@ Directory& Directory::operator=(Directory&& other) noexcept = default;
 
 HostResult Directory::Open(const char* path) {
     state_.reset();
-    if (path == nullptr || *path == '\0') {
-        return HostResult{-1, 3};
-    }
-    const std::wstring wide = Widen(path);
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const std::uint16_t error = LastDosError();
-        return HostResult{-1, error == 2 ? std::uint16_t{3} : error};
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        return HostResult{-1, 3};
+    if (const std::uint16_t error = CheckDirectory(path); error != 0) {
+        return HostResult{-1, error};
     }
     auto state = std::make_unique<State>();
     state->path = path;
@@ -163,15 +167,8 @@ HostResult Directory::OpenCheckedFile(const std::string& name) const {
 
 HostResult ListDirectory(const char* path, std::vector<DirectoryEntry>& entries, EntryFacts facts) {
     entries.clear();
-    if (path == nullptr || *path == '\0') {
-        return HostResult{-1, 3};
-    }
-    const std::wstring wide = Widen(path);
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        const std::uint16_t error =
-            attributes == INVALID_FILE_ATTRIBUTES ? LastDosError() : std::uint16_t{3};
-        return HostResult{-1, error == 2 ? std::uint16_t{3} : error};
+    if (const std::uint16_t error = CheckDirectory(path); error != 0) {
+        return HostResult{-1, error};
     }
     WIN32_FIND_DATAW data{};
     HANDLE find = ::FindFirstFileW(Widen(Join(path, "*")).c_str(), &data);
