@@ -166,6 +166,28 @@ const std::vector<CommandSpec>& Commands() {
           {"rename", 0, nullptr, "give names that are not DOS 8.3 names unique 8.3 names"},
           {"force", 0, nullptr, "write into an OUTPUT that is not empty"}},
          RunLayout},
+        {"verify",
+         nullptr,
+         "SCRIPT DISK...",
+         2,
+         255,
+         "Checks a finished disk set against SCRIPT, reading the disks alone: every file FILES\n"
+         "lists lies on its disk and in its directory with its size; every archive reads whole,\n"
+         "through its volumes on the next disks, with the right checksum and unpacked size; the\n"
+         "disks, labels and directories are those the script names; disk 1 holds the launcher,\n"
+         "its script (the same as SCRIPT) and, when present, whole INSTALL.BIN and ORV3D.BIN\n"
+         "archives, the background bitmap and the custom DLL; and no disk holds a file the\n"
+         "script does not account for. Each DISK is a folder, in disk order. Prints one line per\n"
+         "problem, DISK:PATH: reason, DISK counting from 1 (problems of the script itself name\n"
+         "SCRIPT alone), and exits with status 1 when it found any. On a terminal a progress\n"
+         "line names each file.",
+         {{"images", 0, nullptr,
+           "each DISK is a FAT12 floppy image (360K to 2.88M), whose structure and volume label "
+           "are checked too"},
+          {"script-name", 0, "NAME",
+           "the launcher and script on disk 1 are NAME.EXE and NAME.INF "
+           "(INSTALL)"}},
+         RunVerify},
         {"help",
          nullptr,
          "[COMMAND [SUB]]",

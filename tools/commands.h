@@ -17,6 +17,7 @@ int RunArcvExtract(const Call& call);
 int RunArcvPack(const Call& call);
 int RunScan(const Call& call);
 int RunLayout(const Call& call);
+int RunVerify(const Call& call);
 int RunHelp(const Call& call);
 
 } // namespace quill
