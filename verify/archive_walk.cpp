@@ -240,23 +240,23 @@ private:
     void Finish(std::uint32_t running) {
         if (compressed_) {
             DrainDecoder();
-            if (streamOpen_) {
-                Problem("its compressed data does not end with the end of the stream");
-                codec_.ResetCodec();
-            }
         }
-        // Reported against the first volume, whose header holds the checksum and the size.
+        // Reported against the first volume, whose header holds the checksum and the size. A
+        // payload that fails its checksum is damaged: what it decodes to says nothing more.
         const ArchiveVolume& first = walk_.volumes.front();
+        const auto report = [&](std::string reason) {
+            walk_.problems.push_back({first.disk + 1, first.file->path, std::move(reason)});
+        };
         if (running != walk_.header.Checksum) {
-            walk_.problems.push_back(
-                {first.disk + 1, first.file->path,
-                 "checksum does not match (" + DescribeArcvResult(kArcvBadChecksum) + ")"});
+            report("checksum does not match (" + DescribeArcvResult(kArcvBadChecksum) + ")");
+            return;
+        }
+        if (streamOpen_) {
+            report("its compressed data does not end with the end of the stream");
         }
         if (walk_.unpacked != walk_.header.UnpackedSize) {
-            walk_.problems.push_back({first.disk + 1, first.file->path,
-                                      "unpacks to " + std::to_string(walk_.unpacked) +
-                                          " bytes; its header says " +
-                                          std::to_string(walk_.header.UnpackedSize)});
+            report("unpacks to " + std::to_string(walk_.unpacked) + " bytes; its header says " +
+                   std::to_string(walk_.header.UnpackedSize));
         }
     }
 
