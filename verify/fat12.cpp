@@ -306,11 +306,13 @@ private:
             std::string why;
             const std::string name = ShortName(entry, why);
             if (name.empty()) {
-                Note(folder, "an entry of the " + where + " with " + why);
+                std::string reason = "an entry of the ";
+                reason.append(where).append(" with ").append(why);
+                Note(folder, std::move(reason));
                 continue;
             }
             DiskFile file;
-            file.path = root ? name : folder + "\\" + name;
+            file.path = root ? name : std::string(folder).append("\\").append(name);
             file.directory = directory;
             file.size = directory ? 0 : Long(raw, at + 28);
             const std::uint16_t start = Word(raw, at + 26);
@@ -374,6 +376,18 @@ private:
             return;
         }
         SetLabel(TrimRight(std::string(reinterpret_cast<const char*>(entry), 11)));
+        // DOS writes labels from the characters of names, in upper case, and blanks.
+        for (int i = 0; i < 11; ++i) {
+            const std::uint8_t c = entry[i];
+            if (c >= 'a' && c <= 'z') {
+                Note("", "the volume label holds lower-case letters");
+                return;
+            }
+            if (c != ' ' && !ShortNameChar(c)) {
+                Note("", "the volume label holds a character DOS does not allow");
+                return;
+            }
+        }
     }
 
     void CheckDotEntry(const std::uint8_t* entry, const char* dots, const std::string& folder) {

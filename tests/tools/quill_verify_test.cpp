@@ -59,7 +59,7 @@ protected:
         }
         const qs::test::FatImage image =
             qs::test::MakeFatImage(qs::test::Geometry("1.44M"), label, entries);
-        const std::string path = dir_ / "disk1.img";
+        std::string path = dir_ / "disk1.img";
         WriteBytes(path, std::string(image.bytes.begin(), image.bytes.end()));
         return path;
     }

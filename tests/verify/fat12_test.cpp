@@ -147,6 +147,18 @@ const std::vector<Damage>& Damages() {
         {"boot sector label differs from the root's",
          [](FatImage& image) { image.bytes[43] = 'X'; },
          "the boot sector's label \"XRODUCT 1\" differs from the root's \"PRODUCT 1\""},
+        {"volume label in lower case",
+         [](FatImage& image) {
+             image.bytes[43] = 'p';
+             image.bytes[image.rootOffset] = 'p';
+         },
+         "the volume label holds lower-case letters"},
+        {"volume label with a character no name may hold",
+         [](FatImage& image) {
+             image.bytes[43] = '*';
+             image.bytes[image.rootOffset] = '*';
+         },
+         "the volume label holds a character DOS does not allow"},
         {"media byte of another format", [](FatImage& image) { image.bytes[21] = 0xF9; },
          "media byte 249 (a 1.44M floppy has 240)"},
         {"geometry of another format", [](FatImage& image) { image.SetWord(24, 9); },

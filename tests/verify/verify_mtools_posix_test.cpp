@@ -24,13 +24,18 @@ protected:
 
     // Formats a 1.44M image labelled `label` and copies the folder's contents onto it.
     std::string Image(int disk, const std::string& label) {
-        const std::string image = set_.Root() + "/disk" + std::to_string(disk) + ".img";
+        std::string image = set_.Root() + "/disk" + std::to_string(disk) + ".img";
         const std::string log = set_.Root() + "/mtools.log";
         std::string command =
             "mformat -C -i '" + image + "' -f 1440 -v '" + label + "' :: >'" + log + "' 2>&1";
         for (const auto& entry : fs::directory_iterator(set_.Disk(disk))) {
-            command += " && mcopy -s -p -m -Q -i '" + image + "' '" + entry.path().string() +
-                       "' ::/ >>'" + log + "' 2>&1";
+            command.append(" && mcopy -s -p -m -Q -i '")
+                .append(image)
+                .append("' '")
+                .append(entry.path().string())
+                .append("' ::/ >>'")
+                .append(log)
+                .append("' 2>&1");
         }
         EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(log);
         return image;
