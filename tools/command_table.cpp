@@ -184,6 +184,9 @@ const std::vector<CommandSpec>& Commands() {
          {{"images", 0, nullptr,
            "each DISK is a FAT12 floppy image (360K to 2.88M), whose structure and volume label "
            "are checked too"},
+          {"with-images", 0, nullptr,
+           "each DISK is a folder with its FAT12 image DISK.img beside it, which must hold "
+           "exactly the folder's files and be a sound volume labelled as DISKS says"},
           {"script-name", 0, "NAME",
            "the launcher and script on disk 1 are NAME.EXE and NAME.INF "
            "(INSTALL)"}},

@@ -25,6 +25,10 @@ int RunVerify(const Call& call) {
     request.scriptPath = call.Operand(0);
     request.disks.assign(call.Operands().begin() + 1, call.Operands().end());
     request.images = call.Has("images");
+    request.withImages = call.Has("with-images");
+    if (request.images && request.withImages) {
+        return WrongCall(call.Spec(), "--images and --with-images exclude each other");
+    }
     if (call.Has("script-name")) {
         request.launcherName = call.Value("script-name");
         if (request.launcherName.empty() ||

@@ -10,6 +10,7 @@
 #include "util/status.h"
 #include "util/text.h"
 #include "verify/archive_walk.h"
+#include "verify/disk_compare.h"
 #include "verify/disk_view.h"
 #include "verify/fat12.h"
 
@@ -116,6 +117,7 @@ public:
             return;
         }
         OpenDisks();
+        OpenImagesOfFolders();
         CheckDiskCount();
         CheckLabels();
         CheckInstallerFiles();
@@ -175,6 +177,45 @@ private:
         }
     }
 
+    // The image a layout writes beside each disk folder: diskN beside diskN.img.
+    static std::string ImageBeside(std::string folder) {
+        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+            folder.pop_back();
+        }
+        return folder + ".img";
+    }
+
+    void OpenImagesOfFolders() {
+        if (request_.images || !request_.withImages) {
+            return;
+        }
+        for (std::size_t i = 0; i < disks_.size(); ++i) {
+            const std::string path = ImageBeside(request_.disks[i]);
+            const auto slash = path.find_last_of("/\\");
+            const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+            images_.push_back(verify::OpenImageDisk(path));
+            for (const verify::DiskNote& note : images_.back()->Notes()) {
+                if (note.path.empty()) {
+                    Problem(i + 1, path, note.reason);
+                } else {
+                    Problem(i + 1, note.path, name + ": " + note.reason);
+                }
+            }
+            for (VerifyProblem& problem :
+                 verify::CompareWithImage(i + 1, *disks_[i], *images_.back(), name)) {
+                report_.problems.push_back(std::move(problem));
+            }
+        }
+    }
+
+    // The disk whose volume label is compared with DISKS, if any.
+    const DiskView* LabelledDisk(std::size_t i) const {
+        if (request_.images) {
+            return disks_[i];
+        }
+        return i < images_.size() ? images_[i].get() : nullptr;
+    }
+
     void CheckDiskCount() {
         const auto listed = static_cast<std::size_t>(project_.Disks.Count());
         if (listed > disks_.size()) {
@@ -196,16 +237,17 @@ private:
                 Problem(i + 1, request_.disks[i], "DISKS gives this disk no label");
                 continue;
             }
-            if (!request_.images) {
+            const DiskView* disk = LabelledDisk(i);
+            if (disk == nullptr) {
                 continue; // a folder's name is not a label
             }
-            const DiskView& disk = *disks_[i];
-            if (!disk.HasLabel()) {
-                Problem(i + 1, request_.disks[i],
-                        "has no volume label; DISKS says \"" + label + "\"");
-            } else if (!SameLabel(disk.Label(), label)) {
-                Problem(i + 1, request_.disks[i],
-                        "volume label \"" + disk.Label() + "\"; DISKS says \"" + label + "\"");
+            const std::string where =
+                request_.images ? request_.disks[i] : ImageBeside(request_.disks[i]);
+            if (!disk->HasLabel()) {
+                Problem(i + 1, where, "has no volume label; DISKS says \"" + label + "\"");
+            } else if (!SameLabel(disk->Label(), label)) {
+                Problem(i + 1, where,
+                        "volume label \"" + disk->Label() + "\"; DISKS says \"" + label + "\"");
             }
         }
     }
@@ -480,6 +522,7 @@ private:
     InstallProject project_;
     std::vector<std::unique_ptr<DiskView>> owned_;
     std::vector<const DiskView*> disks_;
+    std::vector<std::unique_ptr<DiskView>> images_; // the images beside the folders
     std::vector<std::set<std::string>> accounted_;
 };
 

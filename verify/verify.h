@@ -31,6 +31,9 @@ struct VerifyRequest {
     // One folder (or, with `images`, one FAT12 floppy image) per disk, in disk order.
     std::vector<std::string> disks;
     bool images = false;
+    // With folders: beside each folder DISK lies its floppy image DISK.img, which must be a sound
+    // FAT12 volume labelled as DISKS says and hold exactly the folder's folders and files.
+    bool withImages = false;
     // The launcher on disk 1 is NAME.EXE and its script NAME.INF.
     std::string launcherName = "INSTALL";
 };

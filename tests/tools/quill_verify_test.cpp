@@ -126,6 +126,7 @@ TEST_F(QuillVerify, WrongCallsExitTwo) {
         {"verify", "--script-name", "A/B", script_, disk_},
         {"verify", "--script-name", "LAUNCH.EXE", script_, disk_},
         {"verify", "--no-such-option", script_, disk_},
+        {"verify", "--images", "--with-images", script_, disk_},
     };
     for (const auto& call : calls) {
         const Outcome run = dir_.Quill(call);

@@ -111,3 +111,76 @@ TEST(VerifyImages, ImageThatCannotBeReadIsNamed) {
 
 } // namespace
 } // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+VerifyReport VerifyWithImages(const DiskSet& set) {
+    VerifyRequest request;
+    request.scriptPath = set.Script();
+    request.disks = {set.Disk(1), set.Disk(2) + "/"};
+    request.withImages = true;
+    return VerifyDiskSet(request);
+}
+
+// Folders and the images a layout writes beside them: each image holds exactly its folder.
+TEST(VerifyWithImages, GoodSetPasses) {
+    DiskSet set;
+    (void)set.WriteImages();
+    const VerifyReport report = VerifyWithImages(set);
+    EXPECT_TRUE(report.ok()) << Lines(report);
+}
+
+TEST(VerifyWithImages, ImageAndFolderThatDifferAreNamed) {
+    struct Case {
+        const char* name;
+        void (*change)(DiskSet& set); // after the images were made
+        std::vector<std::string> labels;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"file changed in the folder",
+         [](DiskSet& set) {
+             std::string bytes = ReadFile(set.PathOn(2, "fonts/serif.fon"));
+             bytes[2000] = 'G';
+             ASSERT_TRUE(WriteFile(set.PathOn(2, "fonts/serif.fon"), bytes));
+         },
+         {},
+         {"2:fonts\\serif.fon: differs from the copy on disk2.img from byte 2000 on"}},
+        {"file only in the folder",
+         [](DiskSet& set) { ASSERT_TRUE(WriteFile(set.PathOn(1, "notes.txt"), "notes")); },
+         {},
+         {"1:notes.txt: missing from disk1.img", "1:notes.txt: not listed in the script"}},
+        {"file only on the image",
+         [](DiskSet& set) { std::filesystem::remove(set.PathOn(1, "readme.txt")); },
+         {},
+         {"1:README.TXT: on disk1.img but not in the folder",
+          "1:readme.txt: missing (FILES lists README.TXT here)"}},
+        {"label of the image differs from DISKS",
+         nullptr,
+         {"DISK1", "DISK9"},
+         {"2:" + std::string("disk2.img") + ": volume label \"DISK9\"; DISKS says \"DISK2\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskSet set;
+        (void)set.WriteImages(c.labels);
+        if (c.change != nullptr) {
+            c.change(set);
+        }
+        const VerifyReport report = VerifyWithImages(set);
+        std::vector<std::string> lines;
+        for (const VerifyProblem& problem : report.problems) {
+            std::string line = DescribeVerifyProblem(problem);
+            // The image's own folder is the scratch folder; only its name matters here.
+            if (const auto at = line.find(set.Root() + "/"); at != std::string::npos) {
+                line.erase(at, set.Root().size() + 1);
+            }
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+} // namespace
+} // namespace qs::test
