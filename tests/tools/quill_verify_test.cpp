@@ -137,3 +137,38 @@ TEST_F(QuillVerify, WrongCallsExitTwo) {
 
 } // namespace
 } // namespace quilltest
+
+namespace quilltest {
+namespace {
+
+// What quill layout writes is a set quill verify passes: nested folders, a file that needs
+// compressing, and one larger than a 360K disk, split over the next disks.
+TEST_F(QuillTest, LayoutOutputPasses) {
+    fs::create_directories(dir_ / "product/sub");
+    WriteBytes(dir_ / "product/readme.txt", std::string(30000, 'r'));
+    WriteBytes(dir_ / "product/sub/tool.exe", std::string(9000, 't'));
+    std::string noise(500000, '\0');
+    std::uint32_t seed = 7;
+    for (char& c : noise) {
+        seed = seed * 1103515245U + 12345U;
+        c = static_cast<char>(seed >> 24);
+    }
+    WriteBytes(dir_ / "product/big.dat", noise);
+    WriteBytes(dir_ / "script.txt", "[APPLICATION]\r\nVERSION=2.8\r\nNAME=Tool\r\n");
+    WriteBytes(dir_ / "launcher.exe", "MZ stand-in");
+    WriteBytes(dir_ / "installer.exe", "MZ installer stand-in");
+    const Outcome laid = dir_.Quill({"layout", dir_ / "script.txt", dir_ / "product", dir_ / "out",
+                                     "--disk-size=360K", "--script-name=INSTALL", "--launcher",
+                                     dir_ / "launcher.exe", "--installer", dir_ / "installer.exe"});
+    ASSERT_EQ(laid.status, 0) << laid.err;
+    std::vector<std::string> args = {"verify", dir_ / "script.txt"};
+    for (int disk = 1; fs::is_directory(dir_ / ("out/disk" + std::to_string(disk))); ++disk) {
+        args.push_back(dir_ / ("out/disk" + std::to_string(disk)));
+    }
+    ASSERT_GE(args.size(), 4U) << "the big file should need a second and third disk";
+    const Outcome run = dir_.Quill(args);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+} // namespace
+} // namespace quilltest
