@@ -8,6 +8,7 @@
 #include "util/search.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -216,14 +217,93 @@ private:
     std::vector<std::uint8_t> kept_;
 };
 
-// The second pass: lays the payload out in chunks and volumes as it arrives. Every unit is cut
-// into chunks of at most chunkSize bytes (a stream per chunk is one chunk), and no chunk
-// passes the end of its volume; a volume that cannot take another chunk header and a byte
-// is closed with "next volume" on its last chunk, and the last chunk of all says so.
+// The output of the volume being written, gathered in a buffer so that a chunk's header can
+// still be filled in cheaply once its length is known; one further back is written in place.
+class VolumeBuffer {
+public:
+    VolumeBuffer() : buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kBuffer)) {}
+
+    // Starts on `file`, empty; the previous volume must have been flushed.
+    void Begin(FileHandle file) {
+        file_ = file;
+        flushed_ = 0;
+        used_ = 0;
+    }
+    std::uint64_t position() const { return flushed_ + used_; }
+
+    int Write(const std::uint8_t* data, std::size_t length) {
+        if (used_ + length > kBuffer) {
+            if (const int code = Flush(); code != 0) {
+                return code;
+            }
+            if (length >= kBuffer) {
+                flushed_ += length;
+                return WriteAll(file_, data, length);
+            }
+        }
+        std::copy_n(data, length, buffer_.get() + used_);
+        used_ += length;
+        return 0;
+    }
+
+    int Flush() {
+        const int code = WriteAll(file_, buffer_.get(), used_);
+        flushed_ += used_;
+        used_ = 0;
+        return code;
+    }
+
+    // Overwrites bytes already given to Write at `at`.
+    int Patch(std::uint64_t at, const std::uint8_t* data, std::size_t length) {
+        if (at >= flushed_) {
+            std::copy_n(data, length, buffer_.get() + (at - flushed_));
+            return 0;
+        }
+        return PatchFile(file_, at, data, length, flushed_);
+    }
+
+    // Overwrites bytes of a finished volume, leaving its file at `end`.
+    static int PatchFile(FileHandle file, std::uint64_t at, const std::uint8_t* data,
+                         std::size_t length, std::uint64_t end) {
+        if (!platform::HostSeek(file, static_cast<std::int64_t>(at), kSeekSet).ok()) {
+            return DosError::kGeneralFailure;
+        }
+        const int code = WriteAll(file, data, length);
+        if (!platform::HostSeek(file, static_cast<std::int64_t>(end), kSeekSet).ok()) {
+            return DosError::kGeneralFailure;
+        }
+        return code;
+    }
+
+private:
+    static constexpr std::size_t kBuffer = std::size_t{256} << 10;
+
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    FileHandle file_ = kInvalidHandle;
+    std::uint64_t flushed_ = 0; // bytes of the volume already in its file
+    std::size_t used_ = 0;      // bytes in the buffer behind them
+};
+
+// Whether a volume target can be written by scratch file and patched afterwards: a regular
+// file, or nothing yet (a FIFO or device is written in place, front to back only).
+bool TargetTakesPatches(const std::string& path) {
+    platform::HostFileInfo info;
+    return !platform::HostStat(path.c_str(), info).ok() || info.isRegular;
+}
+
+// Lays the payload out in chunks and volumes as it arrives. Every unit is cut into chunks of
+// at most chunkSize bytes (a stream per chunk is one chunk), and no chunk passes the end of its
+// volume; a volume that cannot take another chunk header and a byte is closed with "next
+// volume" on its last chunk, and the last chunk of all says so.
+//
+// With the unit sizes measured beforehand every chunk header is written whole before its
+// payload, so any target will do. Without them (one pass) a chunk's header is a placeholder
+// until the chunk is closed, by the next chunk or by the end of the payload, and is then
+// filled in; so is the archive header's checksum. Both ways give the same bytes.
 class VolumeWriter final : public PayloadSink {
 public:
     VolumeWriter(const std::string& archivePath, const ArcvWriteOptions& options,
-                 const std::vector<std::uint64_t>& unitSizes)
+                 const std::vector<std::uint64_t>* unitSizes)
         : archivePath_(archivePath), options_(options), unitSizes_(unitSizes),
           volumeSize_(options.volumeSize == 0 ? kUnlimited : options.volumeSize) {}
 
@@ -235,42 +315,90 @@ public:
         if (room_ != kUnlimited) {
             room_ -= header.size();
         }
-        return Check(WriteAll(outputs_.back().handle(), header.data(), header.size()));
+        return Check(out_.Write(header.data(), header.size()));
     }
 
     int Bytes(std::size_t unit, const std::uint8_t* data, std::size_t length) override {
+        if (unitSizes_ == nullptr) {
+            checksum_ = ArcvChecksumUpdate(checksum_, data, length);
+        }
         while (length > 0) {
-            if (chunkLeft_ == 0) {
-                if (const int code = StartChunk(unit); code != 0) {
+            if (!chunkOpen_ || unit != chunkUnit_ || chunkWritten_ == chunkCapacity_) {
+                if (const int code = NextChunk(unit); code != 0) {
                     return code;
                 }
             }
-            const auto piece =
-                static_cast<std::size_t>(std::min<std::uint64_t>(chunkLeft_, length));
-            if (const int code = Check(WriteAll(outputs_.back().handle(), data, piece));
-                code != 0) {
+            const auto piece = static_cast<std::size_t>(
+                std::min<std::uint64_t>(chunkCapacity_ - chunkWritten_, length));
+            if (const int code = Check(out_.Write(data, piece)); code != 0) {
                 return code;
             }
             data += piece;
             length -= piece;
-            chunkLeft_ -= piece;
+            chunkWritten_ += piece;
+            unitDone_ += piece;
         }
         return 0;
     }
 
     // An empty unit still gets its (empty) chunk.
-    int EndUnit(std::size_t unit) override { return unitSizes_[unit] == 0 ? StartChunk(unit) : 0; }
+    int EndUnit(std::size_t unit) override {
+        if (unit != unit_ || unitDone_ == 0) {
+            return NextChunk(unit);
+        }
+        return 0;
+    }
 
-    // Every volume replaces its target only now that all of them are complete.
+    // Closes the last chunk; in one pass also fills in the archive header's checksum, which
+    // stands `checksumAt` bytes into the first volume.
+    int Finish(std::size_t checksumAt) {
+        if (const int code = CloseChunk(true); code != 0) {
+            return code;
+        }
+        if (const int code = Check(out_.Flush()); code != 0) {
+            return code;
+        }
+        if (unitSizes_ != nullptr) {
+            return 0;
+        }
+        std::array<std::uint8_t, 4> bytes{};
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(checksum_ >> (8 * i));
+        }
+        // Nothing more is written to the first volume, so it may be left anywhere.
+        const int code = VolumeBuffer::PatchFile(outputs_.front().handle(), checksumAt,
+                                                 bytes.data(), bytes.size(), checksumAt);
+        if (code != 0) {
+            message_ = "cannot write " + archivePath_;
+        }
+        return code;
+    }
+
+    std::uint32_t checksum() const { return checksum_; }
+    // One pass met a volume target that is written in place; nothing was opened for it.
+    bool needsTwoPasses() const { return needsTwoPasses_; }
+
+    // Every volume replaces its target only now that all of them are complete: each is made
+    // durable first, so the renames that follow come in quick succession and their folder is
+    // synced once. Then an earlier, longer set's further volumes go, so no stale volume stays
+    // behind the new last one.
     int Commit(ArcvWriteResult& result) {
         for (std::size_t v = 0; v < outputs_.size(); ++v) {
+            if (const Status prepared = outputs_[v].Prepare(); !prepared.ok()) {
+                message_ = "cannot write " + ArcvVolumeName(archivePath_, v);
+                return prepared.code;
+            }
+        }
+        for (std::size_t v = 0; v < outputs_.size(); ++v) {
             const std::string name = ArcvVolumeName(archivePath_, v);
-            if (const Status committed = outputs_[v].Commit(); !committed.ok()) {
+            if (const Status committed = outputs_[v].Commit(v + 1 == outputs_.size());
+                !committed.ok()) {
                 message_ = "cannot write " + name;
                 return committed.code;
             }
             result.volumes.push_back(name);
         }
+        RemoveStaleVolumes(outputs_.size());
         return 0;
     }
 
@@ -279,12 +407,23 @@ public:
 private:
     int OpenVolume() {
         const std::string name = ArcvVolumeName(archivePath_, outputs_.size());
+        if (unitSizes_ == nullptr && !TargetTakesPatches(name)) {
+            needsTwoPasses_ = true;
+            message_ = "cannot patch " + name;
+            return -1;
+        }
+        if (!outputs_.empty()) {
+            if (const int code = Check(out_.Flush()); code != 0) {
+                return code;
+            }
+        }
         outputs_.emplace_back();
         room_ = volumeSize_;
         if (const Status opened = outputs_.back().Open(name); !opened.ok()) {
             message_ = "cannot create " + name;
             return opened.code;
         }
+        out_.Begin(outputs_.back().handle());
         return 0;
     }
 
@@ -295,8 +434,16 @@ private:
         return code;
     }
 
-    // Writes the header of the next chunk of `unit`.
-    int StartChunk(std::size_t unit) {
+    int NextChunk(std::size_t unit) {
+        if (const int code = CloseChunk(false); code != 0) {
+            return code;
+        }
+        return OpenChunk(unit);
+    }
+
+    // Starts the next chunk of `unit`: its header, whole when the unit's size is known, else a
+    // placeholder until CloseChunk.
+    int OpenChunk(std::size_t unit) {
         if (unit != unit_) {
             unit_ = unit;
             unitDone_ = 0;
@@ -307,41 +454,99 @@ private:
             }
         }
         const bool unitPerChunk = options_.compress && options_.streamPerChunk;
-        std::uint64_t take = unitSizes_[unit] - unitDone_;
+        std::uint64_t take = kUnlimited;
+        if (unitSizes_ != nullptr) {
+            take = (*unitSizes_)[unit] - unitDone_;
+        }
         if (!unitPerChunk && options_.chunkSize != 0) {
             take = std::min<std::uint64_t>(take, options_.chunkSize);
         }
         take = std::min({take, room_ - kArcvChunkHeaderSize, kMaxChunk});
+        chunkOpen_ = true;
+        chunkUnit_ = unit;
+        chunkCapacity_ = take;
+        chunkWritten_ = 0;
+        chunkAt_ = out_.position();
         if (room_ != kUnlimited) {
-            room_ -= kArcvChunkHeaderSize + take;
+            room_ -= kArcvChunkHeaderSize;
         }
-        unitDone_ += take;
-        chunkLeft_ = take;
-        const bool last = unit + 1 == unitSizes_.size() && unitDone_ == unitSizes_[unit];
-        const std::uint32_t continuation = last                               ? kArcvLastChunk
-                                           : room_ < kArcvChunkHeaderSize + 1 ? kArcvNextVolume
-                                                                              : kArcvFollowsHere;
+        if (unitSizes_ == nullptr) {
+            const std::vector<std::uint8_t> placeholder(kArcvChunkHeaderSize, 0);
+            return Check(out_.Write(placeholder.data(), placeholder.size()));
+        }
+        const bool last = unit + 1 == unitSizes_->size() && unitDone_ + take == (*unitSizes_)[unit];
+        const std::vector<std::uint8_t> bytes =
+            EncodeArcvChunkHeader(MakeArcvChunkHeader(Continuation(last, take), Length(take)));
+        return Check(out_.Write(bytes.data(), bytes.size()));
+    }
+
+    // Ends the open chunk: its payload is all there; in one pass its header is filled in.
+    int CloseChunk(bool last) {
+        if (!chunkOpen_) {
+            return 0;
+        }
+        chunkOpen_ = false;
+        if (room_ != kUnlimited) {
+            room_ -= (unitSizes_ != nullptr ? chunkCapacity_ : chunkWritten_);
+        }
+        if (unitSizes_ != nullptr) {
+            return 0;
+        }
         const std::vector<std::uint8_t> bytes = EncodeArcvChunkHeader(
-            MakeArcvChunkHeader(continuation, static_cast<std::uint32_t>(take)));
-        return Check(WriteAll(outputs_.back().handle(), bytes.data(), bytes.size()));
+            MakeArcvChunkHeader(Continuation(last, 0), Length(chunkWritten_)));
+        return Check(out_.Patch(chunkAt_, bytes.data(), bytes.size()));
+    }
+
+    // The continuation code of a chunk that leaves room_ - `after` in its volume.
+    std::uint32_t Continuation(bool last, std::uint64_t after) const {
+        if (last) {
+            return kArcvLastChunk;
+        }
+        const std::uint64_t left = room_ == kUnlimited ? kUnlimited : room_ - after;
+        return left < kArcvChunkHeaderSize + 1 ? kArcvNextVolume : kArcvFollowsHere;
+    }
+
+    static std::uint32_t Length(std::uint64_t length) { return static_cast<std::uint32_t>(length); }
+
+    // Removes ARCHIVE.(count+1), ... of an earlier set while they are later volumes of an
+    // archive; anything else of such a name is not ours to remove.
+    void RemoveStaleVolumes(std::size_t count) const {
+        for (std::size_t v = count;; ++v) {
+            const std::string name = ArcvVolumeName(archivePath_, v);
+            platform::HostFileInfo info;
+            if (!platform::HostStat(name.c_str(), info, false).ok() || !info.isRegular ||
+                !IsArcvContinuation(name.c_str()) || FileDelete(name.c_str()) != 0) {
+                return;
+            }
+        }
     }
 
     const std::string& archivePath_;
     const ArcvWriteOptions& options_;
-    const std::vector<std::uint64_t>& unitSizes_;
+    const std::vector<std::uint64_t>* unitSizes_; // null: one pass
     const std::uint64_t volumeSize_;
     std::vector<FileReplacement> outputs_;
-    std::uint64_t room_ = 0;      // bytes the current volume may still take
-    std::size_t unit_ = 0;        // the unit being laid out
-    std::uint64_t unitDone_ = 0;  // its bytes given to chunks so far
-    std::uint64_t chunkLeft_ = 0; // bytes the open chunk still expects
+    VolumeBuffer out_;
+    std::uint64_t room_ = 0;          // bytes the current volume may still take
+    std::size_t unit_ = 0;            // the unit being laid out
+    std::uint64_t unitDone_ = 0;      // its bytes given to chunks so far
+    bool chunkOpen_ = false;          // a chunk has its header and takes payload
+    std::size_t chunkUnit_ = 0;       // the unit it belongs to
+    std::uint64_t chunkCapacity_ = 0; // most payload it may take
+    std::uint64_t chunkWritten_ = 0;  // payload it holds
+    std::uint64_t chunkAt_ = 0;       // where its header stands in the volume
+    std::uint32_t checksum_ = kArcvChecksumStart;
+    bool needsTwoPasses_ = false;
     std::string message_;
 };
 
-// Packs the input in two passes: the first measures the payload (unit sizes and checksum)
-// for the header and the chunk layout, the second makes it again and writes it. Memory stays
-// a few blocks, a codec and at most keptPayload bytes of payload whatever the input's size; a
-// compressed payload larger than that costs two encodings.
+// One pass when every volume can be patched: the header goes out with a placeholder checksum,
+// the chunks with placeholder headers, and both are filled in before anything is committed.
+// Otherwise (a volume is a FIFO or a device) two passes: the first measures the payload (unit
+// sizes and checksum) for the header and the chunk layout, the second makes it again and
+// writes it; a compressed payload up to keptPayload bytes is kept from the first pass instead
+// of being encoded again. Memory stays a few blocks, a codec and the output buffer whatever
+// the input's size.
 ArcvWriteResult Pack(PackInput& input, const ArcvHeader& header, const std::string& archivePath,
                      const ArcvWriteOptions& options) {
     if (input.size() > std::numeric_limits<std::uint32_t>::max()) {
@@ -368,21 +573,54 @@ ArcvWriteResult Pack(PackInput& input, const ArcvHeader& header, const std::stri
         return Failure(-1, "volume size too small: the first volume needs at least " +
                                std::to_string(headerSize + kArcvChunkHeaderSize + 1) + " bytes");
     }
+    const auto readFailure = [](int code) {
+        return Failure(code == kChanged ? -1 : code, code == kChanged
+                                                         ? "the input changed while it was read"
+                                                         : "cannot read the input");
+    };
+
+    if (options.onePass && TargetTakesPatches(archivePath)) {
+        VolumeWriter writer(archivePath, options, nullptr);
+        result.header.Checksum = 0;
+        int code = writer.Start(EncodeArcvHeader(result.header));
+        if (code == 0) {
+            code = ProducePayload(input, options, writer);
+            if (code != 0 && writer.message().empty()) {
+                return readFailure(code);
+            }
+        }
+        if (code == 0) {
+            code = writer.Finish(kArcvChecksumOffset + result.header.StoredName.size());
+        }
+        if (code == 0) {
+            result.header.Checksum = writer.checksum();
+            code = writer.Commit(result);
+        }
+        if (code == 0) {
+            return result;
+        }
+        if (!writer.needsTwoPasses()) {
+            return Failure(code, writer.message());
+        }
+        result.volumes.clear(); // a later volume is a FIFO or device: start again, in two passes
+    }
 
     PayloadMeasure measure(options.compress ? options.keptPayload : 0);
     if (const int code = ProducePayload(input, options, measure); code != 0) {
-        return Failure(code, code == kChanged ? "the input changed while it was read"
-                                              : "cannot read the input");
+        return readFailure(code);
     }
     result.header.Checksum = measure.checksum;
 
-    VolumeWriter writer(archivePath, options, measure.sizes);
+    VolumeWriter writer(archivePath, options, &measure.sizes);
     int code = writer.Start(EncodeArcvHeader(result.header));
     if (code == 0 && !measure.Replay(writer, code)) {
         code = ProducePayload(input, options, writer);
         if (code == kChanged) {
             return Failure(-1, "the input changed while it was read");
         }
+    }
+    if (code == 0) {
+        code = writer.Finish(0);
     }
     if (code == 0) {
         code = writer.Commit(result);

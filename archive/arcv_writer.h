@@ -1,6 +1,7 @@
 // Writes ARCV archives, for publishers (`quill arcv pack`) and for tests: one file, stored or
 // compressed, in chunks of a chosen size, split into volumes of a chosen size when asked.
-// The payload streams from the input to the volumes in two passes.
+// The payload streams from the input to the volumes, in one pass where the volumes are regular
+// files.
 #pragma once
 
 #include "archive/arcv.h"
@@ -26,8 +27,11 @@ struct ArcvWriteOptions {
     std::uint64_t volumeSize = 0;
     // Name stored in the header; empty takes the input file's name (at most 255 characters).
     std::string storedName;
-    // A compressed payload up to this size is kept in memory between the writer's two passes
-    // over the input, so that it is encoded once; a larger one is encoded again.
+    // Write a regular target in one pass, filling in sizes and the checksum behind the payload.
+    // False takes the two passes that a FIFO or device always gets.
+    bool onePass = true;
+    // In two passes, a compressed payload up to this size is kept in memory between them, so
+    // that it is encoded once; a larger one is encoded again.
     std::uint64_t keptPayload = std::uint64_t{1} << 20;
 };
 
@@ -44,10 +48,13 @@ std::string ArcvVolumeName(const std::string& archivePath, std::size_t index);
 // Packs the file at `inputPath` into `archivePath` (and its further volumes). Name, size, DOS date
 // and time, attributes and checksum come from the input. Every volume is written by the kit's
 // replacement policy (util/replace.h) and replaces its target only when all volumes are
-// complete: on failure no new volume is left behind and an old archive stays as it was.
-// The input is read twice (once to measure the payload for the header and the chunk layout,
-// once to write it), never held whole: memory stays small whatever its size. Compressing uses
-// a codec of the writer's own, so the program's codec may be in any state.
+// complete: on failure no new volume is left behind and an old archive stays as it was. Once
+// they are, the further volumes of an earlier, longer set under the same name are removed.
+// Regular volumes are written in one pass, their chunk headers and the checksum filled in
+// behind the payload; a volume that is a FIFO or device makes the writer read the input twice
+// (once to measure the payload for the header and the chunk layout, once to write it). The
+// input is never held whole: memory stays small whatever its size. Compressing uses a codec of
+// the writer's own, so the program's codec may be in any state.
 ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archivePath,
                           const ArcvWriteOptions& options);
 

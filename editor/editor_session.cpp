@@ -26,7 +26,9 @@ void EditorSession::Clear() {
 }
 
 bool EditorSession::Read(const std::string& path, ScriptForm form) {
-    return LoadProject(project_, path, form == ScriptForm::Compressed, hooks_);
+    ProjectIoHooks hooks = hooks_;
+    hooks.readFailure = &readFailure_;
+    return LoadProject(project_, path, form == ScriptForm::Compressed, hooks);
 }
 
 bool EditorSession::Write(const std::string& path, ScriptForm form) {

@@ -45,7 +45,10 @@ public:
     void Clear();
     // Reads the script at `path` into the project. False when it cannot be read (the project
     // is then empty, or as far as a script of the wrong version left it).
+    // ReadFailure() says why when there is more to say than the command's own message (a text
+    // holding a zero byte).
     bool Read(const std::string& path, ScriptForm form);
+    const std::string& ReadFailure() const { return readFailure_; }
     // Writes the project to `path`; the file name and the flag stay as they are. On failure
     // the previous file is untouched and WriteFailure() says why when there is more to say
     // than the command's own message (a script too long for the container).
@@ -61,6 +64,7 @@ private:
     std::string scanPath_;
     ProjectIoHooks hooks_;
     std::string writeFailure_;
+    std::string readFailure_;
 };
 
 } // namespace qs

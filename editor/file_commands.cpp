@@ -29,6 +29,18 @@ ScriptForm StoredForm(const std::string& path) {
     return IsCompressedScriptFile(path) ? ScriptForm::Compressed : ScriptForm::PlainText;
 }
 
+// The command's own message first, then why (when there is more to say), as a sentence of its
+// own.
+std::string WithReason(const char* message, std::string reason) {
+    std::string text = message;
+    if (!reason.empty()) {
+        reason.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(reason.front())));
+        text += "\n\n" + reason + ".";
+    }
+    return text;
+}
+
 } // namespace
 
 FileDialogInfo DialogInfo(FileDialogKind kind) {
@@ -144,7 +156,7 @@ void FileCommands::OpenCommandLine(const std::string& path, bool eitherForm) {
         // The window stays open, untitled and empty.
         StartUntitled();
         session_.SetModified(false);
-        host_.ShowFileMessage(FileMessage::kOpenFailed);
+        host_.ShowFileMessage(WithReason(FileMessage::kOpenFailed, session_.ReadFailure()));
     }
 }
 
@@ -168,7 +180,8 @@ void FileCommands::LoadChosenFile(FileDialogKind kind) {
         session_.SetModified(false);
     } else {
         // The cleared, untitled project stays; the transfer above left it marked modified.
-        host_.ShowFileMessage(open ? FileMessage::kOpenFailed : FileMessage::kImportFailed);
+        host_.ShowFileMessage(WithReason(
+            open ? FileMessage::kOpenFailed : FileMessage::kImportFailed, session_.ReadFailure()));
     }
 }
 
@@ -202,15 +215,7 @@ bool FileCommands::WriteShowingFailure(const std::string& path, ScriptForm form,
     if (session_.Write(path, form)) {
         return true;
     }
-    std::string text = message;
-    if (!session_.WriteFailure().empty()) {
-        // The command's own message first, then why, as a sentence of its own.
-        std::string reason = session_.WriteFailure();
-        reason.front() =
-            static_cast<char>(std::toupper(static_cast<unsigned char>(reason.front())));
-        text += "\n\n" + reason + ".";
-    }
-    host_.ShowFileMessage(text);
+    host_.ShowFileMessage(WithReason(message, session_.WriteFailure()));
     return false;
 }
 

@@ -55,8 +55,10 @@ Status LoadScript(const std::string& path, ScriptDocument& document, InstallProj
     compressed = IsCompressedScriptFile(path);
     LastFileError = 0;
     if (document.Load(path, compressed) != 0 || !ReadProject(project, document)) {
+        const std::string why =
+            document.LoadFailure().empty() ? "cannot be read as a script" : document.LoadFailure();
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          path + ": cannot be read as a script");
+                          path + ": " + why);
     }
     return Success();
 }

@@ -51,8 +51,14 @@ public:
     // Decides by the policy above and opens what is to be written. On failure nothing exists
     // and the target is untouched.
     HostResult Open(const std::string& target);
+    // The slow part of Commit ahead of it: the scratch file gets its mode and owner, is synced
+    // and closed, but does not replace the target yet; a following Commit only renames it. So a
+    // set of files prepared one after the other changes over in quick succession. Nothing to
+    // do for in-place writes. A failure discards the bytes.
+    HostResult Prepare();
     // Makes the written bytes the target's. A failure discards them and leaves the target.
-    HostResult Commit();
+    // `syncDirectory` false leaves the sync of the target's folder to a later commit there.
+    HostResult Commit(bool syncDirectory = true);
     // Closes and removes the scratch file (a no-op after Commit or for in-place writes).
     void Discard();
 

@@ -75,6 +75,9 @@ struct ProjectIoHooks {
     // texts that change again at the next save. Saving: every entry that keeps the project
     // from being written (see FindUnwritableEntries).
     LoadDiagnostics* diagnostics = nullptr;
+    // Loading: when set, receives why the file could not be read as a script, in words, when
+    // the DOS code alone does not say it (a text holding a zero byte); else it is cleared.
+    std::string* readFailure = nullptr;
 };
 
 } // namespace qs

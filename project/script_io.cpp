@@ -739,7 +739,11 @@ bool ReadProject(InstallProject& project, const ScriptDocument& document,
 bool LoadProject(InstallProject& project, const std::string& path, bool compressed,
                  const ProjectIoHooks& hooks) {
     ScriptDocument document;
-    if (document.Load(path, compressed) != 0) {
+    const int loaded = document.Load(path, compressed);
+    if (hooks.readFailure != nullptr) {
+        *hooks.readFailure = document.LoadFailure();
+    }
+    if (loaded != 0) {
         return false;
     }
     return ReadProject(project, document, hooks);

@@ -76,13 +76,23 @@ std::size_t CountLineFeeds(std::string_view text) {
     return count + 1;
 }
 
-// Appends the kept lines of `text`: it ends at its first NUL; CR LF, a lone CR and a lone LF
-// each end a line; blanks are trimmed; empty and ';' lines are dropped. Lines are kept whole.
-void SplitInto(std::string_view text, std::vector<std::string>& lines) {
-    const auto nul = text.find('\0');
-    if (nul != std::string_view::npos) {
-        text = text.substr(0, nul);
+// DOS "invalid data": the text is not a script.
+constexpr std::uint16_t kDosInvalidData = 13;
+
+// A NUL byte would end the text unseen, so a script holding one is refused with its offset.
+Status CheckNoNul(std::string_view text) {
+    const void* nul = std::memchr(text.data(), '\0', text.size());
+    if (nul == nullptr) {
+        return Success();
     }
+    const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    return FailedWith(kDosInvalidData, "holds a zero byte at offset " + std::to_string(offset) +
+                                           "; a plain-text script holds none");
+}
+
+// Appends the kept lines of `text`: CR LF, a lone CR and a lone LF each end a line; blanks are
+// trimmed; empty and ';' lines are dropped. Lines are kept whole.
+void SplitInto(std::string_view text, std::vector<std::string>& lines) {
     lines.reserve(lines.size() + CountLineFeeds(text));
     LineEnds ends(text);
     std::size_t start = 0;
@@ -127,6 +137,7 @@ int Fail(std::uint16_t code) {
 } // namespace
 
 int ScriptDocument::Load(const std::string& path, bool compressed) {
+    loadFailure_.clear();
     std::string text;
     if (compressed) {
         if (ReadCompressedScript(path, text) < 0) {
@@ -135,12 +146,20 @@ int ScriptDocument::Load(const std::string& path, bool compressed) {
     } else if (ReadWholeScript(path, text) != 0) {
         return -1;
     }
-    SplitInto(text, lines_);
+    if (Status loaded = LoadText(text); !loaded.ok()) {
+        LastFileError = static_cast<std::uint16_t>(loaded.code);
+        loadFailure_ = std::move(loaded.reason);
+        return -1;
+    }
     return 0;
 }
 
-void ScriptDocument::LoadText(std::string_view text) {
+Status ScriptDocument::LoadText(std::string_view text) {
+    if (Status clean = CheckNoNul(text); !clean.ok()) {
+        return clean;
+    }
     SplitInto(text, lines_);
+    return Success();
 }
 
 std::string ScriptDocument::Serialise() const {

@@ -2,6 +2,8 @@
 // key=value entries, read by key or by position. Lives for one load or one save.
 #pragma once
 
+#include "util/status.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,12 +14,16 @@ namespace qs {
 class ScriptDocument {
 public:
     // Appends the file's kept lines (trimmed, no blank or ';' lines). 0, or -1 when the file
-    // cannot be read. `compressed` selects the INF2 container instead of plain text.
-    // CR LF, a lone CR and a lone LF each end a line; the text ends at its first NUL; long
-    // lines are kept whole.
+    // cannot be read or its text holds a NUL byte (the rest of the text would be lost unseen);
+    // LoadFailure() then says why in words when the DOS code does not. `compressed` selects
+    // the INF2 container instead of plain text. CR LF, a lone CR and a lone LF each end a line;
+    // long lines are kept whole.
     int Load(const std::string& path, bool compressed);
-    // Appends the kept lines of a plain script text already in memory, by the same rules.
-    void LoadText(std::string_view text);
+    // Appends the kept lines of a script text already in memory, by the same rules. A text
+    // holding a NUL byte is refused, naming its offset, and nothing is appended.
+    [[nodiscard]] Status LoadText(std::string_view text);
+    // Why the last Load failed ("holds a zero byte at offset 36; ..."), or empty.
+    const std::string& LoadFailure() const { return loadFailure_; }
     // 0, or the DOS error code (also left in LastFileError). An empty document writes nothing
     // and counts as saved. Written by the kit's replacement policy (util/replace.h): a regular
     // target is replaced only once everything is written, so a failed save leaves the previous
@@ -51,6 +57,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::string loadFailure_;
 };
 
 } // namespace qs

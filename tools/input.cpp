@@ -57,7 +57,10 @@ bool LoadScriptBytes(std::string_view command, const std::string& path, const st
             Fail(command, path, "a compressed script, not plain text", hints.compressedGiven);
             return false;
         }
-        document.LoadText(bytes);
+        if (const qs::Status loaded = document.LoadText(bytes); !loaded.ok()) {
+            Fail(command, path, loaded.Message());
+            return false;
+        }
         return true;
     }
     std::string text;
@@ -73,7 +76,10 @@ bool LoadScriptBytes(std::string_view command, const std::string& path, const st
         }
         return false;
     }
-    document.LoadText(text);
+    if (const qs::Status loaded = document.LoadText(text); !loaded.ok()) {
+        Fail(command, path, loaded.Message());
+        return false;
+    }
     return true;
 }
 

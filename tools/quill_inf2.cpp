@@ -46,14 +46,10 @@ int RunInf2Pack(const Call& call) {
         return Fail(kName, textPath, "a compressed script, not plain text",
                     "quill inf2 unpack writes it out as plain text");
     }
-    // The document would end the text at its first zero byte and drop the rest unseen.
-    if (const auto zero = input.bytes.find('\0'); zero != std::string::npos) {
-        return Fail(kName, textPath,
-                    "holds a zero byte at offset " + std::to_string(zero) +
-                        "; a plain-text script holds none");
-    }
     qs::ScriptDocument document;
-    document.LoadText(input.bytes);
+    if (const qs::Status loaded = document.LoadText(input.bytes); !loaded.ok()) {
+        return Fail(kName, textPath, loaded.Message());
+    }
     // Refused here too, so that the message can say why.
     if (const std::string refusal = qs::CompressedScriptRefusal(document.Serialise().size());
         !refusal.empty()) {

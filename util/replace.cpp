@@ -15,8 +15,12 @@ Status FileReplacement::Open(const std::string& path) {
     return Note(impl_.Open(path));
 }
 
-Status FileReplacement::Commit() {
-    return Note(impl_.Commit());
+Status FileReplacement::Prepare() {
+    return Note(impl_.Prepare());
+}
+
+Status FileReplacement::Commit(bool syncDirectory) {
+    return Note(impl_.Commit(syncDirectory));
 }
 
 Status ReplaceFileWith(const std::string& path, std::string_view bytes) {

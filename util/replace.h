@@ -26,8 +26,11 @@ class FileReplacement {
 public:
     Status Open(const std::string& path);
     FileHandle handle() const { return impl_.handle(); }
+    // Everything of Commit but the replacing itself (see platform::Replacement::Prepare).
+    Status Prepare();
     // Makes the written bytes the target's; on failure the target is as it was.
-    Status Commit();
+    // `syncDirectory` false leaves the sync of the target's folder to a later commit there.
+    Status Commit(bool syncDirectory = true);
     // Drops what was written (also done when the object goes out of scope uncommitted).
     void Discard() { impl_.Discard(); }
     bool inPlace() const { return impl_.inPlace(); }

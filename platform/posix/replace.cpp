@@ -189,19 +189,12 @@ HostResult Replacement::Open(const std::string& target) {
     return HostResult{fd, 0};
 }
 
-HostResult Replacement::Commit() {
+HostResult Replacement::Prepare() {
+    if (inPlace_ || (fd_ < 0 && !scratch_.empty())) {
+        return HostResult{0, 0}; // written in place, or prepared already
+    }
     if (fd_ < 0) {
         return HostResult{-1, 6}; // invalid handle: nothing open
-    }
-    if (inPlace_) {
-        const HostResult synced = HostSync(fd_);
-        const int fd = std::exchange(fd_, -1);
-        const bool closed = ::close(fd) == 0;
-        const int err = errno;
-        if (!synced.ok()) {
-            return synced;
-        }
-        return closed ? HostResult{0, 0} : Failed(err);
     }
     if (keepOwner_) {
         // Only a privileged user can give a file away; anyone else keeps the copy as their own.
@@ -218,15 +211,39 @@ HostResult Replacement::Commit() {
     if (::close(fd) != 0 && result.ok()) {
         result = Failed(errno);
     }
-    if (result.ok() && ::rename(scratch_.c_str(), final_.c_str()) != 0) {
-        result = Failed(errno, final_.c_str());
-    }
     if (!result.ok()) {
+        (void)::unlink(scratch_.c_str());
+        Reset();
+    }
+    return result;
+}
+
+HostResult Replacement::Commit(bool syncDirectory) {
+    if (fd_ < 0 && scratch_.empty()) {
+        return HostResult{-1, 6}; // invalid handle: nothing open
+    }
+    if (inPlace_) {
+        const HostResult synced = HostSync(fd_);
+        const int fd = std::exchange(fd_, -1);
+        const bool closed = ::close(fd) == 0;
+        const int err = errno;
+        if (!synced.ok()) {
+            return synced;
+        }
+        return closed ? HostResult{0, 0} : Failed(err);
+    }
+    if (const HostResult prepared = Prepare(); !prepared.ok()) {
+        return prepared;
+    }
+    if (::rename(scratch_.c_str(), final_.c_str()) != 0) {
+        const HostResult result = Failed(errno, final_.c_str());
         (void)::unlink(scratch_.c_str());
         Reset();
         return result;
     }
-    SyncDirectory(DirectoryPart(final_));
+    if (syncDirectory) {
+        SyncDirectory(DirectoryPart(final_));
+    }
     scratch_.clear(); // committed: nothing left to discard
     fd_ = -1;
     return HostResult{0, 0};

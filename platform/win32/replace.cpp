@@ -201,8 +201,27 @@ HostResult Replacement::Open(const std::string& target) {
     return HostResult{-1, 80};
 }
 
-HostResult Replacement::Commit() {
+HostResult Replacement::Prepare() {
+    if (inPlace_ || (fd_ < 0 && !scratch_.empty())) {
+        return HostResult{0, 0}; // written in place, or prepared already
+    }
     if (fd_ < 0) {
+        return HostResult{-1, 6};
+    }
+    HostResult result = HostSync(fd_);
+    if (::_close(std::exchange(fd_, -1)) != 0 && result.ok()) {
+        result = HostResult{-1, 6};
+    }
+    if (!result.ok()) {
+        ::DeleteFileW(Widen(scratch_).c_str());
+        Reset();
+    }
+    return result;
+}
+
+// The move is written through, so the folder needs no sync of its own.
+HostResult Replacement::Commit(bool /*syncDirectory*/) {
+    if (fd_ < 0 && scratch_.empty()) {
         return HostResult{-1, 6};
     }
     if (inPlace_) {
@@ -213,22 +232,20 @@ HostResult Replacement::Commit() {
         }
         return closed ? HostResult{0, 0} : HostResult{-1, 6};
     }
-    HostResult result = HostSync(fd_);
-    if (::_close(std::exchange(fd_, -1)) != 0 && result.ok()) {
-        result = HostResult{-1, 6};
+    if (const HostResult prepared = Prepare(); !prepared.ok()) {
+        return prepared;
     }
+    HostResult result{0, 0};
     const std::wstring scratch = Widen(scratch_);
-    if (result.ok()) {
-        ::SetFileAttributesW(scratch.c_str(), permissions_);
-        if (!::MoveFileExW(scratch.c_str(), Widen(final_).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            DWORD error = ::GetLastError();
-            if (InUse(error)) {
-                error = ReplaceInUse(scratch, final_);
-            }
-            if (error != ERROR_SUCCESS) {
-                result = HostResult{-1, DosErrorFromWin32(error)};
-            }
+    ::SetFileAttributesW(scratch.c_str(), permissions_);
+    if (!::MoveFileExW(scratch.c_str(), Widen(final_).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD error = ::GetLastError();
+        if (InUse(error)) {
+            error = ReplaceInUse(scratch, final_);
+        }
+        if (error != ERROR_SUCCESS) {
+            result = HostResult{-1, DosErrorFromWin32(error)};
         }
     }
     if (!result.ok()) {

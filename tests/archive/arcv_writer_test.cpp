@@ -153,6 +153,146 @@ TEST(ArcvWriter, LaysOutChunksAndContinuationCodes) {
     EXPECT_FALSE(IsArcvContinuation(archive.c_str()));
 }
 
+// The chunks of one volume file: their continuation codes and lengths, in order; false when
+// the file is not chunk after chunk to its very end.
+struct ChunkSeen {
+    std::uint32_t continuation;
+    std::uint32_t length;
+};
+bool ReadChunks(const Bytes& volume, std::size_t from, std::vector<ChunkSeen>& chunks) {
+    while (from + kArcvChunkHeaderSize <= volume.size()) {
+        const ArcvChunkHeader chunk = ParseArcvChunkHeader(volume.data() + from);
+        if (!IsArcvChunk(chunk)) {
+            return false;
+        }
+        chunks.push_back({chunk.Continuation, chunk.DataLength});
+        from += kArcvChunkHeaderSize + chunk.DataLength;
+    }
+    return from == volume.size();
+}
+
+// Volumes sized so that the room left after a chunk is exactly a chunk header, one byte more,
+// two more, or so that only a header and a byte fit: no volume holds a chunk without payload,
+// no volume runs over its size, the continuation codes lead from volume to volume, and the
+// whole set extracts. One pass and two passes agree byte for byte.
+TEST(ArcvWriter, VolumesSizedAroundChunkHeadersHoldNoEmptyChunk) {
+    TempDir dir;
+    const std::string archive = dir / "data.arv";
+    const std::string out = dir / "out.bin";
+    const std::uint64_t head = kArcvHeaderFixedSize + 8; // "DATA.BIN"
+    const std::uint64_t chunk = kArcvChunkHeaderSize;
+    struct Case {
+        bool compress;
+        bool streamPerChunk;
+        std::uint32_t chunkSize;
+    };
+    const Case cases[] = {{false, false, 0},
+                          {false, false, 100},
+                          {true, false, 0},
+                          {true, false, 100},
+                          {true, true, 100}};
+    for (const Case& c : cases) {
+        for (const std::uint64_t extra : {0, 1, 2}) {
+            for (const std::uint64_t volumeSize :
+                 {head + chunk + 1 + extra, head + 2 * chunk + 100 + extra,
+                  head + 3 * chunk + 200 + extra}) {
+                SCOPED_TRACE(testing::Message()
+                             << "compress " << c.compress << " per chunk " << c.streamPerChunk
+                             << " chunk " << c.chunkSize << " volume " << volumeSize);
+                ArcvWriteOptions options;
+                options.compress = c.compress;
+                options.streamPerChunk = c.streamPerChunk;
+                options.chunkSize = c.chunkSize;
+                options.volumeSize = volumeSize;
+                const Bytes data = SampleData(400, 7);
+                const ArcvWriteResult written =
+                    WriteArcvFromMemory(data, NamedHeader("DATA.BIN"), archive, options);
+                ASSERT_EQ(written.code, 0) << written.message;
+                std::vector<Bytes> onePass;
+                for (std::size_t v = 0; v < written.volumes.size(); ++v) {
+                    const Bytes volume = ReadBytes(written.volumes[v]);
+                    onePass.push_back(volume);
+                    EXPECT_LE(volume.size(), volumeSize);
+                    std::vector<ChunkSeen> chunks;
+                    ASSERT_TRUE(ReadChunks(volume, v == 0 ? head : 0, chunks)) << "volume " << v;
+                    ASSERT_FALSE(chunks.empty()) << "volume " << v;
+                    for (std::size_t i = 0; i < chunks.size(); ++i) {
+                        EXPECT_GT(chunks[i].length, 0U) << "volume " << v << " chunk " << i;
+                        const bool lastInVolume = i + 1 == chunks.size();
+                        const std::uint32_t expected = !lastInVolume ? kArcvFollowsHere
+                                                       : v + 1 == written.volumes.size()
+                                                           ? kArcvLastChunk
+                                                           : kArcvNextVolume;
+                        EXPECT_EQ(chunks[i].continuation, expected)
+                            << "volume " << v << " chunk " << i;
+                    }
+                }
+                ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), WriterVolumes(archive)), 0);
+                EXPECT_EQ(ReadBytes(out), data);
+
+                options.onePass = false;
+                const ArcvWriteResult again =
+                    WriteArcvFromMemory(data, NamedHeader("DATA.BIN"), archive, options);
+                ASSERT_EQ(again.code, 0) << again.message;
+                ASSERT_EQ(again.volumes.size(), onePass.size());
+                for (std::size_t v = 0; v < onePass.size(); ++v) {
+                    EXPECT_EQ(ReadBytes(again.volumes[v]), onePass[v]) << "volume " << v;
+                }
+            }
+        }
+    }
+}
+
+// Packing over an earlier set of more volumes leaves only the new set: the old later volumes
+// would otherwise be read as the continuation of the new archive. A file of such a name that is
+// not a volume of an archive is not the writer's to remove, and ends the clearing.
+TEST(ArcvWriter, PackingOverALongerSetRemovesItsFurtherVolumes) {
+    TempDir dir;
+    const std::string archive = dir / "data.arv";
+    ArcvWriteOptions options;
+    options.volumeSize = 1000;
+    const ArcvWriteResult longSet =
+        WriteArcvFromMemory(SampleData(4500, 1), NamedHeader("DATA.BIN"), archive, options);
+    ASSERT_EQ(longSet.code, 0) << longSet.message;
+    ASSERT_EQ(longSet.volumes.size(), 5U);
+    WriteBytes(ArcvVolumeName(archive, 6), Text("not a volume"));
+
+    struct Step {
+        const char* what;
+        std::size_t size;
+        std::size_t volumes;
+    };
+    const Step steps[] = {{"a shorter split set", 1800, 2}, {"a single file", 500, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const Bytes data = SampleData(step.size, 2);
+        const ArcvWriteResult shorter =
+            WriteArcvFromMemory(data, NamedHeader("DATA.BIN"), archive, options);
+        ASSERT_EQ(shorter.code, 0) << shorter.message;
+        ASSERT_EQ(shorter.volumes.size(), step.volumes);
+        for (std::size_t v = step.volumes; v < 5; ++v) {
+            EXPECT_FALSE(std::filesystem::exists(ArcvVolumeName(archive, v))) << v;
+        }
+        EXPECT_EQ(ReadBytes(ArcvVolumeName(archive, 6)), Text("not a volume"));
+        const std::string out = dir / "out.bin";
+        ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), WriterVolumes(archive)), 0);
+        EXPECT_EQ(ReadBytes(out), data);
+    }
+
+    // A stranger in the middle of the names stops the clearing there.
+    ASSERT_EQ(WriteArcvFromMemory(SampleData(4500, 1), NamedHeader("DATA.BIN"), archive, options)
+                  .volumes.size(),
+              5U);
+    WriteBytes(ArcvVolumeName(archive, 3), Text("a stranger"));
+    options.volumeSize = 0;
+    ASSERT_EQ(WriteArcvFromMemory(SampleData(10), NamedHeader("DATA.BIN"), archive, options).code,
+              0);
+    EXPECT_FALSE(std::filesystem::exists(ArcvVolumeName(archive, 1)));
+    EXPECT_FALSE(std::filesystem::exists(ArcvVolumeName(archive, 2)));
+    EXPECT_EQ(ReadBytes(ArcvVolumeName(archive, 3)), Text("a stranger"));
+    EXPECT_TRUE(std::filesystem::exists(ArcvVolumeName(archive, 4)));
+}
+
 TEST(ArcvWriter, TakesNameSizeDateAndAttributesFromTheInputFile) {
     TempDir dir;
     const std::string input = dir / "Setup.exe";
@@ -182,9 +322,9 @@ TEST(ArcvWriter, TakesNameSizeDateAndAttributesFromTheInputFile) {
     EXPECT_EQ(ReadBytes(out), data);
 }
 
-// The file is read twice (measured, then written), never held whole: the volumes must be the
-// bytes the same contents give from memory, for every layout; and packing leaves a stream in
-// progress in the program's codec where it was.
+// One pass (headers filled in behind the payload) and two passes (measured, then written) make
+// the same bytes as the same contents give from memory, for every layout; the file is never
+// held whole; and packing leaves a stream in progress in the program's codec where it was.
 TEST(ArcvWriter, PackingAFileStreamsTheSameArchiveAsFromMemory) {
     TempDir dir;
     const std::string input = dir / "DATA.BIN";
@@ -220,13 +360,20 @@ TEST(ArcvWriter, PackingAFileStreamsTheSameArchiveAsFromMemory) {
         options.keptPayload = layout.keptPayload;
         const ArcvWriteResult fromFile = WriteArcv(input, dir / "file.arv", options);
         ASSERT_EQ(fromFile.code, 0) << fromFile.message;
+        // Two passes, as for a pipe or device: the input is read again, or its payload kept.
+        options.onePass = false;
+        const ArcvWriteResult twoPasses = WriteArcv(input, dir / "two.arv", options);
+        ASSERT_EQ(twoPasses.code, 0) << twoPasses.message;
         options.keptPayload = 1 << 20; // the other path, where the layout lets it
         const ArcvWriteResult fromMemory =
             WriteArcvFromMemory(data, fromFile.header, dir / "memory.arv", options);
         ASSERT_EQ(fromMemory.code, 0) << fromMemory.message;
+        EXPECT_EQ(fromFile.header.Checksum, twoPasses.header.Checksum);
         ASSERT_EQ(fromFile.volumes.size(), fromMemory.volumes.size());
+        ASSERT_EQ(fromFile.volumes.size(), twoPasses.volumes.size());
         for (std::size_t v = 0; v < fromFile.volumes.size(); ++v) {
             EXPECT_EQ(ReadBytes(fromFile.volumes[v]), ReadBytes(fromMemory.volumes[v]));
+            EXPECT_EQ(ReadBytes(fromFile.volumes[v]), ReadBytes(twoPasses.volumes[v]));
         }
     }
     Bytes rest(100);

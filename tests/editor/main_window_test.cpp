@@ -547,6 +547,19 @@ void MainWindowTest::importFailureLeavesModifiedUntitled() {
     QVERIFY(window.CurrentFileName().empty());
     QVERIFY(window.IsModified());
     QVERIFY(QApplication::overrideCursor() == nullptr); // the busy cursor is gone after a failure
+
+    // A text the loader refuses for its content: the command's message says why.
+    const QString zero = Path("zero.txt");
+    QVERIFY(test::WriteTextFile(
+        zero, QByteArray("[APPLICATION]\r\nVERSION=2.8\r\nNAME=Ink\0well\r\n", 43)));
+    ui.messages.clear();
+    ui.paths = {zero};
+    ui.answers = {MsgAnswer::No};
+    window.RunCommand(Command::kImport);
+    QCOMPARE(ui.MessageTexts().last(),
+             QStringLiteral("Unable to import text file.\n\nHolds a zero byte at offset 36; a "
+                            "plain-text script holds none."));
+    QVERIFY(window.Project().Settings.General.Name.empty());
 }
 
 void MainWindowTest::openPlainTextFailsAsInf() {
@@ -943,11 +956,26 @@ void MainWindowTest::commandLineMissingOrDamaged() {
     QVERIFY(test::WriteTextFile(binary, QByteArray("INF2\x10\x00\x01\x02", 8)));
     const QString shortFile = Path("short.txt");
     QVERIFY(test::WriteTextFile(shortFile, QByteArray("IN")));
-    for (const QString& path : {Path("missing.txt"), compressed, binary, shortFile}) {
+    // A text holding a zero byte is refused for it, and the message says where.
+    const QString open = QStringLiteral("Unable to open INF file.");
+    const QString zero = open + QStringLiteral("\n\nHolds a zero byte at offset ");
+    const struct {
+        QString path;
+        QString message; // the whole message, or its beginning when it ends in "offset "
+    } cases[] = {{Path("missing.txt"), open},
+                 {compressed, zero},
+                 {binary, zero + QStringLiteral("5; a plain-text script holds none.")},
+                 {shortFile, open}};
+    for (const auto& c : cases) {
         ui.messages.clear();
         MainWindow window;
-        window.OpenCommandLineScript(Std(path));
-        QCOMPARE(ui.MessageTexts().last(), QStringLiteral("Unable to open INF file."));
+        window.OpenCommandLineScript(Std(c.path));
+        if (c.message.endsWith(QStringLiteral("offset "))) {
+            QVERIFY2(ui.MessageTexts().last().startsWith(c.message),
+                     qPrintable(ui.MessageTexts().last()));
+        } else {
+            QCOMPARE(ui.MessageTexts().last(), c.message);
+        }
         QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
         QVERIFY(window.Project().Files.empty());
         QVERIFY(!window.IsModified());

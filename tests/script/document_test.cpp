@@ -47,7 +47,6 @@ TEST(ScriptDocumentLoad, SplitsTrimsAndDropsComments) {
         {"mixed line ends", "A=1\nB=2\r\nC=3\rD=4", {"A=1", "B=2", "C=3", "D=4"}},
         {"LF CR is two line ends", "A=1\n\rB=2", {"A=1", "B=2"}},
         {"text between CR and LF is its own line", "A=1\rX\nB=2", {"A=1", "X", "B=2"}},
-        {"NUL ends the text", std::string("A=1\r\nB=2\0C=3\r\n", 14), {"A=1", "B=2"}},
         {"only line ends", "\r\n\n\r\r\n", {}},
     };
     for (const auto& c : cases) {
@@ -80,14 +79,63 @@ TEST(ScriptDocumentLoad, BinaryGarbageLoadsWithoutHarm) {
     unsigned state = 12345;
     for (int i = 0; i < 70000; ++i) {
         state = state * 1103515245U + 12345U;
-        garbage += static_cast<char>((state >> 16) & 0xFF);
+        // Every byte but NUL, which refuses the whole text.
+        garbage += static_cast<char>(((state >> 16) % 255) + 1);
     }
-    garbage[0] = 'X'; // the text runs to its first NUL, so start with something to keep
     const Lines lines = LoadText(dir, garbage);
     for (const auto& line : lines) {
         EXPECT_FALSE(line.empty());
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
     }
+}
+
+// A NUL byte would end the text unseen and drop everything after it, so the text is refused
+// whole, naming the offset, by every way a text comes in; the document keeps what it held.
+TEST(ScriptDocumentLoad, TextHoldingANulIsRefusedWithItsOffset) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t offset;
+    };
+    const std::vector<Case> cases = {
+        {"inside a value", std::string("[A]\r\nNAME=Ink\0well\r\n", 20), 13},
+        {"inside a section header", std::string("[FI\0LES]\r\nA=1\r\n", 15), 3},
+        {"first byte", std::string("\0[A]\r\n", 6), 0},
+        {"last byte, after the last line end", std::string("[A]\r\nK=V\r\n\0", 11), 10},
+        {"inside a comment line", std::string("; a\0b\r\n[A]\r\n", 12), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string reason = "holds a zero byte at offset " + std::to_string(c.offset) +
+                                   "; a plain-text script holds none";
+
+        ScriptDocument inMemory = Document({"[KEEP]"});
+        const Status loaded = inMemory.LoadText(c.text);
+        EXPECT_EQ(loaded.code, 13);
+        EXPECT_EQ(loaded.reason, reason);
+        EXPECT_EQ(inMemory.Lines(), Lines{"[KEEP]"});
+
+        Write(dir / "plain.txt", c.text);
+        ScriptDocument plain = Document({"[KEEP]"});
+        LastFileError = 0;
+        EXPECT_EQ(plain.Load(dir / "plain.txt", false), -1);
+        EXPECT_EQ(LastFileError, 13);
+        EXPECT_EQ(plain.LoadFailure(), reason);
+        EXPECT_EQ(plain.Lines(), Lines{"[KEEP]"});
+    }
+    // The container's text is split by the same rules, so a NUL there is refused as well.
+    const std::string path = dir / "zero.inf";
+    ASSERT_EQ(Document({"[A]", std::string("K=v\0w", 5)}).Save(path, true), 0);
+    ScriptDocument compressed;
+    EXPECT_EQ(compressed.Load(path, true), -1);
+    EXPECT_EQ(compressed.LoadFailure(), "holds a zero byte at offset 8; a plain-text script "
+                                        "holds none");
+    EXPECT_TRUE(compressed.Lines().empty());
+    // A later load that succeeds says nothing of the earlier refusal.
+    Write(dir / "fine.txt", "[A]\r\n");
+    EXPECT_EQ(compressed.Load(dir / "fine.txt", false), 0);
+    EXPECT_EQ(compressed.LoadFailure(), "");
 }
 
 TEST(ScriptDocumentLoad, FailuresLeaveTheDocumentAsItWas) {

@@ -85,5 +85,18 @@ TEST_F(QuillLayout, RefusedCallsSayWhyOnOneLine) {
     }
 }
 
+TEST_F(QuillLayout, ScriptHoldingAZeroByteIsRefusedAndLeftAlone) {
+    const std::string script("[APPLICATION]\r\nVERSION=2.8\r\nNAME=Ink\0well\r\n", 43);
+    WriteBytes(dir_ / "script.txt", script);
+    const Outcome run = dir_.Quill({"layout", dir_ / "script.txt", dir_ / "product", dir_ / "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
+    EXPECT_NE(run.err.find(dir_ / "script.txt" + ": holds a zero byte at offset 36"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(Exists(dir_ / "out/disk1"));
+    EXPECT_EQ(ReadBytes(dir_ / "script.txt"), script);
+}
+
 } // namespace
 } // namespace quilltest
