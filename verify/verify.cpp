@@ -60,13 +60,19 @@ bool ParseScript(const std::string& bytes, InstallProject& project, std::string&
             failure = reason.empty() ? "a damaged compressed script" : reason;
             return false;
         }
-        document.LoadText(text);
+        if (const Status loaded = document.LoadText(text); !loaded.ok()) {
+            failure = loaded.Message();
+            return false;
+        }
     } else {
         if (bytes.find('\0') != std::string::npos) {
             failure = "neither a compressed script nor plain text";
             return false;
         }
-        document.LoadText(bytes);
+        if (const Status loaded = document.LoadText(bytes); !loaded.ok()) {
+            failure = loaded.Message();
+            return false;
+        }
     }
     ProjectIoHooks hooks;
     hooks.messages = diagnostics;
