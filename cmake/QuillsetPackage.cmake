@@ -28,8 +28,12 @@ installation script, compressed in the INF2 container or as plain text.
 The package holds the script editor (quillset), the launcher for the first
 distribution disk (hatchway), the network launcher that keeps its command in
 its own program file (relaypad), and quill, the command-line companion that
-converts and checks scripts, scans disks and packs and extracts ARCV
-archives. An example script and its two distribution disks are included.")
+converts and checks scripts, scans disks, packs and extracts ARCV archives,
+lays a product's files out over distribution disks (quill layout, with
+floppy images through mtools) and checks a finished disk set (quill
+verify). An example script and its two distribution disks are included.")
+# quill layout --images makes floppy images with mtools.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS mtools)
 # Dependencies from the programs' shared libraries (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Control files with the permissions dpkg expects, directories 0755.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the editor and starts it on a working copy of the bundled
-# example script.
+# Installs what is needed, builds the kit (the editor, the launchers, quill and the example
+# disks: everything the user guide runs and `cpack --preset release` packs) and starts the
+# editor on a working copy of the bundled example script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The editor is a desktop program: say so at once rather than after a long build.
@@ -9,9 +10,11 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" !
     echo "            or under a virtual display: xvfb-run -a bash scripts/run-editor.sh" >&2
     exit 1
 fi
+source scripts/steps.sh
 bash scripts/install-deps.sh
-cmake --preset release
-cmake --build --preset release --target quillset example_disks
+configure release
+# What the package installs; the tests are left to scripts/run-tests.sh.
+build release quillset ORV3D hatchway relaypad quill example_disks
 # The editor saves a script back over the file it opened, so it works on a copy in the build
 # folder and the tracked example is never written. The copy is refreshed only when the example
 # is newer, so saved changes stay from one run to the next.

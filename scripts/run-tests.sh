@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything (release preset, or the preset named) and runs
-# every test.
+# every test. The output stays short: the build's progress, then one line per test program,
+# every failure in full and ctest's summary (scripts/ctest-brief.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/steps.sh
 preset=${1:-release}
 bash scripts/install-deps.sh "$preset"
-cmake --preset "$preset"
-cmake --build --preset "$preset"
-ctest --preset "$preset"
+configure "$preset"
+build "$preset"
+bash scripts/ctest-brief.sh --preset "$preset"
