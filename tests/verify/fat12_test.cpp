@@ -4,6 +4,7 @@
 #include "verify/fat_writer.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,40 @@ TEST(Fat12, UnreadableBootSectorStopsTheRead) {
 
     const auto tiny = verify::ReadImageDisk(std::vector<std::uint8_t>(100, 0));
     EXPECT_NE(Notes(*tiny).find("too short for a boot sector"), std::string::npos);
+}
+
+// Whatever the boot sector, FATs and folders hold, the reader stays inside the image and every
+// file it lists either reads to its size or says why not.
+TEST(Fat12, DamagedStructuresNeverLeadOutsideTheImage) {
+    const FatImage good = MakeFatImage(Geometry("720K"), "PRODUCT 1", SampleEntries());
+    // The boot sector, the FATs, the root and the first clusters: where the structure lives.
+    const std::size_t structure = good.rootOffset + 112 * 32 + 4 * good.ClusterBytes();
+    std::mt19937 random(2026);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> bytes = good.bytes;
+        const int changes = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < changes; ++i) {
+            bytes[random() % structure] = static_cast<std::uint8_t>(random());
+        }
+        const auto disk = verify::ReadImageDisk(bytes);
+        for (const DiskFile& file : disk->Files()) {
+            if (file.directory) {
+                continue;
+            }
+            std::string reason;
+            const auto source = disk->Open(file, reason);
+            if (!source) {
+                EXPECT_FALSE(reason.empty());
+                continue;
+            }
+            std::uint64_t total = 0;
+            std::uint8_t buffer[4096];
+            for (std::int64_t got = 0; (got = source->Read(buffer, sizeof buffer)) > 0;) {
+                total += static_cast<std::uint64_t>(got);
+            }
+            EXPECT_EQ(total, file.size) << file.path;
+        }
+    }
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "project/script_io.h"
 #include "verify/disk_set.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
