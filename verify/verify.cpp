@@ -65,10 +65,6 @@ bool ParseScript(const std::string& bytes, InstallProject& project, std::string&
             return false;
         }
     } else {
-        if (bytes.find('\0') != std::string::npos) {
-            failure = "neither a compressed script nor plain text";
-            return false;
-        }
         if (const Status loaded = document.LoadText(bytes); !loaded.ok()) {
             failure = loaded.Message();
             return false;
