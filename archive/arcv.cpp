@@ -244,9 +244,19 @@ ArcvProbe ProbeArcv(const char* path) {
 }
 
 ArcvProbe ProbeArcv(FileHandle file) {
-    // A regular file gives all it has at once: a single read.
+    // A regular file gives all it has at once. The first bytes answer both questions for any
+    // file but an archive whose stored name is long: only then is the rest of its header read.
+    constexpr std::uint32_t kFirst = 64;
     std::uint8_t raw[kArcvMaxHeaderSize];
-    return ProbeBytes(raw, FileReadOnce(file, raw, sizeof raw));
+    const std::int32_t got = FileReadOnce(file, raw, kFirst);
+    if (got == static_cast<std::int32_t>(kFirst) && GetMagic(raw) == kArchiveMagic) {
+        const std::uint32_t whole = kArcvHeaderFixedSize + raw[12];
+        if (whole > kFirst) {
+            const std::int32_t more = FileReadOnce(file, raw + kFirst, whole - kFirst);
+            return ProbeBytes(raw, more < 0 ? more : got + more);
+        }
+    }
+    return ProbeBytes(raw, got);
 }
 
 int ReadArcvHeader(const char* path, ArcvHeader& header) {

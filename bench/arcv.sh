@@ -2,8 +2,9 @@
 # ARCV packing and extraction, whole program, on one generated file of SIZE_MB (default 50) MB:
 # words, repeated lines and noise that compress to about 60%.
 #   bash bench/arcv.sh [RELEASE_BUILD_DIR] [SIZE_MB] [RUNS]
-# Prints the peak resident memory and wall time of `quill arcv pack` (stored and compressed),
-# and of `quill arcv extract` beside its floor, `quill lzhuf decode` of the same codec stream
+# Prints the peak resident memory and wall time of `quill arcv pack` (stored, and compressed
+# beside its floor `quill lzhuf encode` of the same bytes, with their ratio), and of
+# `quill arcv extract` beside its floor, `quill lzhuf decode` of the same codec stream
 # to a file (best of RUNS each, alternating). QUILL=path overrides the quill program.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,9 +44,16 @@ best() { # best seconds and the peak of that run, over `runs` runs of the comman
 echo "date $(date -u +%F\ %H:%M) on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); input $size_mb MB"
 read -r s kb < <(best "$quill" arcv pack "$scratch/input.bin" "$scratch/stored.arv")
 echo "pack, stored:      ${s} s, peak $((kb / 1024)) MiB"
-read -r s kb < <(best "$quill" arcv pack --compress "$scratch/input.bin" "$scratch/packed.arv")
-echo "pack, compressed:  ${s} s, peak $((kb / 1024)) MiB"
-"$quill" lzhuf encode "$scratch/input.bin" "$scratch/stream.lzh"
+# Packing compressed against its floor, encoding the same bytes (`quill lzhuf encode`), in
+# alternating runs; the ratio is of the best of each.
+pack_s=999999 pack_kb=0 floor_s=999999 floor_kb=0
+for ((r = 0; r < runs; ++r)); do
+    read -r s kb < <(measure "$quill" arcv pack --compress "$scratch/input.bin" "$scratch/packed.arv")
+    if (($(echo "$s < $pack_s" | bc))); then pack_s=$s; pack_kb=$kb; fi
+    read -r s kb < <(measure "$quill" lzhuf encode "$scratch/input.bin" "$scratch/stream.lzh")
+    if (($(echo "$s < $floor_s" | bc))); then floor_s=$s; floor_kb=$kb; fi
+done
+echo "pack, compressed:  ${pack_s} s, peak $((pack_kb / 1024)) MiB; floor, lzhuf encode: ${floor_s} s, peak $((floor_kb / 1024)) MiB; ratio $(echo "$pack_s / $floor_s" | bc -l | cut -c1-4)"
 echo "compressed to $(stat -c %s "$scratch/stream.lzh") bytes"
 for ((r = 0; r < runs; ++r)); do
     read -r s kb < <(measure "$quill" arcv extract "$scratch/packed.arv" "$scratch/extracted.bin")

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Plain-script loading, whole program: `quill check --text` against its floor (loader_floor:
-# read the file and split its lines) on generated scripts of 1,000 to 128,000 FILES lines.
+# read the file, split it into line views, trim them and find their "=") on generated scripts
+# of 1,000 to 128,000 FILES lines (256,000 of them pass the 16 MiB a script may have).
 # Prints, per size, the best wall time of RUNS alternating runs of each, their ratio, and the
 # peak resident memory of each with its growth over a 10-line script, against the file size.
 #   bash bench/loader.sh [BENCH_BUILD_DIR] [RELEASE_BUILD_DIR] [RUNS]

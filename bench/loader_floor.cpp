@@ -1,10 +1,10 @@
-// The floor of loading a plain script: read the whole file and split it into lines (CR LF, CR
-// or LF), each kept as a string of its own, nothing else (about 500 instructions a line, most
-// of them the allocation of the line). bench/loader.sh runs it beside `quill check --text` on
-// the same files.
+// The floor of loading a plain script: read the whole file into one block, split it into lines
+// (CR LF, CR or LF) kept as views into that block, trim the blanks at both ends of each and
+// find its "=", nothing else. bench/loader.sh runs it beside `quill check --text` on the same
+// files.
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -18,17 +18,18 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    std::string text;
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, got);
-    }
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    const auto size = static_cast<std::size_t>(length < 0 ? 0 : length);
+    const auto text = std::make_unique_for_overwrite<char[]>(size + 1);
+    const std::size_t got = std::fread(text.get(), 1, size, file);
     std::fclose(file);
 
-    std::vector<std::string> lines;
-    const char* at = text.data();
-    const char* const end = at + text.size();
+    std::vector<std::string_view> lines;
+    std::size_t entries = 0;
+    const char* at = text.get();
+    const char* const end = at + got;
     while (at < end) {
         const char* lf =
             static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
@@ -36,12 +37,22 @@ int main(int argc, char** argv) {
         const char* cr =
             static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(stop - at)));
         const char* lineEnd = cr == nullptr ? stop : cr;
-        lines.emplace_back(at, static_cast<std::size_t>(lineEnd - at));
+        std::string_view line(at, static_cast<std::size_t>(lineEnd - at));
+        while (!line.empty() && line.front() == ' ') {
+            line.remove_prefix(1);
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.remove_suffix(1);
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+            entries += line.find('=') != std::string_view::npos ? 1 : 0;
+        }
         at = lineEnd + 1;
         if (cr != nullptr && at < end && *at == '\n') {
             ++at;
         }
     }
-    std::printf("%zu lines\n", lines.size());
+    std::printf("%zu lines, %zu entries\n", lines.size(), entries);
     return 0;
 }

@@ -5,9 +5,11 @@
 #include "script/document.h"
 #include "util/args.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,28 +68,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Scratch& files = Files();
     fuzzfiles::WriteFile(files.input, std::string_view(reinterpret_cast<const char*>(data), size));
     qs::ScriptDocument document;
+    // A readable file is refused only for a zero byte, and then with its offset.
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto zero = input.find('\0');
     if (document.Load(files.input, false) != 0) {
-        std::abort(); // a readable file is never refused for what it holds
+        if (zero == std::string_view::npos ||
+            document.LoadFailure().find("offset " + std::to_string(zero) + ";") ==
+                std::string::npos ||
+            !document.Lines().empty()) {
+            std::abort();
+        }
+        return 0;
     }
-    for (const std::string& line : document.Lines()) {
+    if (zero != std::string_view::npos) {
+        std::abort();
+    }
+    for (const std::string_view line : document.Lines()) {
         if (line.empty() || line.front() == ';' || line.front() == ' ' || line.back() == ' ' ||
-            line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos ||
+            line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
             line.size() > size) {
             std::abort();
         }
         WalkArguments(line);
         const auto equals = line.find('=');
-        if (equals != std::string::npos) {
-            WalkArguments(std::string_view(line).substr(equals + 1));
+        if (equals != std::string_view::npos) {
+            WalkArguments(line.substr(equals + 1));
         }
     }
 
     // Section lookups over whatever came out.
-    for (const std::string& line : document.Lines()) {
+    for (const std::string_view line : document.Lines()) {
         if (line.size() < 2 || line.front() != '[' || line.back() != ']') {
             continue;
         }
-        const std::string_view name = std::string_view(line).substr(1, line.size() - 2);
+        const std::string_view name = line.substr(1, line.size() - 2);
         if (document.FindSection(name) < 0) {
             std::abort();
         }
@@ -105,6 +119,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzfiles::WriteFile(files.again, text);
     qs::ScriptDocument again;
     if (again.Load(files.again, false) != 0 || again.Lines() != document.Lines()) {
+        std::abort();
+    }
+
+    // The lines view the text the document read: they stay valid, and the same, while lines
+    // are added, when the document is moved, and in a copy that outlives it.
+    const std::vector<std::string> before(document.Lines().begin(), document.Lines().end());
+    const std::vector<std::string_view> views = document.Lines();
+    const std::string_view first =
+        document.Lines().empty() ? std::string_view{} : document.Lines().front();
+    for (int n = 0; n < 64; ++n) {
+        document.AddEntry("FUZZ", "K" + std::to_string(n), first);
+    }
+    document.SetKeyValue("FUZZ", "K0", first);
+    qs::ScriptDocument moved = std::move(document);
+    std::unique_ptr<qs::ScriptDocument> copy;
+    {
+        const qs::ScriptDocument held = moved;
+        copy = std::make_unique<qs::ScriptDocument>(held);
+    }
+    const auto& lines = copy->Lines();
+    if (lines.size() < before.size() + 1 ||
+        !std::equal(before.begin(), before.end(), views.begin(), views.end()) ||
+        !std::equal(moved.Lines().begin(), moved.Lines().end(), lines.begin(), lines.end())) {
         std::abort();
     }
     return 0;

@@ -262,6 +262,8 @@ public:
     T& operator[](int position) { return At(position); }
     const T& operator[](int position) const { return At(position); }
 
+    // Room for `count` entries in all, so a list filled at once grows only once.
+    void Reserve(std::size_t count) { entries_.reserve(count); }
     // Takes ownership; returns the entry. A null entry is not stored (a default one is).
     T& Append(std::unique_ptr<T> entry) { return Insert(Count(), std::move(entry)); }
     T& Append(T value) { return Append(std::make_unique<T>(std::move(value))); }

@@ -176,14 +176,14 @@ private:
     }
 
     void ReadDisks() {
-        for (const std::string& line : document_.SectionBody(kDisks)) {
+        for (const std::string_view line : document_.SectionBody(kDisks)) {
             project_.Disks.Append(DiskLabel{std::string(SplitEntry(line).value)});
         }
     }
 
     void ReadComponents() {
         int position = 0;
-        for (const std::string& line : document_.SectionBody(kComponents)) {
+        for (const std::string_view line : document_.SectionBody(kComponents)) {
             ++position;
             const BodyEntry entry = SplitEntry(line);
             if (position > kMaxComponents) {
@@ -199,7 +199,7 @@ private:
 
     void ReadDirectories() {
         int position = 0;
-        for (const std::string& line : document_.SectionBody(kDirectories)) {
+        for (const std::string_view line : document_.SectionBody(kDirectories)) {
             ++position;
             const BodyEntry entry = SplitEntry(line);
             // One trailing backslash goes; "/" and blanks are part of the text.
@@ -319,9 +319,10 @@ private:
     void ReadFiles() {
         const auto body = document_.SectionBody(kFiles);
         KeySet keysSeen(hooks_.diagnostics != nullptr ? body.size() : 0);
+        project_.Files.Reserve(project_.Files.size() + body.size());
         std::vector<std::string> args;
         int position = 0;
-        for (const std::string& line : body) {
+        for (const std::string_view line : body) {
             ++position;
             const BodyEntry entry = SplitEntry(line);
             if (hooks_.progress != nullptr) {
@@ -380,7 +381,7 @@ private:
 
     void ReadIniItems() {
         int position = 0;
-        for (const std::string& line : document_.SectionBody(kIniItems)) {
+        for (const std::string_view line : document_.SectionBody(kIniItems)) {
             ++position;
             const BodyEntry entry = SplitEntry(line);
             auto args = sv::SplitArgs(entry.value);
@@ -408,7 +409,7 @@ private:
 
     void ReadPmItems() {
         int position = 0;
-        for (const std::string& line : document_.SectionBody(kPmItems)) {
+        for (const std::string_view line : document_.SectionBody(kPmItems)) {
             ++position;
             const BodyEntry entry = SplitEntry(line);
             if (position > kMaxPmItems) {
@@ -463,14 +464,9 @@ public:
             bodyEnd_ = document_.Lines().size();
             started_ = true;
         }
-        std::string line;
-        line.reserve(key.size() + 1 + value.size());
-        line += key;
-        line += '=';
-        line += value;
         // A line that begins with "[" ends the body: later entries go in front of it.
-        const bool endsBody = line.front() == '[';
-        document_.InsertLine(bodyEnd_, std::move(line));
+        const bool endsBody = !key.empty() && key.front() == '[';
+        document_.InsertEntry(bodyEnd_, key, value);
         if (!endsBody) {
             ++bodyEnd_;
         }

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qs {
@@ -90,9 +92,9 @@ Status CheckNoNul(std::string_view text) {
                                            "; a plain-text script holds none");
 }
 
-// Appends the kept lines of `text`: CR LF, a lone CR and a lone LF each end a line; blanks are
-// trimmed; empty and ';' lines are dropped. Lines are kept whole.
-void SplitInto(std::string_view text, std::vector<std::string>& lines) {
+// Appends the kept lines of `text` as views into it: CR LF, a lone CR and a lone LF each end a
+// line; blanks are trimmed; empty and ';' lines are dropped. Lines are kept whole.
+void SplitInto(std::string_view text, std::vector<std::string_view>& lines) {
     lines.reserve(lines.size() + CountLineFeeds(text));
     LineEnds ends(text);
     std::size_t start = 0;
@@ -100,7 +102,7 @@ void SplitInto(std::string_view text, std::vector<std::string>& lines) {
         const std::size_t end = ends.From(start);
         const auto line = TrimmedBlanks(text.substr(start, end - start));
         if (!line.empty() && line.front() != ';') {
-            lines.emplace_back(line);
+            lines.push_back(line);
         }
         if (end == text.size()) {
             break;
@@ -118,8 +120,8 @@ constexpr std::size_t kMaxScriptFile = std::size_t{16} << 20;
 constexpr std::uint16_t kDosNotEnoughMemory = 8;
 
 // Reads the whole file, however long, through the DOS-style wrappers.
-int ReadWholeScript(const std::string& path, std::string& text) {
-    WholeFile whole = ReadWholeFile(path, kMaxScriptFile);
+int ReadWholeScript(const std::string& path, ByteBlock& text) {
+    WholeBlock whole = ReadWholeBlock(path, kMaxScriptFile);
     if (!whole.ok()) {
         LastFileError = whole.tooLarge ? kDosNotEnoughMemory : whole.error;
         return -1;
@@ -136,17 +138,75 @@ int Fail(std::uint16_t code) {
 
 } // namespace
 
+ScriptDocument::LineStore::LineStore(LineStore&& other) noexcept
+    : blocks_(std::move(other.blocks_)), free_(std::exchange(other.free_, nullptr)),
+      left_(std::exchange(other.left_, 0)) {}
+
+ScriptDocument::LineStore& ScriptDocument::LineStore::operator=(LineStore&& other) noexcept {
+    blocks_ = std::move(other.blocks_);
+    free_ = std::exchange(other.free_, nullptr);
+    left_ = std::exchange(other.left_, 0);
+    return *this;
+}
+
+std::string_view ScriptDocument::LineStore::Adopt(ByteBlock block) {
+    const std::size_t size = block.size();
+    blocks_.push_back(block.Release());
+    return {blocks_.back().get(), size};
+}
+
+std::string_view ScriptDocument::LineStore::Keep(std::string_view a, std::string_view b,
+                                                 std::string_view c) {
+    // Lines come a few dozen bytes at a time: blocks of this size hold a thousand or so.
+    constexpr std::size_t kBlock = std::size_t{64} << 10;
+    const std::size_t size = a.size() + b.size() + c.size();
+    if (size > left_) {
+        const std::size_t length = std::max(size, kBlock);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(length));
+        free_ = blocks_.back().get();
+        left_ = length;
+    }
+    char* const at = free_;
+    char* out = std::copy(a.begin(), a.end(), at);
+    out = std::copy(b.begin(), b.end(), out);
+    std::copy(c.begin(), c.end(), out);
+    free_ += size;
+    left_ -= size;
+    return {at, size};
+}
+
+ScriptDocument::ScriptDocument(const ScriptDocument& other) : loadFailure_(other.loadFailure_) {
+    lines_.reserve(other.lines_.size());
+    for (const std::string_view line : other.lines_) {
+        lines_.push_back(store_.Keep(line));
+    }
+}
+
+ScriptDocument& ScriptDocument::operator=(const ScriptDocument& other) {
+    if (this != &other) {
+        ScriptDocument copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 int ScriptDocument::Load(const std::string& path, bool compressed) {
     loadFailure_.clear();
-    std::string text;
+    Status loaded;
     if (compressed) {
+        std::string text;
         if (ReadCompressedScript(path, text) < 0) {
             return -1;
         }
-    } else if (ReadWholeScript(path, text) != 0) {
-        return -1;
+        loaded = LoadText(text);
+    } else {
+        ByteBlock text;
+        if (ReadWholeScript(path, text) != 0) {
+            return -1;
+        }
+        loaded = LoadText(std::move(text));
     }
-    if (Status loaded = LoadText(text); !loaded.ok()) {
+    if (!loaded.ok()) {
         LastFileError = static_cast<std::uint16_t>(loaded.code);
         loadFailure_ = std::move(loaded.reason);
         return -1;
@@ -158,7 +218,15 @@ Status ScriptDocument::LoadText(std::string_view text) {
     if (Status clean = CheckNoNul(text); !clean.ok()) {
         return clean;
     }
-    SplitInto(text, lines_);
+    SplitInto(store_.Keep(text), lines_);
+    return Success();
+}
+
+Status ScriptDocument::LoadText(ByteBlock text) {
+    if (Status clean = CheckNoNul(text.view()); !clean.ok()) {
+        return clean;
+    }
+    SplitInto(store_.Adopt(std::move(text)), lines_);
     return Success();
 }
 
@@ -218,7 +286,7 @@ int ScriptDocument::FindSection(std::string_view name) const {
     return -1;
 }
 
-std::span<const std::string> ScriptDocument::SectionBody(std::string_view name) const {
+std::span<const std::string_view> ScriptDocument::SectionBody(std::string_view name) const {
     const int header = FindSection(name);
     if (header < 0) {
         return {};
@@ -228,7 +296,7 @@ std::span<const std::string> ScriptDocument::SectionBody(std::string_view name) 
     while (end < lines_.size() && (lines_[end].empty() || lines_[end].front() != '[')) {
         ++end;
     }
-    return std::span<const std::string>(lines_).subspan(first, end - first);
+    return std::span<const std::string_view>(lines_).subspan(first, end - first);
 }
 
 int ScriptDocument::CountEntries(std::string_view name) const {
@@ -287,7 +355,7 @@ void ScriptDocument::SetKeyValue(std::string_view section, std::string_view key,
                                  std::string_view value) {
     int header = FindSection(section);
     if (header < 0) {
-        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(store_.Keep("[", section, "]"));
         header = static_cast<int>(lines_.size()) - 1;
     }
     const auto bodyStart = static_cast<std::size_t>(header) + 1;
@@ -303,12 +371,12 @@ void ScriptDocument::SetKeyValue(std::string_view section, std::string_view key,
             break;
         }
     }
-    std::string entry = std::string(key) + "=" + std::string(value);
+    const std::string_view entry = store_.Keep(key, "=", value);
     const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(bodyStart + place);
     if (place < body.size()) {
-        *at = std::move(entry);
+        *at = entry;
     } else {
-        lines_.insert(at, std::move(entry));
+        lines_.insert(at, entry);
     }
 }
 
@@ -316,12 +384,11 @@ void ScriptDocument::AddEntry(std::string_view section, std::string_view key,
                               std::string_view value) {
     int header = FindSection(section);
     if (header < 0) {
-        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(store_.Keep("[", section, "]"));
         header = static_cast<int>(lines_.size()) - 1;
     }
     const auto end = static_cast<std::size_t>(header) + 1 + SectionBody(section).size();
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end),
-                  std::string(key) + "=" + std::string(value));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), store_.Keep(key, "=", value));
 }
 
 } // namespace qs

@@ -2,8 +2,10 @@
 // key=value entries, read by key or by position. Lives for one load or one save.
 #pragma once
 
+#include "util/read_whole.h"
 #include "util/status.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +15,14 @@ namespace qs {
 
 class ScriptDocument {
 public:
+    ScriptDocument() = default;
+    ScriptDocument(ScriptDocument&&) noexcept = default;
+    ScriptDocument& operator=(ScriptDocument&&) noexcept = default;
+    // A copy holds copies of the lines.
+    ScriptDocument(const ScriptDocument& other);
+    ScriptDocument& operator=(const ScriptDocument& other);
+    ~ScriptDocument() = default;
+
     // Appends the file's kept lines (trimmed, no blank or ';' lines). 0, or -1 when the file
     // cannot be read or its text holds a NUL byte (the rest of the text would be lost unseen);
     // LoadFailure() then says why in words when the DOS code does not. `compressed` selects
@@ -20,8 +30,10 @@ public:
     // long lines are kept whole.
     int Load(const std::string& path, bool compressed);
     // Appends the kept lines of a script text already in memory, by the same rules. A text
-    // holding a NUL byte is refused, naming its offset, and nothing is appended.
+    // holding a NUL byte is refused, naming its offset, and nothing is appended. The first form
+    // copies the text, the second keeps the block itself.
     [[nodiscard]] Status LoadText(std::string_view text);
+    [[nodiscard]] Status LoadText(ByteBlock text);
     // Why the last Load failed ("holds a zero byte at offset 36; ..."), or empty.
     const std::string& LoadFailure() const { return loadFailure_; }
     // 0, or the DOS error code (also left in LastFileError). An empty document writes nothing
@@ -35,7 +47,7 @@ public:
     int CountEntries(std::string_view name) const;
     // The body lines of a section (empty when it is missing); for callers that walk a whole
     // section once instead of asking by position.
-    std::span<const std::string> SectionBody(std::string_view name) const;
+    std::span<const std::string_view> SectionBody(std::string_view name) const;
 
     std::string GetKeyValue(std::string_view section, std::string_view key,
                             std::string_view defaultText) const;
@@ -44,11 +56,18 @@ public:
     void SetKeyValue(std::string_view section, std::string_view key, std::string_view value);
     void AddEntry(std::string_view section, std::string_view key, std::string_view value);
 
-    const std::vector<std::string>& Lines() const { return lines_; }
-    void AppendLine(std::string line) { lines_.push_back(std::move(line)); }
+    // The lines, as views into the texts the document read and its own copies of the lines
+    // added since; valid while the document lives and its lines are not changed.
+    const std::vector<std::string_view>& Lines() const { return lines_; }
+    void AppendLine(std::string_view line) { lines_.push_back(store_.Keep(line)); }
     // Inserts a line before position `at` (at the end when `at` is the line count).
-    void InsertLine(std::size_t at, std::string line) {
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    void InsertLine(std::size_t at, std::string_view line) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), store_.Keep(line));
+    }
+    // Inserts key + "=" + value before position `at`, built in place.
+    void InsertEntry(std::size_t at, std::string_view key, std::string_view value) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                      store_.Keep(key, "=", value));
     }
 
     // The exact bytes the plain form writes: each line trimmed and ended with CR LF, with an
@@ -56,7 +75,31 @@ public:
     std::string Serialise() const;
 
 private:
-    std::vector<std::string> lines_;
+    // Owns the bytes the lines view: whole texts read by Load and blocks that the lines added
+    // by the saver are copied into, one after the other (no allocation of a line's own). Blocks
+    // never move, so the views stay valid when the document is moved; a copy copies its lines.
+    class LineStore {
+    public:
+        LineStore() = default;
+        LineStore(LineStore&& other) noexcept;
+        LineStore& operator=(LineStore&& other) noexcept;
+        LineStore(const LineStore&) = delete;
+        LineStore& operator=(const LineStore&) = delete;
+        ~LineStore() = default;
+
+        // A view of `block`'s bytes, which the store keeps from now on.
+        std::string_view Adopt(ByteBlock block);
+        // A copy of the pieces, one after the other.
+        std::string_view Keep(std::string_view a, std::string_view b = {}, std::string_view c = {});
+
+    private:
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        char* free_ = nullptr; // where the next kept line goes
+        std::size_t left_ = 0; // bytes free there
+    };
+
+    LineStore store_;
+    std::vector<std::string_view> lines_;
     std::string loadFailure_;
 };
 

@@ -20,7 +20,7 @@ std::string TooLarge(std::size_t limit) {
 } // namespace
 
 Input ReadInput(const std::string& path, std::size_t limit) {
-    qs::WholeFile whole = qs::ReadWholeFile(path, limit);
+    qs::WholeBlock whole = qs::ReadWholeBlock(path, limit);
     Input input;
     if (whole.tooLarge) {
         input.failure = TooLarge(limit);
@@ -42,22 +42,22 @@ bool LooksLikeText(std::string_view bytes) {
 
 bool LoadScript(std::string_view command, const std::string& path, bool compressed,
                 const FormHints& hints, qs::ScriptDocument& document) {
-    const Input input = ReadInput(path);
+    Input input = ReadInput(path);
     if (!input.failure.empty()) {
         Fail(command, path, input.failure);
         return false;
     }
-    return LoadScriptBytes(command, path, input.bytes, compressed, hints, document);
+    return LoadScriptBytes(command, path, std::move(input.bytes), compressed, hints, document);
 }
 
-bool LoadScriptBytes(std::string_view command, const std::string& path, const std::string& bytes,
+bool LoadScriptBytes(std::string_view command, const std::string& path, qs::ByteBlock bytes,
                      bool compressed, const FormHints& hints, qs::ScriptDocument& document) {
     if (!compressed) {
-        if (qs::LooksCompressedScript(bytes)) {
+        if (qs::LooksCompressedScript(bytes.view())) {
             Fail(command, path, "a compressed script, not plain text", hints.compressedGiven);
             return false;
         }
-        if (const qs::Status loaded = document.LoadText(bytes); !loaded.ok()) {
+        if (const qs::Status loaded = document.LoadText(std::move(bytes)); !loaded.ok()) {
             Fail(command, path, loaded.Message());
             return false;
         }
@@ -65,9 +65,9 @@ bool LoadScriptBytes(std::string_view command, const std::string& path, const st
     }
     std::string text;
     std::string reason;
-    if (qs::DecodeCompressedScript(bytes, text, &reason) < 0) {
-        if (!qs::LooksCompressedScript(bytes)) {
-            const bool plain = !bytes.empty() && LooksLikeText(bytes);
+    if (qs::DecodeCompressedScript(bytes.view(), text, &reason) < 0) {
+        if (!qs::LooksCompressedScript(bytes.view())) {
+            const bool plain = !bytes.empty() && LooksLikeText(bytes.view());
             Fail(command, path, "not a compressed script: it does not begin with INF2",
                  plain ? hints.plainGiven : "");
         } else {

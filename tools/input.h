@@ -3,6 +3,7 @@
 #pragma once
 
 #include "script/document.h"
+#include "util/read_whole.h"
 
 #include <cstddef>
 #include <string>
@@ -14,7 +15,7 @@ namespace quill {
 inline constexpr std::size_t kMaxScriptInput = std::size_t{16} << 20;
 
 struct Input {
-    std::string bytes;
+    qs::ByteBlock bytes;
     std::string failure; // empty when read; else the reason ("file not found", ...)
 };
 
@@ -34,8 +35,8 @@ struct FormHints {
 // printed (naming the path, with a hint when the file is in the other form) and false returned.
 bool LoadScript(std::string_view command, const std::string& path, bool compressed,
                 const FormHints& hints, qs::ScriptDocument& document);
-// The same for the bytes already read from `path`.
-bool LoadScriptBytes(std::string_view command, const std::string& path, const std::string& bytes,
+// The same for the bytes already read from `path`, which a plain script's lines then view.
+bool LoadScriptBytes(std::string_view command, const std::string& path, qs::ByteBlock bytes,
                      bool compressed, const FormHints& hints, qs::ScriptDocument& document);
 
 } // namespace quill

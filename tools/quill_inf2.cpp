@@ -38,16 +38,16 @@ int SaveEmpty(const std::string& path, bool compressed) {
 int RunInf2Pack(const Call& call) {
     const std::string textPath = call.Operand(0);
     const std::string outPath = call.Operand(1);
-    const Input input = ReadInput(textPath);
+    Input input = ReadInput(textPath);
     if (!input.failure.empty()) {
         return Fail(kName, textPath, input.failure);
     }
-    if (qs::LooksCompressedScript(input.bytes)) {
+    if (qs::LooksCompressedScript(input.bytes.view())) {
         return Fail(kName, textPath, "a compressed script, not plain text",
                     "quill inf2 unpack writes it out as plain text");
     }
     qs::ScriptDocument document;
-    if (const qs::Status loaded = document.LoadText(input.bytes); !loaded.ok()) {
+    if (const qs::Status loaded = document.LoadText(std::move(input.bytes)); !loaded.ok()) {
         return Fail(kName, textPath, loaded.Message());
     }
     // Refused here too, so that the message can say why.

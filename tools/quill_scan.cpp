@@ -40,14 +40,14 @@ std::string DiskReason(int code) {
 
 // The script named by --from, in whichever form it is stored (told from its first bytes).
 bool LoadFrom(const std::string& from, qs::InstallProject& project) {
-    const Input input = ReadInput(from);
+    Input input = ReadInput(from);
     if (!input.failure.empty()) {
         Fail(kName, from, input.failure);
         return false;
     }
     qs::ScriptDocument document;
-    if (!LoadScriptBytes(kName, from, input.bytes, qs::LooksCompressedScript(input.bytes), {},
-                         document)) {
+    const bool compressed = qs::LooksCompressedScript(input.bytes.view());
+    if (!LoadScriptBytes(kName, from, std::move(input.bytes), compressed, {}, document)) {
         return false;
     }
     FailureMessages messages(kName, from);

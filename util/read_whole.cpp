@@ -4,31 +4,51 @@
 #include "util/fileio.h"
 #include "util/scoped_file.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace qs {
 
-WholeFile ReadWholeFile(const std::string& path, std::size_t limit) {
+void ByteBlock::Reserve(std::size_t capacity) {
+    if (capacity <= capacity_) {
+        return;
+    }
+    const std::size_t grown = std::max(capacity, capacity_ + capacity_ / 2);
+    auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+    std::copy_n(data_.get(), size_, bigger.get());
+    data_ = std::move(bigger);
+    capacity_ = grown;
+}
+
+WholeBlock ReadWholeBlock(const std::string& path, std::size_t limit) {
     constexpr std::uint32_t kChunk = 65536;
-    WholeFile whole;
+    WholeBlock whole;
     const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
     if (!file.valid()) {
         whole.error = LastFileError;
         return whole;
     }
-    // The facts come from the open file, not from a second look-up by name.
+    // The facts come from the open file, not from a second look-up by name. The room for one
+    // more chunk lets the read that finds the end come without growing the block.
     platform::HostFileInfo info;
     if (platform::HostFstat(file.get(), info).ok() && info.isRegular && info.size <= limit) {
-        whole.bytes.reserve(static_cast<std::size_t>(info.size) + kChunk);
+        whole.bytes.Reserve(static_cast<std::size_t>(info.size) + kChunk);
     }
     for (;;) {
-        const std::size_t used = whole.bytes.size();
-        whole.bytes.resize(used + kChunk);
-        const std::int32_t got = FileRead(file.get(), whole.bytes.data() + used, kChunk);
+        // What room is left, in one read: a regular file comes in one call and one more that
+        // finds its end.
+        const std::size_t room = whole.bytes.capacity() - whole.bytes.size();
+        // One byte past the limit tells a source that is too large; no more is asked for.
+        const std::size_t allowed = limit - whole.bytes.size();
+        const auto want = static_cast<std::uint32_t>(
+            std::min({std::clamp<std::size_t>(room, kChunk, std::size_t{1} << 30),
+                      allowed == SIZE_MAX ? allowed : allowed + 1}));
+        const std::int32_t got = FileRead(file.get(), whole.bytes.Append(want), want);
         if (got < 0) {
             whole.error = LastFileError;
-            whole.bytes.resize(used);
             return whole;
         }
-        whole.bytes.resize(used + static_cast<std::size_t>(got));
+        whole.bytes.Commit(static_cast<std::size_t>(got));
         if (got == 0) {
             return whole;
         }
@@ -37,6 +57,15 @@ WholeFile ReadWholeFile(const std::string& path, std::size_t limit) {
             return whole;
         }
     }
+}
+
+WholeFile ReadWholeFile(const std::string& path, std::size_t limit) {
+    WholeBlock block = ReadWholeBlock(path, limit);
+    WholeFile whole;
+    whole.bytes.assign(block.bytes.view());
+    whole.error = block.error;
+    whole.tooLarge = block.tooLarge;
+    return whole;
 }
 
 } // namespace qs

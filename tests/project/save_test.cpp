@@ -414,10 +414,10 @@ TEST(WriteProject, ListEntriesGoWhereAddEntryPutsThem) {
     project.PmItems.Append(PmItem{"p", nullptr, "x", "", "", 0});
     project.PmItems.Append(PmItem{"[q]", nullptr, "y", "", "", 0});
     const ScriptDocument document = WriteProject(project);
-    const std::vector<std::string>& lines = document.Lines();
+    const std::vector<std::string_view>& lines = document.Lines();
     std::vector<std::string> keys;
     for (std::size_t i = kNewApplication.size(); i < lines.size(); ++i) {
-        keys.push_back(lines[i].substr(0, lines[i].find('=')));
+        keys.emplace_back(lines[i].substr(0, lines[i].find('=')));
     }
     EXPECT_EQ(keys,
               (std::vector<std::string>{"[FILES]", "b.txt", "c.txt", "[y]", "[x].txt",

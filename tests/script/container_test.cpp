@@ -131,7 +131,7 @@ TEST(ContainerRead, KnownFileAndDocumentRoundTrip) {
     const std::vector<std::string> expected = {"[APPLICATION]",   "NAME=Setup", "TITLE=My Product",
                                                "[DISKS]",         "0=Disk 1",   "[FILES]",
                                                "0=README.TXT,0,1"};
-    EXPECT_EQ(in.Lines(), expected);
+    EXPECT_EQ(LinesOf(in), expected);
     EXPECT_EQ(ReadCompressedScript(dir / "round.inf", text),
               static_cast<std::int32_t>(out.Serialise().size() + 3));
     EXPECT_EQ(text, out.Serialise() + "\r\n");

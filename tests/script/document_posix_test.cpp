@@ -25,7 +25,7 @@ TEST(ScriptDocumentLoad, AnEndlessSourceIsRefused) {
     ScriptDocument doc = Document({"[KEEP]"});
     EXPECT_EQ(doc.Load("/dev/zero", false), -1);
     EXPECT_EQ(LastFileError, 8);
-    EXPECT_EQ(doc.Lines(), Lines{"[KEEP]"});
+    EXPECT_EQ(LinesOf(doc), Lines{"[KEEP]"});
 }
 
 TEST(ScriptDocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {

@@ -21,7 +21,7 @@ Lines LoadText(const TempDir& dir, const std::string& text) {
     Write(path, text);
     ScriptDocument doc;
     EXPECT_EQ(doc.Load(path, false), 0);
-    return doc.Lines();
+    return LinesOf(doc);
 }
 
 TEST(ScriptDocumentLoad, SplitsTrimsAndDropsComments) {
@@ -114,7 +114,7 @@ TEST(ScriptDocumentLoad, TextHoldingANulIsRefusedWithItsOffset) {
         const Status loaded = inMemory.LoadText(c.text);
         EXPECT_EQ(loaded.code, 13);
         EXPECT_EQ(loaded.reason, reason);
-        EXPECT_EQ(inMemory.Lines(), Lines{"[KEEP]"});
+        EXPECT_EQ(LinesOf(inMemory), Lines{"[KEEP]"});
 
         Write(dir / "plain.txt", c.text);
         ScriptDocument plain = Document({"[KEEP]"});
@@ -122,7 +122,7 @@ TEST(ScriptDocumentLoad, TextHoldingANulIsRefusedWithItsOffset) {
         EXPECT_EQ(plain.Load(dir / "plain.txt", false), -1);
         EXPECT_EQ(LastFileError, 13);
         EXPECT_EQ(plain.LoadFailure(), reason);
-        EXPECT_EQ(plain.Lines(), Lines{"[KEEP]"});
+        EXPECT_EQ(LinesOf(plain), Lines{"[KEEP]"});
     }
     // The container's text is split by the same rules, so a NUL there is refused as well.
     const std::string path = dir / "zero.inf";
@@ -144,11 +144,11 @@ TEST(ScriptDocumentLoad, FailuresLeaveTheDocumentAsItWas) {
     EXPECT_EQ(doc.Load(dir / "missing.txt", false), -1);
     EXPECT_EQ(LastFileError, DosError::kFileNotFound);
     EXPECT_EQ(doc.Load(dir.path(), false), -1); // a directory
-    EXPECT_EQ(doc.Lines(), Lines{"[KEEP]"});
+    EXPECT_EQ(LinesOf(doc), Lines{"[KEEP]"});
 
     Write(dir / "more.txt", "A=1\r\n");
     EXPECT_EQ(doc.Load(dir / "more.txt", false), 0); // appends to what is there
-    EXPECT_EQ(doc.Lines(), (Lines{"[KEEP]", "A=1"}));
+    EXPECT_EQ(LinesOf(doc), (Lines{"[KEEP]", "A=1"}));
 }
 
 TEST(ScriptDocumentLoad, CompressedBranchFailureIsReported) {
@@ -172,7 +172,7 @@ TEST(ScriptDocumentLoad, FixturesReadLineByLine) {
 
     ScriptDocument unix;
     ASSERT_EQ(unix.Load(data + "/script/lf_only.txt", false), 0);
-    EXPECT_EQ(unix.Lines(),
+    EXPECT_EQ(LinesOf(unix),
               (Lines{"[application]", "VERSION=2.8", "NAME=Setup", "[DISKS]", "0=Sample Disk 1"}));
     EXPECT_EQ(unix.GetKeyValue("APPLICATION", "NAME", ""), "Setup");
 }
@@ -305,7 +305,7 @@ TEST(ScriptDocumentEdit, SetKeyValuePlacement) {
         SCOPED_TRACE(c.what);
         ScriptDocument doc = Document(c.before);
         doc.SetKeyValue(c.section, c.key, c.value);
-        EXPECT_EQ(doc.Lines(), c.after);
+        EXPECT_EQ(LinesOf(doc), c.after);
     }
 }
 
@@ -314,7 +314,7 @@ TEST(ScriptDocumentEdit, AddEntryAppendsInCallOrder) {
     doc.AddEntry("A", "K", "2");
     doc.AddEntry("A", "K", "3");
     doc.AddEntry("C", "X", "");
-    EXPECT_EQ(doc.Lines(), (Lines{"[A]", "K=1", "K=2", "K=3", "[B]", "[C]", "X="}));
+    EXPECT_EQ(LinesOf(doc), (Lines{"[A]", "K=1", "K=2", "K=3", "[B]", "[C]", "X="}));
 }
 
 // --- saving ---
@@ -346,7 +346,7 @@ TEST(ScriptDocumentSave, WritesTheSerialisedBytesAndReadsBack) {
               "[APPLICATION]\r\nNAME=Setup\r\nTITLE=My App\r\n\r\n[DISKS]\r\n0=Disk\r\n");
     ScriptDocument back;
     ASSERT_EQ(back.Load(path, false), 0);
-    EXPECT_EQ(back.Lines(),
+    EXPECT_EQ(LinesOf(back),
               (Lines{"[APPLICATION]", "NAME=Setup", "TITLE=My App", "[DISKS]", "0=Disk"}));
     // Nothing but the target is left in the directory.
     EXPECT_EQ(EntriesIn(dir.path()), 1U);

@@ -21,6 +21,11 @@ inline void Write(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(test::WriteFile(path, bytes));
 }
 
+// The document's lines as strings of their own, to compare and to keep beyond the document.
+inline Lines LinesOf(const ScriptDocument& doc) {
+    return Lines(doc.Lines().begin(), doc.Lines().end());
+}
+
 inline ScriptDocument Document(const Lines& lines) {
     ScriptDocument doc;
     for (const auto& line : lines) {
