@@ -20,7 +20,7 @@ struct Geometry {
     std::uint32_t floppyKb;
 };
 
-constexpr std::uint32_t kSectorBytes = 512;
+constexpr std::uint32_t kSectorBytes = kMinimumDiskBytes;
 constexpr std::uint32_t kDirEntryBytes = 32;
 
 constexpr std::array<Geometry, 5> kFormats{{
@@ -47,19 +47,27 @@ DiskFormat FromGeometry(const Geometry& g) {
 } // namespace
 
 std::optional<DiskFormat> ParseDiskSize(std::string_view text) {
+    // People write sizes with a trailing B ("1.44MB") and in kilobytes ("1440K").
+    std::string_view bare = text;
+    if (bare.size() > 1 && (bare.back() == 'B' || bare.back() == 'b') &&
+        (bare[bare.size() - 2] == 'K' || bare[bare.size() - 2] == 'k' ||
+         bare[bare.size() - 2] == 'M' || bare[bare.size() - 2] == 'm')) {
+        bare.remove_suffix(1);
+    }
     for (const Geometry& g : kFormats) {
-        if (EqualsIgnoreCase(text, g.name)) {
+        if (EqualsIgnoreCase(bare, g.name) ||
+            EqualsIgnoreCase(bare, std::to_string(g.floppyKb) + "K")) {
             return FromGeometry(g);
         }
     }
     std::uint64_t bytes = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
-        bytes < kSectorBytes) {
+        bytes < kMinimumDiskBytes) {
         return std::nullopt;
     }
     DiskFormat format;
-    format.name = std::string(text);
+    format.name = std::string(text) + "-byte";
     format.clusterBytes = kSectorBytes;
     format.dataBytes = bytes / kSectorBytes * kSectorBytes;
     return format;

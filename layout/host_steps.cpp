@@ -2,9 +2,12 @@
 
 #include "platform/directory.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "platform/process.h"
 #include "util/fileio.h"
 #include "util/scoped_file.h"
+
+#include <cstdlib>
 
 namespace qs::layout {
 
@@ -92,10 +95,51 @@ Status CopyFile(const std::string& from, const std::string& to, bool executable)
     if (failed != 0 || closed != 0) {
         return FailedWith(failed != 0 ? failed : LastFileError, to);
     }
+    platform::HostFileInfo facts;
+    if (platform::HostStat(from.c_str(), facts).ok()) {
+        (void)platform::HostSetModified(to.c_str(), facts.modified);
+    }
     if (executable) {
         return FromHost(platform::HostChmod(to.c_str(), 0755), to);
     }
     return Success();
+}
+
+void SetFolderTimes(const std::string& folder, std::int64_t when) {
+    std::vector<platform::DirectoryEntry> entries;
+    if (platform::ListDirectory(folder.c_str(), entries).ok()) {
+        for (const platform::DirectoryEntry& entry : entries) {
+            if (entry.type == platform::EntryType::kDirectory) {
+                SetFolderTimes(folder + "/" + entry.name, when);
+            }
+        }
+    }
+    (void)platform::HostSetModified(folder.c_str(), static_cast<std::time_t>(when));
+}
+
+bool ProgramOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) {
+        return false;
+    }
+    const std::string list = path;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        auto end = list.find(platform::PathListSeparator(), start);
+        if (end == std::string::npos) {
+            end = list.size();
+        }
+        const std::string folder = end > start ? list.substr(start, end - start) : ".";
+        for (const char* suffix : {"", ".exe"}) {
+            platform::HostFileInfo info;
+            const std::string candidate = folder + "/" + name + suffix;
+            if (platform::HostStat(candidate.c_str(), info).ok() && info.isRegular) {
+                return true;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 bool ListDirectory(const std::string& path, std::vector<std::string>& names) {

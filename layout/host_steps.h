@@ -3,6 +3,7 @@
 
 #include "util/status.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,14 @@ namespace qs::layout {
 [[nodiscard]] Status RemoveTree(const std::string& path);
 // Moves `from` to `to` on the same file system (replacing nothing: `to` must not exist).
 [[nodiscard]] Status MoveInto(const std::string& from, const std::string& to);
-// Copies a file to a new file; with `executable` the copy may be run by everyone.
+// Copies a file to a new file, which takes the original's modification time; with
+// `executable` the copy may be run by everyone.
 [[nodiscard]] Status CopyFile(const std::string& from, const std::string& to, bool executable);
+// Gives `folder` and every folder below it the modification time `when` (files keep theirs), as
+// far as the host lets it: the times only make images reproducible.
+void SetFolderTimes(const std::string& folder, std::int64_t when);
+// True when a program of that name is found on the search path.
+bool ProgramOnPath(const std::string& name);
 // The names in a directory (without "." and ".."); false when it cannot be read.
 bool ListDirectory(const std::string& path, std::vector<std::string>& names);
 // Runs a program found on the search path with `arguments` and extra environment settings

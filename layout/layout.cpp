@@ -3,30 +3,35 @@
 #include "layout/disk_writer.h"
 #include "layout/fat_image.h"
 #include "layout/host_steps.h"
+#include "layout/inputs.h"
+#include "layout/installer_files.h"
 #include "layout/placement.h"
+#include "layout/release_folder.h"
 #include "layout/script_update.h"
 #include "layout/source_tree.h"
+#include "platform/file.h"
 #include "project/script_io.h"
+#include "project/script_values.h"
 #include "scan/scan.h"
 #include "script/container.h"
 #include "script/document.h"
 #include "util/fileio.h"
-#include "util/scoped_file.h"
-#include "util/search.h"
+#include "util/replace.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qs::layout {
 
 namespace {
 
-// Removes the private work folder on every way out.
-class WorkFolder {
+// Removes a private scratch folder on every way out (a dry run's).
+class ScratchFolder {
 public:
-    WorkFolder() = default;
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    ~WorkFolder() {
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
         if (!path.empty()) {
             (void)RemoveTree(path);
         }
@@ -34,160 +39,144 @@ public:
     std::string path;
 };
 
-bool StartsWith(const std::string& path, std::string_view magic) {
-    std::array<char, 4> head{};
-    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
-    if (!file.valid()) {
-        return false;
-    }
-    const std::int32_t got =
-        FileRead(file.get(), head.data(), static_cast<std::uint32_t>(magic.size()));
-    return got == static_cast<std::int32_t>(magic.size()) &&
-           std::string_view(head.data(), magic.size()) == magic;
-}
-
-// Reads the script once: its lines are kept for the estimate of its size on disk 1.
-Status LoadScript(const std::string& path, ScriptDocument& document, InstallProject& project,
-                  bool& compressed) {
-    if (PathKind(path.c_str()) != 0) {
-        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kFileNotFound, path);
-    }
-    compressed = IsCompressedScriptFile(path);
-    LastFileError = 0;
-    if (document.Load(path, compressed) != 0 || !ReadProject(project, document)) {
-        const std::string why =
-            document.LoadFailure().empty() ? "cannot be read as a script" : document.LoadFailure();
-        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          path + ": " + why);
-    }
-    return Success();
-}
-
-Status CheckInput(const std::string& what, const std::string& path) {
-    if (path.empty()) {
-        return Success();
-    }
-    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
-    if (!file.valid() || PathKind(path.c_str()) != 0) {
-        const int code = LastFileError != 0 ? LastFileError : DosError::kFileNotFound;
-        return FailedWith(code, path + ": the " + what + " " + DescribeDosError(code));
-    }
-    return Success();
-}
-
-// Disk 1's own files: the launcher, the script (room kept for it), INSTALL.BIN, ORV3D.BIN.
-Status FixedFiles(const LayoutOptions& options, const std::string& scratch,
-                  std::uint64_t scriptRoom, std::vector<FixedFile>& fixed) {
-    fixed.clear();
-    if (!options.launcher.empty()) {
-        FixedFile launcher;
-        launcher.name = options.scriptName + (StartsWith(options.launcher, "MZ") ? ".EXE" : "");
-        launcher.hostPath = options.launcher;
-        launcher.bytes = FileSize(options.launcher.c_str());
-        launcher.executable = true;
-        fixed.push_back(launcher);
-    }
-    FixedFile script;
-    script.name = options.scriptName + ".INF";
-    script.bytes = scriptRoom;
-    fixed.push_back(script);
-    const std::array<std::pair<const std::string*, const char*>, 2> archives{
-        {{&options.installer, "INSTALL.BIN"}, {&options.look, "ORV3D.BIN"}}};
-    for (const auto& [input, name] : archives) {
-        if (input->empty()) {
-            continue;
-        }
-        FixedFile packed;
-        packed.name = name;
-        packed.hostPath = scratch + "/" + name;
-        std::string stored = *input;
-        stored = stored.substr(stored.rfind('/') + 1);
-        if (Status made = PackFixedArchive(*input, stored, packed.hostPath); !made.ok()) {
-            return made;
-        }
-        packed.bytes = FileSize(packed.hostPath.c_str());
-        fixed.push_back(packed);
-    }
-    return Success();
-}
-
-// Room for the compressed script: the size of a script that lists every file (with two-digit
-// disk numbers), with a margin for what the scan changes.
-Status EstimateScriptRoom(const std::string& scriptPath, const ScriptDocument& script,
-                          const std::vector<PlannedFile>& files, const std::string& scratch,
-                          std::uint64_t& room) {
+// The script as it will list `files` (with two-digit disk numbers, sizes and overheads of
+// eight digits, so never shorter than the real one); `diskNames` gives the names on the disks
+// when they are known.
+InstallProject ListingDraft(const ScriptDocument& script, const std::vector<SourceFile>& files,
+                            const std::vector<PlannedFile>* diskNames) {
     InstallProject draft;
-    if (!ReadProject(draft, script)) {
-        return FailedWith(DosError::kGeneralFailure, scriptPath + ": cannot be read as a script");
-    }
+    (void)ReadProject(draft, script);
     draft.Files.Clear();
     draft.Directories.clear();
-    for (const PlannedFile& file : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const SourceFile& file = files[i];
         FileEntry entry;
-        entry.Name = file.source.name;
-        entry.SourceName = file.diskName;
-        entry.Size = static_cast<std::int32_t>(file.source.size);
+        entry.Name = file.name;
+        entry.SourceName = diskNames != nullptr ? (*diskNames)[i].diskName : file.name;
+        entry.Size = 99999999;
+        entry.Overhead = 99999999;
         entry.Disk = 98;
         entry.Directory = static_cast<std::uint16_t>(
-            AddDirectory(draft.Directories, ScriptDirectory(file.source.directory)));
+            AddDirectory(draft.Directories, ScriptDirectory(file.directory)));
         draft.Files.Append(std::move(entry));
+    }
+    return draft;
+}
+
+// Refuses a script that would not fit the container, from the text it would have.
+Status CheckScriptLength(const InstallProject& draft) {
+    const std::size_t text = WriteProject(draft).Serialise().size();
+    if (text + 2 <= kMaxCompressedScriptText) {
+        return Success();
+    }
+    return FailedWith(DosError::kGeneralFailure,
+                      "the script for these " + std::to_string(draft.Files.Count()) +
+                          " files would be about " + std::to_string(text) +
+                          " bytes, more than the " + std::to_string(kMaxCompressedScriptText) +
+                          " bytes a compressed script can hold (a plain-text script has no such "
+                          "limit, if the installer reads one)");
+}
+
+// Room kept for the compressed script on disk 1: the size of the draft compressed, with a
+// margin for what the scan changes.
+Status EstimateScriptRoom(const ScriptDocument& script, const LayoutPlan& plan,
+                          const std::string& scratch, std::uint64_t& room) {
+    std::vector<SourceFile> files;
+    for (const PlannedFile& file : plan.files) {
+        files.push_back(file.source);
+    }
+    const InstallProject draft = ListingDraft(script, files, &plan.files);
+    if (Status fits = CheckScriptLength(draft); !fits.ok()) {
+        return fits;
     }
     const std::string estimate = scratch + "/estimate.inf";
     LastFileError = 0;
     if (!SaveProject(draft, estimate, true)) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          "the script for these files cannot be written compressed (it would "
-                          "be longer than the container allows)");
+                          "the script for these files cannot be written compressed (" +
+                              DescribeDosError(LastFileError) + ")");
     }
     const std::uint64_t size = FileSize(estimate.c_str());
     room = size + size / 8 + 1024;
     return Success();
 }
 
-Status CheckOutput(const std::string& output, const LayoutOptions& options) {
-    const int kind = PathKind(output.c_str());
-    if (kind == 0) {
-        return FailedWith(DosError::kAccessDenied, output + ": not a directory");
+// Refuses paths that would overlap: OUTPUT and SOURCE one inside the other, SCRIPT or an
+// input file inside OUTPUT (the old release goes when the new one comes).
+Status KeepPathsApart(const std::string& scriptPath, const std::string& source,
+                      const std::string& output, const LayoutOptions& options) {
+    const std::string out = ResolvedPath(output);
+    const std::string src = ResolvedPath(source);
+    if (IsSameOrInside(out, src)) {
+        return FailedWith(DosError::kAccessDenied,
+                          output + ": " +
+                              (out == src ? "is the source " + source
+                                          : "lies inside the source " + source +
+                                                ", so the next layout would pack this one") +
+                              "; choose an OUTPUT outside it");
     }
-    if (kind == 1) {
-        std::vector<std::string> names;
-        if (!ListDirectory(output, names)) {
-            return FailedWith(LastFileError != 0 ? LastFileError : DosError::kAccessDenied, output);
-        }
-        if (!names.empty() && !options.force) {
-            return FailedWith(DosError::kFileExists,
-                              output + ": not empty (--force writes into it)");
-        }
-        return Success();
+    if (IsSameOrInside(src, out)) {
+        return FailedWith(DosError::kAccessDenied,
+                          source + ": the source lies inside the output " + output +
+                              ", which a layout replaces whole; choose an OUTPUT outside it");
     }
-    if (options.dryRun) {
-        return Success();
-    }
-    return MakeDirectories(output);
-}
-
-// Moves the finished disks (and images) from the work folder into OUTPUT.
-Status Commit(const std::string& work, const std::string& output, std::size_t disks, bool images) {
-    for (std::size_t i = 0; i < disks; ++i) {
-        std::vector<std::pair<std::string, std::string>> moves{
-            {DiskFolder(work + "/disks", i), DiskFolder(output, i)}};
-        if (images) {
-            moves.emplace_back(DiskFolder(work + "/disks", i) + ".img",
-                               DiskFolder(output, i) + ".img");
-        }
-        for (const auto& [from, to] : moves) {
-            if (Status removed = RemoveTree(to); !removed.ok()) {
-                return removed;
-            }
-            if (Status moved = MoveInto(from, to); !moved.ok()) {
-                return moved;
-            }
+    for (const auto& [what, path] :
+         {std::pair{"script", &scriptPath}, std::pair{"launcher", &options.launcher},
+          std::pair{"installer", &options.installer},
+          std::pair{"3-D look library", &options.look}}) {
+        if (!path->empty() && IsSameOrInside(ResolvedPath(*path), out)) {
+            return FailedWith(DosError::kAccessDenied,
+                              *path + ": the " + what + " lies inside the output " + output +
+                                  ", which a layout replaces whole; keep it outside");
         }
     }
     return Success();
 }
 
+std::int64_t ReleaseStamp(const LayoutPlan& plan) {
+    std::int64_t stamp = 315532800; // 1 January 1980, the first DOS date
+    for (const PlannedFile& file : plan.files) {
+        stamp = std::max(stamp, file.source.modified);
+    }
+    for (const FixedFile& fixed : plan.fixed) {
+        platform::HostFileInfo facts;
+        if (!fixed.hostPath.empty() && platform::HostStat(fixed.hostPath.c_str(), facts).ok()) {
+            stamp = std::max(stamp, static_cast<std::int64_t>(facts.modified));
+        }
+    }
+    return stamp;
+}
+
+Status WriteRenamedList(const LayoutPlan& plan, const std::string& path) {
+    const std::vector<std::string> lines = RenamedLines(plan);
+    if (lines.empty()) {
+        return Success();
+    }
+    std::string text = "long name\tshort name\tdisk\tdirectory\r\n";
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return ReplaceFileWith(path, text);
+}
+
 } // namespace
+
+std::vector<std::string> RenamedLines(const LayoutPlan& plan) {
+    std::vector<std::string> lines;
+    for (const PlannedFile& file : plan.files) {
+        const std::string dosPath = file.source.directory.empty()
+                                        ? file.source.name
+                                        : file.source.directory + "/" + file.source.name;
+        if (file.source.hostRelative.empty() ||
+            script_values::ToLowerAscii(file.source.hostRelative) == dosPath) {
+            continue;
+        }
+        lines.push_back(file.source.hostRelative + "\t" + file.source.name + "\t" +
+                        std::to_string(file.pieces.empty() ? 1 : file.pieces.front().disk + 1) +
+                        "\t" + ScriptDirectory(file.source.directory));
+    }
+    return lines;
+}
 
 Status RunLayout(const std::string& scriptPath, const std::string& source,
                  const std::string& output, const LayoutOptions& options, LayoutReport& report,
@@ -202,47 +191,102 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
     for (const auto& [what, path] :
          {std::pair{"launcher", &options.launcher}, std::pair{"installer", &options.installer},
           std::pair{"3-D look library", &options.look}}) {
-        if (Status checked = CheckInput(what, *path); !checked.ok()) {
+        if (Status checked = CheckInputFile(what, *path); !checked.ok()) {
             return checked;
         }
     }
-    if (options.images && options.format.floppyKb == 0) {
-        return FailedWith(DosError::kGeneralFailure,
-                          "--images needs a floppy size (360K, 720K, 1.2M, 1.44M or 2.88M)");
+    std::string scriptBase;
+    if (Status named = ScriptBaseName(options.scriptName, scriptBase); !named.ok()) {
+        return named;
     }
-    if (Status checked = CheckOutput(output, options); !checked.ok()) {
-        return checked;
+    if (Status labels = CheckLabelPrefix(options.labelPrefix, 1); !labels.ok()) {
+        return labels;
     }
+    if (options.images) {
+        if (options.format.floppyKb == 0) {
+            return FailedWith(DosError::kGeneralFailure,
+                              "--images needs a floppy size (360K, 720K, 1.2M, 1.44M or 2.88M)");
+        }
+        for (const char* tool : kImageTools) {
+            if (!ProgramOnPath(tool)) {
+                return FailedWith(DosError::kFileNotFound,
+                                  std::string("--images needs mtools (") + tool +
+                                      " is not on the search path); install it, for example "
+                                      "with apt-get install mtools");
+            }
+        }
+    }
+    if (Status apart = KeepPathsApart(scriptPath, source, output, options); !apart.ok()) {
+        return apart;
+    }
+
     std::vector<SourceFile> sources;
-    if (Status collected = CollectSourceFiles(source, options.rename, sources); !collected.ok()) {
-        return FailedWith(collected.code, source + ": " + collected.Message());
+    SourceOptions sourceOptions;
+    sourceOptions.rename = options.rename;
+    sourceOptions.skipLinks = options.skipLinks;
+    if (Status collected = CollectSourceFiles(source, sourceOptions, sources, report.notes);
+        !collected.ok()) {
+        return collected;
+    }
+    std::vector<FixedFile> installerFiles;
+    if (Status separated =
+            SeparateInstallerFiles(project, scriptBase, source, sources, installerFiles);
+        !separated.ok()) {
+        return separated;
     }
     OrderByComponents(project, sources);
 
-    WorkFolder work;
-    if (Status made = MakeStagingDirectory(options.dryRun ? std::string{} : output, work.path);
-        !made.ok()) {
-        return made;
+    // What can be known from the sizes alone is refused before anything is packed.
+    if (Status fits = CheckScriptLength(ListingDraft(script, sources, nullptr)); !fits.ok()) {
+        return fits;
     }
-    const std::string scratch = work.path + "/scratch";
-    if (Status made = MakeDirectories(scratch); !made.ok()) {
-        return made;
+    const std::uint64_t mostBytes = options.format.dataBytes * kMostDisks;
+    if (options.compress == CompressMode::Never) {
+        std::uint64_t plain = 0;
+        for (const SourceFile& file : sources) {
+            plain += ClusterRound(file.size, options.format.clusterBytes);
+        }
+        if (plain > mostBytes) {
+            return TooManyDisks(options.format);
+        }
     }
+
+    ReleaseFolder release;
+    ScratchFolder dryScratch;
+    std::string scratch;
+    if (options.dryRun) {
+        if (Status made = MakeStagingDirectory({}, dryScratch.path); !made.ok()) {
+            return made;
+        }
+        scratch = dryScratch.path;
+    } else {
+        if (Status opened = release.Open(output, options.force, report.notes); !opened.ok()) {
+            return opened;
+        }
+        scratch = release.scratch();
+    }
+
     LayoutPlan& plan = report.plan;
-    if (Status packed = PackFiles(sources, options.compress, scratch, plan.files, progress);
+    if (Status packed =
+            PackFiles(sources, options.compress, scratch, plan.files, progress, mostBytes);
         !packed.ok()) {
-        return packed;
+        return packed.reason == kTooManyDisksReason ? TooManyDisks(options.format) : packed;
     }
     std::uint64_t scriptRoom = 0;
-    if (Status estimated = EstimateScriptRoom(scriptPath, script, plan.files, scratch, scriptRoom);
+    if (Status estimated = EstimateScriptRoom(script, plan, scratch, scriptRoom);
         !estimated.ok()) {
         return estimated;
     }
-    if (Status fixed = FixedFiles(options, scratch, scriptRoom, plan.fixed); !fixed.ok()) {
+    const FixedInputs inputs{scriptBase, options.launcher, options.installer, options.look};
+    if (Status fixed = FixedFiles(inputs, scratch, scriptRoom, installerFiles, plan.fixed);
+        !fixed.ok()) {
         return fixed;
     }
     if (Status placed = PlaceFiles(plan, options.format, scratch); !placed.ok()) {
         return placed;
+    }
+    if (Status labels = CheckLabelPrefix(options.labelPrefix, plan.diskCount); !labels.ok()) {
+        return labels;
     }
     for (const PlannedFile& file : plan.files) {
         report.bytesBefore += file.source.size;
@@ -254,7 +298,7 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
         return Success();
     }
 
-    const std::string disks = work.path + "/disks";
+    const std::string& disks = release.release();
     if (Status written = WriteDisks(plan, disks); !written.ok()) {
         return written;
     }
@@ -266,35 +310,52 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
         !rebuilt.ok()) {
         return rebuilt;
     }
-    const std::string diskScript = folders.front() + "/" + options.scriptName + ".INF";
+    const std::string diskScript = folders.front() + "/" + scriptBase + ".INF";
     LastFileError = 0;
     if (!SaveProject(project, diskScript, true)) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          diskScript);
+                          diskScript + ": the script cannot be written (" +
+                              DescribeDosError(LastFileError) + ")");
     }
     report.scriptBytes = FileSize(diskScript.c_str());
     if (report.scriptBytes > scriptRoom) {
-        return FailedWith(DosError::kDiskFull, diskScript + ": the script outgrew the room kept "
-                                                            "for it on disk 1");
+        return FailedWith(DosError::kDiskFull,
+                          diskScript + ": the script outgrew the room kept for it on disk 1");
+    }
+    const std::int64_t stamp = ReleaseStamp(plan);
+    (void)platform::HostSetModified(diskScript.c_str(), static_cast<std::time_t>(stamp));
+    if (Status listed = WriteRenamedList(plan, disks + "/" + kRenamedListName); !listed.ok()) {
+        return listed;
+    }
+    (void)platform::HostSetModified((disks + "/" + kRenamedListName).c_str(),
+                                    static_cast<std::time_t>(stamp));
+    for (const std::string& folder : folders) {
+        SetFolderTimes(folder, stamp);
     }
     if (options.images) {
         for (std::size_t i = 0; i < plan.diskCount; ++i) {
+            const auto serial =
+                static_cast<std::uint32_t>(static_cast<std::uint64_t>(stamp) * 2654435761U + i);
             if (Status imaged = MakeFloppyImage(folders[i], folders[i] + ".img", options.format,
-                                                DiskLabel(options.labelPrefix, i));
+                                                DiskLabel(options.labelPrefix, i), stamp, serial);
                 !imaged.ok()) {
                 return imaged;
             }
+            (void)platform::HostSetModified((folders[i] + ".img").c_str(),
+                                            static_cast<std::time_t>(stamp));
         }
     }
-    if (Status committed = Commit(work.path, output, plan.diskCount, options.images);
-        !committed.ok()) {
+    if (Status committed = release.Commit(); !committed.ok()) {
         return committed;
     }
     LastFileError = 0;
     if (!SaveProject(project, scriptPath, compressed)) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          scriptPath + ": the disks were written but the script was not saved");
+                          scriptPath + ": the disks were written to " + output +
+                              " but the script was not saved (" +
+                              DescribeDosError(LastFileError) + ")");
     }
+    release.ScriptSaved();
     return Success();
 }
 

@@ -1,12 +1,12 @@
 #include "layout/packing.h"
 
+#include "archive/arcv.h"
 #include "archive/arcv_writer.h"
 #include "layout/dos_names.h"
-#include "layout/source_tree.h"
+#include "platform/file.h"
 #include "util/fileio.h"
 
 #include <map>
-#include <set>
 
 namespace qs::layout {
 
@@ -16,6 +16,12 @@ std::string ScratchName(const std::string& scratchDir, std::size_t index, const 
     return scratchDir + "/" + std::to_string(index) + kind;
 }
 
+std::string DiskPath(const std::string& directory, const std::string& name) {
+    return directory.empty() ? name : directory + "/" + name;
+}
+
+// Packs `input` into `archivePath`; the archive file takes the input's modification time, so
+// that the disks (and their images) are the same for the same input.
 Status Pack(const std::string& input, const std::string& storedName, bool compress,
             const std::string& archivePath) {
     ArcvWriteOptions options;
@@ -24,6 +30,10 @@ Status Pack(const std::string& input, const std::string& storedName, bool compre
     const ArcvWriteResult result = WriteArcv(input, archivePath, options);
     if (result.code != 0) {
         return FailedWith(result.code, input + ": " + result.message);
+    }
+    platform::HostFileInfo facts;
+    if (platform::HostStat(input.c_str(), facts).ok()) {
+        (void)platform::HostSetModified(archivePath.c_str(), facts.modified);
     }
     return Success();
 }
@@ -34,49 +44,76 @@ std::uint64_t SizeOf(const std::string& path) {
 
 } // namespace
 
+bool IsArcvFile(const std::string& path) {
+    ArcvHeader header;
+    return ReadArcvHeader(path.c_str(), header) == 0 || IsArcvContinuation(path.c_str());
+}
+
 Status PackFiles(const std::vector<SourceFile>& sources, CompressMode mode,
                  const std::string& scratchDir, std::vector<PlannedFile>& files,
-                 const ProgressFn& progress) {
+                 const ProgressFn& progress, std::uint64_t stopAt) {
     files.clear();
     files.reserve(sources.size());
-    // Names each directory of the disks holds, so an archive name cannot hide another file.
-    std::map<std::string, std::set<std::string>> taken;
+    // Names each directory of the disks holds -> the file holding it (its path on the disks),
+    // so an archive name cannot hide another file.
+    std::map<std::string, std::map<std::string, std::string>> taken;
     for (const SourceFile& source : sources) {
-        taken[source.directory].insert(source.name);
+        taken[source.directory][source.name] = DiskPath(source.directory, source.name);
     }
+    std::uint64_t packedBytes = 0;
     for (const SourceFile& source : sources) {
         PlannedFile file;
         file.source = source;
         file.diskName = source.name;
         file.storedBytes = source.size;
+        const bool mustWrap = IsArcvFile(source.hostPath);
         const std::string archiveName = ArchiveNameFor(source.name);
-        const bool nameFree = taken[source.directory].count(archiveName) == 0;
-        if (mode != CompressMode::Never && nameFree) {
+        auto& names = taken[source.directory];
+        const auto holder = names.find(archiveName);
+        const bool nameFree = holder == names.end() || archiveName == source.name;
+        if (!nameFree && (mode == CompressMode::Always || mustWrap)) {
+            return FailedWith(DosError::kFileExists,
+                              source.hostPath + ": its archive name " + archiveName +
+                                  " is taken by " + holder->second +
+                                  (mustWrap ? " (an ARCV file always goes into an archive of "
+                                              "its own)"
+                                            : ""));
+        }
+        if (nameFree && (mode != CompressMode::Never || mustWrap)) {
             if (progress) {
-                progress(source.directory.empty() ? source.name
-                                                  : source.directory + "/" + source.name);
+                progress(DiskPath(source.directory, source.name));
             }
             const std::string archive = ScratchName(scratchDir, files.size(), ".arc");
-            if (Status packed = Pack(source.hostPath, source.name, true, archive); !packed.ok()) {
+            const bool compress = mode != CompressMode::Never;
+            if (Status packed = Pack(source.hostPath, source.name, compress, archive);
+                !packed.ok()) {
                 return packed;
             }
-            const std::uint64_t archived = SizeOf(archive);
-            // Auto keeps the archive only when it saves at least 5%.
-            if (mode == CompressMode::Always || archived * 100 <= source.size * 95) {
-                file.storage = Storage::Compressed;
+            std::uint64_t archived = SizeOf(archive);
+            // Auto keeps a compressed archive only when it saves at least 5%.
+            const bool pays = mode == CompressMode::Always || archived * 100 <= source.size * 95;
+            if (compress && !pays && mustWrap) {
+                if (Status packed = Pack(source.hostPath, source.name, false, archive);
+                    !packed.ok()) {
+                    return packed;
+                }
+                archived = SizeOf(archive);
+            }
+            if (pays || mustWrap) {
+                file.storage = compress && pays ? Storage::Compressed : Storage::Stored;
                 file.diskName = archiveName;
                 file.archivePath = archive;
                 file.storedBytes = archived;
-                taken[source.directory].insert(archiveName);
+                names[archiveName] = "the archive of " + DiskPath(source.directory, source.name);
             } else {
                 (void)FileDelete(archive.c_str());
             }
-        } else if (mode == CompressMode::Always) {
-            return FailedWith(DosError::kFileExists,
-                              source.hostPath + ": its archive name " + archiveName +
-                                  " is taken by another file of the same directory");
         }
+        packedBytes += file.storedBytes;
         files.push_back(std::move(file));
+        if (stopAt != 0 && packedBytes > stopAt) {
+            return FailedWith(DosError::kDiskFull, kTooManyDisksReason);
+        }
     }
     return Success();
 }

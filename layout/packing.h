@@ -15,11 +15,14 @@ namespace qs::layout {
 using ProgressFn = std::function<void(std::string_view text)>;
 
 // Makes one PlannedFile per source file. Auto compresses a file when its archive is at least
-// 5% smaller than the file; Always compresses every file; Never copies every file. Archives
-// are written into `scratchDir`.
+// 5% smaller than the file; Always compresses every file; Never copies every file. A file that
+// is itself an ARCV archive or a later volume of one always goes into an archive of its own
+// (compressed where that pays, else stored), so the installer copies it as it is instead of
+// unpacking it. Archives are written into `scratchDir`. `stopAt`, when not 0, ends the packing
+// with a failure as soon as the files packed so far take more bytes than that.
 [[nodiscard]] Status PackFiles(const std::vector<SourceFile>& sources, CompressMode mode,
                                const std::string& scratchDir, std::vector<PlannedFile>& files,
-                               const ProgressFn& progress);
+                               const ProgressFn& progress, std::uint64_t stopAt = 0);
 
 // Makes the uncompressed archive a plain file needs when it has to be split over disks.
 [[nodiscard]] Status MakeStoredArchive(PlannedFile& file, const std::string& scratchDir,
@@ -29,5 +32,11 @@ using ProgressFn = std::function<void(std::string_view text)>;
 // ORV3D.BIN.
 [[nodiscard]] Status PackFixedArchive(const std::string& input, const std::string& storedName,
                                       const std::string& archivePath);
+
+// True when the file at `path` reads as an ARCV archive or as a later volume of one.
+bool IsArcvFile(const std::string& path);
+
+// The reason of PackFiles' failure when the files packed so far passed `stopAt`.
+inline constexpr const char* kTooManyDisksReason = "too many disks";
 
 } // namespace qs::layout

@@ -2,10 +2,12 @@
 
 #include "archive/arcv_split.h"
 #include "layout/disk_space.h"
+#include "layout/dos_names.h"
 #include "layout/packing.h"
 #include "util/fileio.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace qs::layout {
@@ -26,6 +28,7 @@ public:
         disks_.emplace_back(format_);
         return true;
     }
+    const DiskFormat& format() const { return format_; }
     std::vector<std::uint64_t> FreeBytes() const {
         std::vector<std::uint64_t> free;
         for (const DiskSpace& disk : disks_) {
@@ -39,10 +42,6 @@ private:
     std::vector<DiskSpace> disks_;
 };
 
-Status TooManyDisks() {
-    return FailedWith(DosError::kDiskFull,
-                      "the product needs more than " + std::to_string(kMostDisks) + " disks");
-}
 
 // Splits the archive of `file` from the current disk on: each volume fills what is left of its
 // disk, the last takes the rest.
@@ -64,7 +63,7 @@ Status PlaceSplit(PlannedFile& file, Disks& disks) {
                                   file.source.hostPath + ": a disk cannot hold one volume");
             }
             if (!disks.Next()) {
-                return TooManyDisks();
+                return TooManyDisks(disks.format());
             }
             if (disks.Current().FreeFor(dir) <= overhead) {
                 return FailedWith(DosError::kDiskFull,
@@ -82,7 +81,7 @@ Status PlaceSplit(PlannedFile& file, Disks& disks) {
         file.pieces.push_back(piece);
         left -= payload;
         if (left > 0 && !disks.Next()) {
-            return TooManyDisks();
+            return TooManyDisks(disks.format());
         }
     }
     return Success();
@@ -90,15 +89,35 @@ Status PlaceSplit(PlannedFile& file, Disks& disks) {
 
 } // namespace
 
+Status TooManyDisks(const DiskFormat& format) {
+    return FailedWith(DosError::kDiskFull, "the product needs more than " +
+                                               std::to_string(kMostDisks) + " disks of " +
+                                               format.name + "; use a larger --disk-size");
+}
+
+namespace {
+
+std::string DiskPath(const std::string& directory, const std::string& name) {
+    return directory.empty() ? name : directory + "/" + name;
+}
+
+} // namespace
+
 Status PlaceFiles(LayoutPlan& plan, const DiskFormat& format, const std::string& scratchDir) {
     Disks disks(format);
     for (const FixedFile& fixed : plan.fixed) {
-        if (!disks.Current().Fits("", fixed.bytes)) {
-            return FailedWith(DosError::kDiskFull, "a " + format.name +
-                                                       " disk cannot hold disk 1's own files (" +
-                                                       fixed.name + ")");
+        if (!disks.Current().Fits(fixed.directory, fixed.bytes)) {
+            return FailedWith(DosError::kDiskFull,
+                              "a " + format.name + " disk cannot hold disk 1's own files (" +
+                                  DiskPath(fixed.directory, fixed.name) + ")");
         }
-        disks.Current().Add("", fixed.bytes);
+        disks.Current().Add(fixed.directory, fixed.bytes);
+    }
+    // The names on the disks, for a plain file that has to become an archive to be split.
+    std::map<std::pair<std::string, std::string>, std::string> names;
+    for (const PlannedFile& file : plan.files) {
+        names[{file.source.directory, file.diskName}] =
+            DiskPath(file.source.directory, file.diskName);
     }
     for (std::size_t i = 0; i < plan.files.size(); ++i) {
         PlannedFile& file = plan.files[i];
@@ -112,6 +131,14 @@ Status PlaceFiles(LayoutPlan& plan, const DiskFormat& format, const std::string&
             continue;
         }
         if (file.storage == Storage::Plain) {
+            const auto other = names.find({file.source.directory, ArchiveNameFor(file.source.name)});
+            if (other != names.end()) {
+                return FailedWith(DosError::kFileExists,
+                                  file.source.hostPath + ": must be split into archive volumes "
+                                                         "over disks, but its archive name is "
+                                                         "taken by " +
+                                      other->second);
+            }
             if (Status made = MakeStoredArchive(file, scratchDir, i); !made.ok()) {
                 return made;
             }

@@ -13,6 +13,9 @@ namespace qs::layout {
 
 inline constexpr std::size_t kMostDisks = 99;
 
+// The refusal of a product that needs more than kMostDisks disks of `format`.
+[[nodiscard]] Status TooManyDisks(const DiskFormat& format);
+
 // Fills plan.files[].pieces, plan.diskCount and plan.freeBytes. Plain files that must be split
 // become uncompressed archives (written into `scratchDir`).
 [[nodiscard]] Status PlaceFiles(LayoutPlan& plan, const DiskFormat& format,

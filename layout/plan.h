@@ -22,7 +22,9 @@ struct SourceFile {
     std::string directory; // below the source root, "/" between levels, as on the disks ("" root)
     std::string name;      // its name as installed (lower case)
     std::string longName;  // the name in the source tree, when --rename changed it
+    std::string hostRelative; // its path below the source root as the host spells it
     std::uint64_t size = 0;
+    std::int64_t modified = 0; // seconds since the epoch
     int componentRank = 0; // 0 for no component, else the component's place from 1
 };
 
@@ -42,10 +44,11 @@ struct PlannedFile {
     std::vector<Piece> pieces;     // in order; more than one when split
 };
 
-// A file of disk 1 that is not part of the product: the launcher, the script, INSTALL.BIN and
-// ORV3D.BIN.
+// A file of disk 1 that is not part of the product: the launcher, the script, INSTALL.BIN,
+// ORV3D.BIN, and the script's BITMAP FILE and INSTALL DLL (taken from the source tree).
 struct FixedFile {
-    std::string name;        // on disk 1's root
+    std::string name;        // on disk 1
+    std::string directory;   // below disk 1's root ("" the root), "/" between levels
     std::string hostPath;    // the file to copy; empty for the script (written last)
     std::uint64_t bytes = 0; // for the script, the room kept for it
     bool executable = false;

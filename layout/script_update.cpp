@@ -35,22 +35,61 @@ void PointEntriesAtDiskNames(InstallProject& project, const LayoutPlan& plan) {
 }
 
 void DropFixedFiles(InstallProject& project, const LayoutPlan& plan) {
-    std::set<std::string> fixed;
+    std::set<std::pair<std::string, std::string>> fixed;
     for (const FixedFile& file : plan.fixed) {
-        fixed.insert(script_values::ToLowerAscii(file.name));
+        fixed.emplace(script_values::ToLowerAscii(ScriptDirectory(file.directory)),
+                      script_values::ToLowerAscii(file.name));
     }
     for (int i = project.Files.Count(); i-- > 0;) {
         const FileEntry& entry = project.Files[i];
-        if (entry.Disk == 0 && entry.Directory == 0 && fixed.count(entry.SourceName) != 0) {
+        if (entry.Disk == 0 &&
+            fixed.count({EntryDirectory(project, entry), entry.SourceName}) != 0) {
             (void)project.Files.RemoveAt(i);
         }
     }
 }
 
+bool IsLabelChar(char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') {
+        return true;
+    }
+    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
 } // namespace
 
 std::string DiskLabel(const std::string& prefix, std::size_t index) {
-    return prefix + std::to_string(index + 1);
+    std::string label = prefix;
+    for (char& c : label) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return label + std::to_string(index + 1);
+}
+
+Status CheckLabelPrefix(const std::string& prefix, std::size_t diskCount) {
+    const std::string longest = DiskLabel(prefix, diskCount == 0 ? 0 : diskCount - 1);
+    for (const char c : longest) {
+        if (!IsLabelChar(c)) {
+            return FailedWith(DosError::kAccessDenied,
+                              "--label-prefix '" + prefix +
+                                  "': a volume label cannot hold the character '" +
+                                  std::string(1, c) + "'");
+        }
+    }
+    if (longest.front() == ' ') {
+        return FailedWith(DosError::kAccessDenied,
+                          "--label-prefix '" + prefix + "': a volume label cannot begin with a blank");
+    }
+    if (longest.size() > kMostLabelChars) {
+        return FailedWith(DosError::kAccessDenied,
+                          "--label-prefix '" + prefix + "': the label of disk " +
+                              std::to_string(diskCount) + ", " + longest + ", is longer than the " +
+                              std::to_string(kMostLabelChars) +
+                              " characters of a volume label; use a shorter prefix");
+    }
+    return Success();
 }
 
 Status RebuildFromDisks(InstallProject& project, const LayoutPlan& plan,

@@ -1,6 +1,7 @@
 #include "layout/source_tree.h"
 
 #include "layout/dos_names.h"
+#include "platform/file.h"
 #include "project/script_values.h"
 #include "util/fileio.h"
 #include "util/search.h"
@@ -56,30 +57,96 @@ std::string ScriptDirectory(const std::string& directory) {
     return text;
 }
 
-Status CollectSourceFiles(const std::string& root, bool rename, std::vector<SourceFile>& files) {
+namespace {
+
+bool Inside(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (folder.back() == '/' || path[folder.size()] == '/');
+}
+
+const char* KindWord(platform::EntryType type) {
+    switch (type) {
+    case platform::EntryType::kFifo:
+        return "a FIFO";
+    case platform::EntryType::kCharDevice:
+    case platform::EntryType::kBlockDevice:
+        return "a device";
+    case platform::EntryType::kSocket:
+        return "a socket";
+    default:
+        return "not a regular file";
+    }
+}
+
+} // namespace
+
+Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
+                          std::vector<SourceFile>& files, std::vector<std::string>& notes) {
     files.clear();
     const std::string base = ExpandFullPath(root);
     if (PathKind(base.c_str()) != 1) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kPathNotFound,
-                          "not a directory");
+                          root + ": the source: " +
+                              (LastFileError == 0 || PathKind(base.c_str()) == 0
+                                   ? std::string("not a directory")
+                                   : DescribeDosError(LastFileError)));
     }
+    const std::string realBase = platform::HostRealPath(base.c_str());
+    const bool rename = options.rename;
     // Host directory below the root -> its name on the disks, and the names inside each.
     std::map<std::string, std::string> dosDirectories{{"", ""}};
     std::map<std::string, DirectoryNames> names;
     Status failure;
+    SearchOptions search;
+    search.skipped = [&](const std::string& path, const char* why) {
+        if (!failure.ok()) {
+            return;
+        }
+        if (options.skipLinks) {
+            notes.push_back(path + ": " + why + "; skipped");
+        } else {
+            failure = FailedWith(DosError::kAccessDenied,
+                                 path + ": " + why + " (--skip-links passes over such links)");
+        }
+    };
     const int walked = SearchFiles(
         (base + "/*.*").c_str(), kEveryEntry, true, true,
         [&](const std::string& directory, const DirEntry& entry) {
-            if (entry.name == "." || entry.name == "..") {
-                return true;
+            if (entry.name == "." || entry.name == ".." || !failure.ok()) {
+                return failure.ok();
             }
             const std::string hostDir =
                 directory.size() > base.size() ? directory.substr(base.size() + 1) : "";
             const std::string hostPath = Join(hostDir, entry.name);
+            const std::string fullPath = Join(directory, entry.name);
+            platform::HostFileInfo facts;
+            const bool isFile = (entry.attributes & FileAttr::kDirectory) == 0;
+            if (isFile && (!platform::HostStat(fullPath.c_str(), facts).ok() || !facts.isRegular)) {
+                failure = FailedWith(DosError::kAccessDenied,
+                                     fullPath + ": " + KindWord(entry.type) +
+                                         "; only regular files can be laid out");
+                return false;
+            }
+            if (entry.throughLink) {
+                const std::string target = platform::HostRealPath(fullPath.c_str());
+                if (target.empty() || !Inside(target, realBase)) {
+                    const std::string why = "a link to " + (target.empty() ? "nothing" : target) +
+                                            ", outside the source tree";
+                    if (!options.skipLinks) {
+                        failure = FailedWith(DosError::kAccessDenied,
+                                             fullPath + ": " + why +
+                                                 " (--skip-links passes over such links)");
+                        return false;
+                    }
+                    notes.push_back(fullPath + ": " + why + "; skipped");
+                    return true;
+                }
+                notes.push_back(fullPath + ": a link to " + target + "; its file is laid out");
+            }
             const std::string dosName = names[hostDir].NameFor(entry.name, rename);
             if (dosName.empty()) {
                 failure = FailedWith(DosError::kAccessDenied,
-                                     hostPath + ": not a DOS 8.3 name (or one already used in "
+                                     fullPath + ": not a DOS 8.3 name (or one already used in "
                                                 "another case); --rename makes 8.3 names");
                 return false;
             }
@@ -95,19 +162,23 @@ Status CollectSourceFiles(const std::string& root, bool rename, std::vector<Sour
             if (dosName != script_values::ToLowerAscii(entry.name)) {
                 file.longName = entry.name;
             }
-            file.size = entry.size;
+            file.hostRelative = hostPath;
+            file.size = facts.size;
+            file.modified = static_cast<std::int64_t>(facts.modified);
             files.push_back(std::move(file));
             return true;
-        });
+        },
+        search);
     if (!failure.ok()) {
         return failure;
     }
     if (walked != 0 && !(walked == DosError::kFileNotFound && files.empty())) {
         return FailedWith(walked == -1 ? DosError::kGeneralFailure : walked,
-                          "cannot read the source tree");
+                          root + ": the source tree cannot be read (" +
+                              DescribeDosError(walked) + ")");
     }
     if (files.empty()) {
-        return FailedWith(DosError::kFileNotFound, "the source tree holds no file");
+        return FailedWith(DosError::kFileNotFound, root + ": the source tree holds no file");
     }
     return Success();
 }

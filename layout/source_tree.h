@@ -11,11 +11,20 @@
 
 namespace qs::layout {
 
+struct SourceOptions {
+    bool rename = false;    // make unique 8.3 names instead of refusing other names
+    bool skipLinks = false; // pass over links that are not followed instead of refusing them
+};
+
 // Every file below `root` (sub-directories become directories on the disks). Names that cannot
 // be DOS 8.3 names, or that only differ in case, stop the layout naming the path, unless
 // `rename` makes unique 8.3 names (kept in lower case; the long name is kept in longName).
-[[nodiscard]] Status CollectSourceFiles(const std::string& root, bool rename,
-                                        std::vector<SourceFile>& files);
+// A link is followed only when it leads to a regular file inside `root`; any other link, and
+// anything that is neither a regular file nor a directory, stops the layout (or, links only,
+// with skipLinks is passed over). Every link met is told in `notes` ("PATH: why").
+[[nodiscard]] Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
+                                        std::vector<SourceFile>& files,
+                                        std::vector<std::string>& notes);
 
 // The script's directory text of a layout directory ("a/b" -> "a\b").
 std::string ScriptDirectory(const std::string& directory);

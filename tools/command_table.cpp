@@ -143,28 +143,39 @@ const std::vector<CommandSpec>& Commands() {
          3,
          3,
          "Lays the product's files below SOURCE out over distribution disks in OUTPUT (disk1,\n"
-         "disk2, ...). Disk 1 first receives the launcher, the script and the installer's\n"
-         "archives; then the files follow in the order of SCRIPT's components, then by directory\n"
-         "and name, each compressed into an ARCV archive where that pays (its name ends in _);\n"
-         "a file that does not fit in the space left on a disk is split into archive volumes\n"
-         "that continue on the next disk. SCRIPT's disks, directories and files are then rebuilt\n"
-         "by scanning the new disks, keeping the settings of the files it lists; the result is\n"
-         "disk 1's script (compressed) and is saved to SCRIPT in its own form. Nothing is left\n"
-         "half-written in OUTPUT.",
+         "disk2, ...). Disk 1 first receives the installer's own files: the launcher INSTALL.EXE,\n"
+         "the script INSTALL.INF, INSTALL.BIN and ORV3D.BIN, and the script's BITMAP FILE and\n"
+         "INSTALL DLL, taken plain from SOURCE. Then the files follow in the order of SCRIPT's\n"
+         "components, then by directory and name, each compressed into an ARCV archive where\n"
+         "that pays (its name ends in _); a file that does not fit in the space left on a disk is\n"
+         "split into archive volumes that continue on the next disk. SCRIPT's disks, directories\n"
+         "and files are then rebuilt by scanning the new disks as Scan Disks does, keeping the\n"
+         "settings of the files it lists; the result is disk 1's script (compressed) and is saved\n"
+         "to SCRIPT in its own form. The new release is built beside OUTPUT and takes its place\n"
+         "whole in one step; one layout at a time may write an OUTPUT.",
          {{"disk-size", 0, "SIZE",
-           "360K, 720K, 1.2M, 1.44M (the default), 2.88M, or the usable bytes of a disk"},
+           "360K, 720K, 1.2M, 1.44M (the default), 2.88M (also 1440K, 1.44MB), or the usable "
+           "bytes of a disk (at least 512)"},
           {"compress", 0, "auto|always|never",
            "auto (the default) compresses a file when that saves at least 5%"},
-          {"launcher", 0, "FILE",
-           "the launcher for disk 1, named after the script (SETUP.EXE for a Windows program)"},
+          {"launcher", 0, "FILE", "the launcher for disk 1, copied as NAME.EXE (INSTALL.EXE)"},
           {"installer", 0, "FILE", "the installer program, packed as INSTALL.BIN on disk 1"},
           {"look", 0, "FILE", "the 3-D look library, packed as ORV3D.BIN on disk 1"},
-          {"script-name", 0, "NAME", "the name of the launcher and the script on disk 1 (SETUP)"},
-          {"label-prefix", 0, "TEXT", "disk labels are TEXT and the disk's number (DISK)"},
+          {"script-name", 0, "NAME",
+           "the 8.3 name of the launcher and the script on disk 1, NAME.EXE and NAME.INF "
+           "(INSTALL)"},
+          {"label-prefix", 0, "TEXT",
+           "disk labels (and volume labels) are TEXT and the disk's number in capitals, at "
+           "most 11 characters (DISK)"},
           {"images", 0, nullptr, "also write diskN.img, FAT12 floppy images made with mtools"},
           {"dry-run", 0, nullptr, "print the plan disk by disk and write nothing"},
-          {"rename", 0, nullptr, "give names that are not DOS 8.3 names unique 8.3 names"},
-          {"force", 0, nullptr, "write into an OUTPUT that is not empty"}},
+          {"rename", 0, nullptr,
+           "give names that are not DOS 8.3 names unique 8.3 names (listed in "
+           "OUTPUT/RENAMED.TXT)"},
+          {"skip-links", 0, nullptr,
+           "pass over links in SOURCE that lead outside it or to no file, instead of refusing "
+           "them"},
+          {"force", 0, nullptr, "replace an OUTPUT that holds an earlier release"}},
          RunLayout},
         {"verify",
          nullptr,

@@ -1,6 +1,8 @@
 // quill layout: lays a product's files out over distribution disks and rebuilds the script's
 // disks, directories and files from them.
 #include "layout/layout.h"
+#include "layout/release_folder.h"
+#include "layout/script_update.h"
 #include "platform/terminal.h"
 #include "tools/commands.h"
 #include "tools/report.h"
@@ -42,10 +44,13 @@ const char* StorageWord(Storage storage) {
 void PrintPlan(const LayoutReport& report, const LayoutOptions& options) {
     const LayoutPlan& plan = report.plan;
     for (std::size_t disk = 0; disk < plan.diskCount; ++disk) {
-        std::printf("disk %zu (%s%zu):\n", disk + 1, options.labelPrefix.c_str(), disk + 1);
+        std::printf("disk %zu (%s):\n", disk + 1,
+                    Printable(DiskLabel(options.labelPrefix, disk)).c_str());
         if (disk == 0) {
             for (const FixedFile& fixed : plan.fixed) {
-                std::printf("  %-40s %-10s %12s%s\n", Printable(fixed.name).c_str(), "disk 1",
+                const std::string path =
+                    fixed.directory.empty() ? fixed.name : fixed.directory + "/" + fixed.name;
+                std::printf("  %-40s %-10s %12s%s\n", Printable(path).c_str(), "installer",
                             Bytes(fixed.bytes).c_str(),
                             fixed.hostPath.empty() ? "  (room kept for the script)" : "");
             }
@@ -74,11 +79,24 @@ void PrintPlan(const LayoutReport& report, const LayoutOptions& options) {
     }
 }
 
+void PrintRenamed(const LayoutPlan& plan) {
+    const std::vector<std::string> lines = RenamedLines(plan);
+    if (lines.empty()) {
+        return;
+    }
+    std::printf("renamed (written to OUTPUT/%s): long name, short name, disk, directory\n",
+                qs::layout::kRenamedListName);
+    for (const std::string& line : lines) {
+        std::printf("  %s\n", Printable(line).c_str());
+    }
+}
+
 void PrintSummary(const LayoutReport& report) {
     const LayoutPlan& plan = report.plan;
-    std::printf("%zu disk%s; %zu files of %s bytes stored in %s bytes; %s bytes left on the last "
+    std::printf("%zu disk%s; %zu file%s of %s bytes stored in %s bytes; %s bytes left on the last "
                 "disk\n",
                 plan.diskCount, plan.diskCount == 1 ? "" : "s", plan.files.size(),
+                plan.files.size() == 1 ? "" : "s",
                 Bytes(report.bytesBefore).c_str(), Bytes(report.bytesAfter).c_str(),
                 Bytes(plan.freeBytes.empty() ? 0 : plan.freeBytes.back()).c_str());
 }
@@ -103,9 +121,11 @@ int RunLayout(const Call& call) {
     const std::string size = call.Has("disk-size") ? call.Value("disk-size") : "1.44M";
     const auto format = ParseDiskSize(size);
     if (!format) {
-        return WrongCall(call.Spec(), "--disk-size takes 360K, 720K, 1.2M, 1.44M, 2.88M or a "
-                                      "byte count, not '" +
-                                          Printable(size) + "'");
+        return WrongCall(call.Spec(),
+                         "--disk-size takes 360K, 720K, 1.2M, 1.44M or 2.88M (also written "
+                         "1440K or 1.44MB) or a byte count of at least " +
+                             std::to_string(kMinimumDiskBytes) + ", not '" + Printable(size) +
+                             "'");
     }
     options.format = *format;
     if (!ParseCompress(call.Value("compress"), options.compress)) {
@@ -124,6 +144,7 @@ int RunLayout(const Call& call) {
     options.dryRun = call.Has("dry-run");
     options.rename = call.Has("rename");
     options.force = call.Has("force");
+    options.skipLinks = call.Has("skip-links");
 
     const bool showProgress = qs::platform::StandardErrorIsTerminal();
     LayoutReport report;
@@ -134,12 +155,16 @@ int RunLayout(const Call& call) {
                                       std::fprintf(stderr, "packing %s\n", Printable(file).c_str());
                                   }
                               });
+    for (const std::string& note : report.notes) {
+        std::fprintf(stderr, "quill layout: note: %s\n", Printable(note).c_str());
+    }
     if (!status.ok()) {
         return Fail(call.Name(), "", status.Message());
     }
     if (options.dryRun) {
         PrintPlan(report, options);
     }
+    PrintRenamed(report.plan);
     PrintSummary(report);
     return kExitOk;
 }
