@@ -57,7 +57,11 @@ Status WriteDisks(const LayoutPlan& plan, const std::string& root) {
         if (fixed.hostPath.empty()) {
             continue;
         }
-        if (Status copied = CopyFile(fixed.hostPath, disk1 + "/" + fixed.name, fixed.executable);
+        const std::string folder = Join(disk1, fixed.directory);
+        if (Status made = MakeDirectories(folder); !made.ok()) {
+            return made;
+        }
+        if (Status copied = CopyFile(fixed.hostPath, folder + "/" + fixed.name, fixed.executable);
             !copied.ok()) {
             return copied;
         }
