@@ -2,6 +2,7 @@
 
 #include "archive/arcv_split.h"
 #include "layout/host_steps.h"
+#include "platform/file.h"
 #include "util/fileio.h"
 
 namespace qs::layout {
@@ -36,6 +37,11 @@ Status WriteFile(const PlannedFile& file, const std::string& root) {
     if (const int written = WriteArcvVolumes(file.archivePath.c_str(), payloads, paths);
         written != 0) {
         return FailedWith(written, file.source.hostPath);
+    }
+    // Volumes are dated like the file they hold, so the same input gives the same disks.
+    for (const std::string& path : paths) {
+        (void)platform::HostSetModified(path.c_str(),
+                                        static_cast<std::time_t>(file.source.modified));
     }
     return Success();
 }

@@ -35,10 +35,10 @@ Status MakeFloppyImage(const std::string& folder, const std::string& image,
         return FailedWith(DosError::kGeneralFailure,
                           "images need a floppy format (360K, 720K, 1.2M, 1.44M or 2.88M)");
     }
-    if (Status formatted = RunTool({"mformat", "-C", "-i", image, "-f",
-                                    std::to_string(format.floppyKb), "-N", Hex(serial), "-v", label,
-                                    "::"},
-                                   environment);
+    if (Status formatted =
+            RunTool({"mformat", "-C", "-i", image, "-f", std::to_string(format.floppyKb), "-N",
+                     Hex(serial), "-v", label, "::"},
+                    environment);
         !formatted.ok()) {
         return FailedWith(formatted.code, image + ": mformat: " + formatted.Message());
     }

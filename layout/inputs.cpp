@@ -81,7 +81,8 @@ Status LoadScript(const std::string& path, ScriptDocument& document, InstallProj
 
 Status ScriptBaseName(const std::string& given, std::string& base) {
     std::string name = given;
-    if (name.size() > 4 && EqualsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".INF")) {
+    if (name.size() > 4 &&
+        EqualsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".INF")) {
         name.resize(name.size() - 4);
     }
     if (name.empty() || name.size() > 8 || name.find('.') != std::string::npos ||

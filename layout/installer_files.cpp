@@ -98,8 +98,9 @@ Status SeparateInstallerFiles(const InstallProject& project, const std::string& 
                            std::find(always.begin(), always.end(), file.name) != always.end();
         if (clash) {
             return FailedWith(DosError::kFileExists,
-                              file.hostPath + ": named like one of the installer's own files on "
-                                              "disk 1 (" +
+                              file.hostPath +
+                                  ": named like one of the installer's own files on "
+                                  "disk 1 (" +
                                   ToLowerAscii(scriptBase) +
                                   ".exe, .inf, install.bin, orv3d.bin); give the product file "
                                   "another name or move it into a folder");

@@ -17,6 +17,7 @@
 #include "script/document.h"
 #include "util/fileio.h"
 #include "util/replace.h"
+#include "verify/verify.h"
 
 #include <algorithm>
 #include <array>
@@ -273,8 +274,7 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
         return packed.reason == kTooManyDisksReason ? TooManyDisks(options.format) : packed;
     }
     std::uint64_t scriptRoom = 0;
-    if (Status estimated = EstimateScriptRoom(script, plan, scratch, scriptRoom);
-        !estimated.ok()) {
+    if (Status estimated = EstimateScriptRoom(script, plan, scratch, scriptRoom); !estimated.ok()) {
         return estimated;
     }
     const FixedInputs inputs{scriptBase, options.launcher, options.installer, options.look};
@@ -345,6 +345,31 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
                                             static_cast<std::time_t>(stamp));
         }
     }
+    // The same release check `quill verify` makes, on the staged set: a set that fails it is
+    // never committed.
+    VerifyRequest check;
+    check.scriptPath = diskScript;
+    check.disks = folders;
+    check.withImages = options.images;
+    check.launcherName = scriptBase;
+    VerifyReport verified = VerifyDiskSet(check);
+    if (options.launcher.empty()) {
+        // No launcher was given: the publisher puts one on disk 1 later.
+        std::erase_if(verified.problems, [&](const VerifyProblem& problem) {
+            return problem.disk == 1 && problem.path == scriptBase + ".EXE" &&
+                   problem.reason == "launcher missing";
+        });
+    }
+    if (!verified.ok()) {
+        const VerifyProblem& first = verified.problems.front();
+        return FailedWith(
+            DosError::kGeneralFailure,
+            "the new disks fail the release check, so " + output +
+                " was left as it was: " + DescribeVerifyProblem(first) +
+                (verified.problems.size() > 1
+                     ? " (and " + std::to_string(verified.problems.size() - 1) + " more)"
+                     : std::string()));
+    }
     if (Status committed = release.Commit(); !committed.ok()) {
         return committed;
     }
@@ -352,8 +377,8 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
     if (!SaveProject(project, scriptPath, compressed)) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
                           scriptPath + ": the disks were written to " + output +
-                              " but the script was not saved (" +
-                              DescribeDosError(LastFileError) + ")");
+                              " but the script was not saved (" + DescribeDosError(LastFileError) +
+                              ")");
     }
     release.ScriptSaved();
     return Success();

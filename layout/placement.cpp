@@ -42,7 +42,6 @@ private:
     std::vector<DiskSpace> disks_;
 };
 
-
 // Splits the archive of `file` from the current disk on: each volume fills what is left of its
 // disk, the last takes the rest.
 Status PlaceSplit(PlannedFile& file, Disks& disks) {
@@ -107,9 +106,9 @@ Status PlaceFiles(LayoutPlan& plan, const DiskFormat& format, const std::string&
     Disks disks(format);
     for (const FixedFile& fixed : plan.fixed) {
         if (!disks.Current().Fits(fixed.directory, fixed.bytes)) {
-            return FailedWith(DosError::kDiskFull,
-                              "a " + format.name + " disk cannot hold disk 1's own files (" +
-                                  DiskPath(fixed.directory, fixed.name) + ")");
+            return FailedWith(DosError::kDiskFull, "a " + format.name +
+                                                       " disk cannot hold disk 1's own files (" +
+                                                       DiskPath(fixed.directory, fixed.name) + ")");
         }
         disks.Current().Add(fixed.directory, fixed.bytes);
     }
@@ -131,13 +130,14 @@ Status PlaceFiles(LayoutPlan& plan, const DiskFormat& format, const std::string&
             continue;
         }
         if (file.storage == Storage::Plain) {
-            const auto other = names.find({file.source.directory, ArchiveNameFor(file.source.name)});
+            const auto other =
+                names.find({file.source.directory, ArchiveNameFor(file.source.name)});
             if (other != names.end()) {
-                return FailedWith(DosError::kFileExists,
-                                  file.source.hostPath + ": must be split into archive volumes "
-                                                         "over disks, but its archive name is "
-                                                         "taken by " +
-                                      other->second);
+                return FailedWith(DosError::kFileExists, file.source.hostPath +
+                                                             ": must be split into archive volumes "
+                                                             "over disks, but its archive name is "
+                                                             "taken by " +
+                                                             other->second);
             }
             if (Status made = MakeStoredArchive(file, scratchDir, i); !made.ok()) {
                 return made;

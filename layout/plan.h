@@ -25,7 +25,7 @@ struct SourceFile {
     std::string hostRelative; // its path below the source root as the host spells it
     std::uint64_t size = 0;
     std::int64_t modified = 0; // seconds since the epoch
-    int componentRank = 0; // 0 for no component, else the component's place from 1
+    int componentRank = 0;     // 0 for no component, else the component's place from 1
 };
 
 // One piece of a file on one disk: the whole file, or one volume of a split archive.

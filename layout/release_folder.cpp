@@ -141,8 +141,8 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
             continue;
         }
         if (const auto made = platform::HostMakeDirectory(part.c_str()); !made.ok()) {
-            return FailedWith(made.error, part + ": cannot be made (" +
-                                              DescribeDosError(made.error) + ")");
+            return FailedWith(made.error,
+                              part + ": cannot be made (" + DescribeDosError(made.error) + ")");
         }
         madeParents_.push_back(part);
     }
@@ -155,14 +155,14 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
     const std::string lockPath = parent_ + "/." + name + ".quill-layout.lock";
     bool held = false;
     std::string holder;
-    const std::string note = "quill layout, process " + std::to_string(platform::CurrentProcessId());
+    const std::string note =
+        "quill layout, process " + std::to_string(platform::CurrentProcessId());
     if (const auto locked = lock_.Acquire(lockPath, note, held, holder); !locked.ok()) {
         if (held) {
-            return FailedWith(DosError::kAccessDenied,
-                              output + ": another layout is writing it (" +
-                                  (holder.empty() ? std::string("its lock is ") + lockPath
-                                                  : holder) +
-                                  ")");
+            return FailedWith(
+                DosError::kAccessDenied,
+                output + ": another layout is writing it (" +
+                    (holder.empty() ? std::string("its lock is ") + lockPath : holder) + ")");
         }
         return FailedWith(locked.error,
                           lockPath + ": cannot be locked (" + DescribeDosError(locked.error) + ")");
@@ -229,8 +229,8 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
 
 Status ReleaseFolder::Commit() {
     if (const auto synced = platform::SyncFolder(release_); !synced.ok()) {
-        return FailedWith(synced.error, release_ + ": cannot be synced (" +
-                                            DescribeDosError(synced.error) + ")");
+        return FailedWith(synced.error,
+                          release_ + ": cannot be synced (" + DescribeDosError(synced.error) + ")");
     }
     const std::string marker = release_ + "/" + kScriptPendingName;
     if (const auto made = platform::HostCreateNew(marker.c_str(), 0644); made.ok()) {
@@ -239,8 +239,7 @@ Status ReleaseFolder::Commit() {
         return FailedWith(made.error, marker);
     }
     std::string old;
-    if (const auto exchanged = platform::ExchangeFolders(release_, output_, old);
-        !exchanged.ok()) {
+    if (const auto exchanged = platform::ExchangeFolders(release_, output_, old); !exchanged.ok()) {
         return FailedWith(exchanged.error,
                           output_ + ": the new release could not take its place (" +
                               DescribeDosError(exchanged.error) + "); the old one is unchanged");

@@ -80,7 +80,8 @@ Status CheckLabelPrefix(const std::string& prefix, std::size_t diskCount) {
     }
     if (longest.front() == ' ') {
         return FailedWith(DosError::kAccessDenied,
-                          "--label-prefix '" + prefix + "': a volume label cannot begin with a blank");
+                          "--label-prefix '" + prefix +
+                              "': a volume label cannot begin with a blank");
     }
     if (longest.size() > kMostLabelChars) {
         return FailedWith(DosError::kAccessDenied,

@@ -122,9 +122,9 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
             platform::HostFileInfo facts;
             const bool isFile = (entry.attributes & FileAttr::kDirectory) == 0;
             if (isFile && (!platform::HostStat(fullPath.c_str(), facts).ok() || !facts.isRegular)) {
-                failure = FailedWith(DosError::kAccessDenied,
-                                     fullPath + ": " + KindWord(entry.type) +
-                                         "; only regular files can be laid out");
+                failure =
+                    FailedWith(DosError::kAccessDenied, fullPath + ": " + KindWord(entry.type) +
+                                                            "; only regular files can be laid out");
                 return false;
             }
             if (entry.throughLink) {
@@ -174,8 +174,8 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
     }
     if (walked != 0 && !(walked == DosError::kFileNotFound && files.empty())) {
         return FailedWith(walked == -1 ? DosError::kGeneralFailure : walked,
-                          root + ": the source tree cannot be read (" +
-                              DescribeDosError(walked) + ")");
+                          root + ": the source tree cannot be read (" + DescribeDosError(walked) +
+                              ")");
     }
     if (files.empty()) {
         return FailedWith(DosError::kFileNotFound, root + ": the source tree holds no file");

@@ -96,8 +96,8 @@ void PrintSummary(const LayoutReport& report) {
     std::printf("%zu disk%s; %zu file%s of %s bytes stored in %s bytes; %s bytes left on the last "
                 "disk\n",
                 plan.diskCount, plan.diskCount == 1 ? "" : "s", plan.files.size(),
-                plan.files.size() == 1 ? "" : "s",
-                Bytes(report.bytesBefore).c_str(), Bytes(report.bytesAfter).c_str(),
+                plan.files.size() == 1 ? "" : "s", Bytes(report.bytesBefore).c_str(),
+                Bytes(report.bytesAfter).c_str(),
                 Bytes(plan.freeBytes.empty() ? 0 : plan.freeBytes.back()).c_str());
 }
 
@@ -124,8 +124,7 @@ int RunLayout(const Call& call) {
         return WrongCall(call.Spec(),
                          "--disk-size takes 360K, 720K, 1.2M, 1.44M or 2.88M (also written "
                          "1440K or 1.44MB) or a byte count of at least " +
-                             std::to_string(kMinimumDiskBytes) + ", not '" + Printable(size) +
-                             "'");
+                             std::to_string(kMinimumDiskBytes) + ", not '" + Printable(size) + "'");
     }
     options.format = *format;
     if (!ParseCompress(call.Value("compress"), options.compress)) {

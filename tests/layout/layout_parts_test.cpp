@@ -6,8 +6,16 @@
 #include "layout/disk_format.h"
 #include "layout/disk_space.h"
 #include "layout/dos_names.h"
+#include "launcher/launch_helpers.h"
+#include "layout/inputs.h"
 #include "layout/noise.h"
+#include "layout/release_folder.h"
+#include "layout/script_update.h"
+#include "layout/source_tree.h"
+#include "platform/exchange.h"
+#include "platform/file_lock.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace qs::layout {
@@ -21,9 +29,11 @@ TEST(DiskFormat, StandardFloppiesHaveTheDataAreaTheirFatLeaves) {
         std::uint32_t root;
     };
     // The data areas are what mformat leaves free on a new image of each size.
-    const Row rows[] = {{"360K", 362496, 1024, 112},   {"720k", 730112, 1024, 112},
-                        {"1.2M", 1213952, 512, 224},   {"1.44M", 1457664, 512, 224},
-                        {"2.88m", 2931712, 1024, 240}, {"100000", 99840, 512, 0}};
+    const Row rows[] = {
+        {"360K", 362496, 1024, 112},  {"720k", 730112, 1024, 112},   {"1.2M", 1213952, 512, 224},
+        {"1.44M", 1457664, 512, 224}, {"2.88m", 2931712, 1024, 240}, {"100000", 99840, 512, 0},
+        {"1440K", 1457664, 512, 224}, {"1.44MB", 1457664, 512, 224}, {"360kb", 362496, 1024, 112},
+        {"1200K", 1213952, 512, 224}, {"2880K", 2931712, 1024, 240}, {"512", 512, 512, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         const auto format = ParseDiskSize(row.text);
@@ -32,7 +42,8 @@ TEST(DiskFormat, StandardFloppiesHaveTheDataAreaTheirFatLeaves) {
         EXPECT_EQ(format->clusterBytes, row.cluster);
         EXPECT_EQ(format->rootEntries, row.root);
     }
-    for (const char* bad : {"", "1.44", "144OK", "-5", "511", "3.5M"}) {
+    for (const char* bad :
+         {"", "1.44", "144OK", "-5", "511", "3.5M", "1.44B", "MB", "100"}) {
         EXPECT_FALSE(ParseDiskSize(bad).has_value()) << bad;
     }
 }
@@ -143,6 +154,154 @@ TEST(ArcvSplit, PayloadsThatDoNotAddUpAreRefused) {
     EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {0, 6}, {dir / "z1", dir / "z2"}), 0);
     EXPECT_EQ(WriteArcvVolumes((dir / "a.arv").c_str(), {6}, {dir / "ok"}), 0);
     EXPECT_EQ(test::ReadFile(dir / "ok"), test::ReadFile(dir / "a.arv"));
+}
+
+TEST(DiskLabels, APrefixMustMakeValidDistinctVolumeLabels) {
+    struct Row {
+        const char* prefix;
+        std::size_t disks;
+        const char* lastLabel; // null when refused
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"DISK", 99, "DISK99", ""},
+        {"Disk ", 3, "DISK 3", ""},
+        {"LONGPREFIX", 9, "LONGPREFIX9", ""},
+        {"LONGPREFIX", 10, nullptr, "longer than the 11 characters"},
+        {"Product Disk ", 1, nullptr, "PRODUCT DISK 1, is longer"},
+        {"A.B", 1, nullptr, "cannot hold the character '.'"},
+        {"x*", 1, nullptr, "cannot hold the character '*'"},
+        {" D", 1, nullptr, "cannot begin with a blank"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.prefix);
+        const Status checked = CheckLabelPrefix(row.prefix, row.disks);
+        if (row.lastLabel != nullptr) {
+            EXPECT_TRUE(checked.ok()) << checked.Message();
+            EXPECT_EQ(DiskLabel(row.prefix, row.disks - 1), row.lastLabel);
+        } else {
+            EXPECT_FALSE(checked.ok());
+            EXPECT_NE(checked.Message().find(row.reason), std::string::npos) << checked.Message();
+        }
+    }
+}
+
+TEST(ScriptName, OnlyAnEightThreeNameNamesTheLauncherAndTheScript) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"INSTALL", "INSTALL"},     {"setup", "SETUP"},
+        {"setup.inf", "SETUP"},     {"Go.INF", "GO"},
+        {"../../ESCAPED", nullptr}, {"LONGNAME1", nullptr},
+        {"a/b", nullptr},           {"", nullptr},
+        {"two.dots.inf", nullptr},  {"SETUP.EXE", nullptr},
+        {".INF", nullptr},          {"x y", nullptr}};
+    for (const auto& [given, expected] : rows) {
+        std::string base;
+        const Status named = ScriptBaseName(given, base);
+        EXPECT_EQ(named.ok(), expected != nullptr) << given;
+        if (expected != nullptr) {
+            EXPECT_EQ(base, expected) << given;
+        }
+    }
+}
+
+TEST(SourceOrder, FilesOfNoComponentComeFirstThenEachComponentInItsOrder) {
+    InstallProject project;
+    ComponentEntry program;
+    program.Name = "Program";
+    ComponentEntry help;
+    help.Name = "Help";
+    project.Components.Append(std::move(program));
+    project.Components.Append(std::move(help));
+    project.Directories = {"docs"};
+    struct Entry {
+        const char* name;
+        std::uint16_t directory;
+        int component; // 0 none, else 1-based
+    };
+    for (const Entry& e : {Entry{"z.exe", 0, 1}, Entry{"a.hlp", 1, 2}, Entry{"b.exe", 0, 1},
+                           Entry{"m.txt", 0, 0}, Entry{"c.hlp", 0, 2}}) {
+        FileEntry entry;
+        entry.Name = e.name;
+        entry.SourceName = e.name;
+        entry.Directory = e.directory;
+        entry.Component = e.component == 0 ? nullptr : &project.Components[e.component - 1];
+        project.Files.Append(std::move(entry));
+    }
+    std::vector<SourceFile> files;
+    // "new.dat" is in no entry; "m.txt" is in an entry of no component.
+    for (const auto& [directory, name] :
+         {std::pair{"docs", "a.hlp"}, std::pair{"", "c.hlp"}, std::pair{"", "new.dat"},
+          std::pair{"", "z.exe"}, std::pair{"", "m.txt"}, std::pair{"", "b.exe"},
+          std::pair{"docs", "extra.txt"}}) {
+        SourceFile file;
+        file.directory = directory;
+        file.name = name;
+        files.push_back(file);
+    }
+    OrderByComponents(project, files);
+    std::vector<std::string> order;
+    for (const SourceFile& file : files) {
+        order.push_back(file.directory.empty() ? file.name : file.directory + "/" + file.name);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"m.txt", "new.dat", "docs/extra.txt", "b.exe",
+                                               "z.exe", "c.hlp", "docs/a.hlp"}));
+}
+
+bool Put(const std::string& path, std::string_view bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    return test::WriteFile(path, bytes);
+}
+
+TEST(FileLock, ASecondTakerLearnsWhoHoldsTheLockUntilItIsGivenUp) {
+    test::TempDir dir;
+    const std::string path = dir / ".out.lock";
+    platform::FileLock first;
+    bool held = true;
+    std::string holder;
+    ASSERT_TRUE(first.Acquire(path, "first run", held, holder).ok());
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(first.locked());
+    platform::FileLock second;
+    EXPECT_FALSE(second.Acquire(path, "second run", held, holder).ok());
+    EXPECT_TRUE(held);
+    EXPECT_EQ(holder, "first run");
+    EXPECT_FALSE(second.locked());
+    first.Release();
+    EXPECT_FALSE(test::Exists(path));
+    EXPECT_TRUE(second.Acquire(path, "second run", held, holder).ok());
+    EXPECT_FALSE(held);
+}
+
+TEST(ExchangeFolders, TheNewFolderTakesThePlaceOfTheOldInOneStep) {
+    test::TempDir dir;
+    ASSERT_TRUE(Put(dir / "new/disk1/a.txt", "new"));
+    std::string old;
+    // No folder there yet: the new one is moved in and nothing is left to remove.
+    ASSERT_TRUE(platform::ExchangeFolders(dir / "new", dir / "out", old).ok());
+    EXPECT_TRUE(old.empty());
+    EXPECT_EQ(test::ReadFile(dir / "out/disk1/a.txt"), "new");
+    EXPECT_FALSE(test::Exists(dir / "new"));
+    // A folder there: swapped, and the old one is handed back for removal.
+    ASSERT_TRUE(Put(dir / "newer/disk1/b.txt", "newer"));
+    ASSERT_TRUE(platform::ExchangeFolders(dir / "newer", dir / "out", old).ok());
+    EXPECT_EQ(test::ReadFile(dir / "out/disk1/b.txt"), "newer");
+    EXPECT_FALSE(test::Exists(dir / "out/disk1/a.txt"));
+    ASSERT_FALSE(old.empty());
+    EXPECT_EQ(test::ReadFile(old + "/disk1/a.txt"), "new");
+    // A file is not a folder to replace.
+    ASSERT_TRUE(test::WriteFile(dir / "file", "x"));
+    EXPECT_FALSE(platform::ExchangeFolders(dir / "out", dir / "file", old).ok());
+    EXPECT_EQ(test::ReadFile(dir / "out/disk1/b.txt"), "newer");
+}
+
+TEST(ResolvedPaths, OneFolderUnderTwoNamesIsTheSameFolder) {
+    test::TempDir dir;
+    ASSERT_TRUE(Put(dir / "a/b/file", "x"));
+    const std::string a = ResolvedPath(dir / "a");
+    EXPECT_TRUE(IsSameOrInside(ResolvedPath(dir / "a/b/../b/c/missing"), a));
+    EXPECT_TRUE(IsSameOrInside(ResolvedPath(dir / "a/./"), a));
+    EXPECT_FALSE(IsSameOrInside(ResolvedPath(dir / "ab"), a));
+    EXPECT_FALSE(IsSameOrInside(a, ResolvedPath(dir / "a/b")));
 }
 
 } // namespace
