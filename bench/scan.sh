@@ -3,7 +3,8 @@
 # walk the tree, open each file and read 64 bytes), warm, at 10,000 and 100,000 files in 100 and
 # 1,000 directories (two levels), every tenth file a small stored ARCV archive, the others 100 to
 # 150 bytes. Prints, per size, the best wall time of RUNS alternating runs of each, their ratio,
-# and the peak resident memory of each, with quill's growth over a 10-file tree per file.
+# and the peak resident memory of each, with quill's growth over a 10-file tree per file. The
+# script is written as plain text (so many entries pass the container's limit).
 #   bash bench/scan.sh [BENCH_BUILD_DIR] [RELEASE_BUILD_DIR] [RUNS]
 # The floor comes from the bench build, quill from the release build; QUILL=path overrides the
 # quill program, to compare two builds.
@@ -57,14 +58,14 @@ peak_kb() {
 }
 
 tree "$scratch/t10" 10 1
-base=$(peak_kb "$quill" scan --disk "DISK1=$scratch/t10" -o "$scratch/out.inf")
+base=$(peak_kb "$quill" scan --disk "DISK1=$scratch/t10" --text -o "$scratch/out.txt")
 echo "date $(date -u +%F\ %H:%M) on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf "%8s %10s %10s %6s %10s %10s %12s\n" files "floor us" "quill us" ratio "floor KB" "quill KB" "quill B/file"
 for spec in "10000 10" "100000 100"; do
     read -r count groups <<< "$spec"
     root=$scratch/t$count
     tree "$root" "$count" "$groups"
-    scan=("$quill" scan --disk "DISK1=$root" -o "$scratch/out.inf")
+    scan=("$quill" scan --disk "DISK1=$root" --text -o "$scratch/out.txt")
     "$floor" "$root" > /dev/null && "${scan[@]}" > /dev/null 2>&1 # warm
     f=$(best_us "$floor" "$root")
     q=$(best_us "${scan[@]}")
