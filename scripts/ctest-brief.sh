@@ -33,13 +33,17 @@ ctest "$@" --show-only=json-v1 2>/dev/null | awk '
         havecmd = 0
     }' >"$scratch/programs"
 
-declare -A program_of=()
+# The programs are listed in the order in which ctest knows their tests.
+declare -A program_of=() passed=() failed=() seconds=()
+order=()
 while IFS=$'\t' read -r name program; do
     program_of[$name]=$program
+    if [[ -z "${passed[$program]+x}" ]]; then
+        order+=("$program")
+        passed[$program]=0 failed[$program]=0 seconds[$program]=0
+    fi
 done <"$scratch/programs"
 
-declare -A passed=() failed=() seconds=()
-order=()
 tty=0
 [[ -t 1 ]] && tty=1
 # Seconds without a line after which the progress is shown again.
@@ -77,6 +81,7 @@ print_programs() {
         ((${#program} > width)) && width=${#program}
     done
     for program in "${order[@]}"; do
+        ((passed[$program] + failed[$program])) || continue # not run this time
         line=$(printf '%-*s %4d passed' "$width" "$program" "${passed[$program]}")
         ((failed[$program])) && line+=$(printf ', %d FAILED' "${failed[$program]}")
         printf '%s  %d.%d s\n' "$line" $((seconds[$program] / 10)) $((seconds[$program] % 10))
