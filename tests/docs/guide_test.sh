@@ -100,5 +100,10 @@ while read -r kind line file; do
     esac
 done <"$work/steps"
 echo "ran the guide's $ran commands"
+# relaypad does not wait for what it starts: give a launcher it started a moment to clean up.
+for _ in $(seq 1 50); do
+    [[ -z "$(ls -A "$work/tmp")" ]] && break
+    sleep 0.1
+done
 [[ -z "$(ls -A "$work/tmp")" ]] || fail "the commands left files in their temporary folder: $(ls -A "$work/tmp")"
 rm -rf "$work"
