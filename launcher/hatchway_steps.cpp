@@ -130,9 +130,7 @@ std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
         if (directory.empty()) {
             directory = "."; // an empty entry is the current directory
         }
-        std::string candidate = std::move(directory);
-        candidate += '/';
-        candidate += name;
+        const std::string candidate = platform::JoinPath(directory, name);
         platform::HostFileInfo info;
         if (platform::HostStat(candidate.c_str(), info).ok() && info.isRegular &&
             (info.permissions & 0111U) != 0) {

@@ -3,20 +3,17 @@
 #include "archive/arcv_split.h"
 #include "layout/host_steps.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "util/fileio.h"
 
 namespace qs::layout {
 
 namespace {
 
-std::string Join(const std::string& a, const std::string& b) {
-    return b.empty() ? a : a + "/" + b;
-}
-
 Status WriteFile(const PlannedFile& file, const std::string& root) {
     const std::string& dir = file.source.directory;
     if (file.pieces.size() == 1) {
-        const std::string folder = Join(DiskFolder(root, file.pieces[0].disk), dir);
+        const std::string folder = platform::JoinPath(DiskFolder(root, file.pieces[0].disk), dir);
         if (Status made = MakeDirectories(folder); !made.ok()) {
             return made;
         }
@@ -27,7 +24,7 @@ Status WriteFile(const PlannedFile& file, const std::string& root) {
     std::vector<std::uint64_t> payloads;
     std::vector<std::string> paths;
     for (const Piece& piece : file.pieces) {
-        const std::string folder = Join(DiskFolder(root, piece.disk), dir);
+        const std::string folder = platform::JoinPath(DiskFolder(root, piece.disk), dir);
         if (Status made = MakeDirectories(folder); !made.ok()) {
             return made;
         }
@@ -63,7 +60,7 @@ Status WriteDisks(const LayoutPlan& plan, const std::string& root) {
         if (fixed.hostPath.empty()) {
             continue;
         }
-        const std::string folder = Join(disk1, fixed.directory);
+        const std::string folder = platform::JoinPath(disk1, fixed.directory);
         if (Status made = MakeDirectories(folder); !made.ok()) {
             return made;
         }

@@ -2,6 +2,7 @@
 
 #include "layout/dos_names.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "project/script_values.h"
 #include "util/fileio.h"
 #include "util/search.h"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr std::uint8_t kEveryEntry = FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem |
                                      FileAttr::kDirectory | FileAttr::kArchive;
-
-std::string Join(const std::string& directory, const std::string& name) {
-    return directory.empty() ? name : directory + "/" + name;
-}
 
 // Names given to the entries of one directory: host name -> DOS name.
 class DirectoryNames {
@@ -117,8 +114,8 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
             }
             const std::string hostDir =
                 directory.size() > base.size() ? directory.substr(base.size() + 1) : "";
-            const std::string hostPath = Join(hostDir, entry.name);
-            const std::string fullPath = Join(directory, entry.name);
+            const std::string hostPath = platform::JoinPath(hostDir, entry.name);
+            const std::string fullPath = platform::JoinPath(directory, entry.name);
             platform::HostFileInfo facts;
             const bool isFile = (entry.attributes & FileAttr::kDirectory) == 0;
             if (isFile && (!platform::HostStat(fullPath.c_str(), facts).ok() || !facts.isRegular)) {
@@ -152,11 +149,11 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
             }
             const std::string dosDir = dosDirectories[hostDir];
             if ((entry.attributes & FileAttr::kDirectory) != 0) {
-                dosDirectories[hostPath] = Join(dosDir, dosName);
+                dosDirectories[hostPath] = platform::JoinPath(dosDir, dosName);
                 return true;
             }
             SourceFile file;
-            file.hostPath = Join(directory, entry.name);
+            file.hostPath = platform::JoinPath(directory, entry.name);
             file.directory = dosDir;
             file.name = dosName;
             if (dosName != script_values::ToLowerAscii(entry.name)) {

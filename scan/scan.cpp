@@ -2,11 +2,13 @@
 #include "scan/scan.h"
 
 #include "archive/arcv.h"
+#include "platform/path.h"
 #include "project/script_io.h"
 #include "project/script_values.h"
 #include "util/fileio.h"
 #include "util/scoped_file.h"
 #include "util/status.h"
+#include "util/text.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,17 +17,6 @@
 namespace qs {
 
 namespace {
-
-// Only A to Z fold; other bytes are left alone.
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return LowerAscii(c); });
-    return out;
-}
 
 // Directory texts in scripts separate levels with "\".
 std::string ToScriptSeparators(std::string_view text) {
@@ -41,8 +32,8 @@ bool SameRelativePath(std::string_view a, std::string_view b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = LowerAscii(a[i]);
-        char y = LowerAscii(b[i]);
+        char x = LowerCase(a[i]);
+        char y = LowerCase(b[i]);
         if (x == '/') {
             x = '\\';
         }
@@ -63,15 +54,6 @@ std::string JoinScriptPath(std::string_view dir, std::string_view name) {
     std::string out(dir);
     if (out.back() != '\\') {
         out += '\\';
-    }
-    out += name;
-    return out;
-}
-
-std::string JoinHostPath(const std::string& directory, std::string_view name) {
-    std::string out = directory;
-    if (out.empty() || out.back() != '/') {
-        out += '/';
     }
     out += name;
     return out;
@@ -255,7 +237,7 @@ void Refuse(ScanContext& context, const std::string& directory, const DirEntry& 
             const char* why) {
     ++context.refusedFiles;
     if (context.callbacks.refused) {
-        context.callbacks.refused(JoinHostPath(directory, entry.name), why);
+        context.callbacks.refused(platform::JoinPath(directory, entry.name), why);
     }
 }
 
@@ -280,7 +262,7 @@ const char* KindName(platform::EntryType type) {
 ArcvProbe ProbeFound(const std::string& directory, const DirEntry& entry, ScanContext& context) {
     if (entry.type != platform::EntryType::kRegular &&
         entry.type != platform::EntryType::kUnknown) {
-        const std::string full = JoinHostPath(directory, entry.name);
+        const std::string full = platform::JoinPath(directory, entry.name);
         context.Skip(full,
                      std::string(KindName(entry.type)) + ": recorded as a plain file, not opened");
         return ArcvProbe{};
@@ -396,8 +378,8 @@ bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanCont
             rel.remove_prefix(1);
         }
     }
-    const std::string dir = LowerAscii(ToScriptSeparators(rel));
-    const std::string name = LowerAscii(entry.name);
+    const std::string dir = script_values::ToLowerAscii(ToScriptSeparators(rel));
+    const std::string name = script_values::ToLowerAscii(entry.name);
     const std::string shown = JoinScriptPath(dir, name);
 
     if (context.callbacks.progress && !context.callbacks.progress(shown, 0)) {
@@ -482,7 +464,7 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
     path_ = ExpandFullPath(path);
     context_.rootLength = path_.size();
     context_.refusedFiles = 0;
-    const std::string pattern = JoinHostPath(path_, "*.*");
+    const std::string pattern = platform::JoinPath(path_, "*.*");
     SearchOptions search;
     search.skipped = [this](const std::string& skippedPath, const char* why) {
         context_.Skip(skippedPath, why);

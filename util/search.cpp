@@ -3,6 +3,7 @@
 #include "platform/directory.h"
 #include "platform/path.h"
 #include "util/fileio.h"
+#include "util/text.h"
 
 #include <algorithm>
 #include <ctime>
@@ -22,13 +23,6 @@ struct FoundEntry {
     // A regular file whose facts come from its open handle when its turn comes.
     bool pending = false;
 };
-
-std::string JoinHostPath(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/') {
-        return directory + name;
-    }
-    return directory + '/' + name;
-}
 
 DirEntry EntryFromFacts(const std::string& name, const platform::HostFileInfo& info) {
     DirEntry entry;
@@ -60,7 +54,7 @@ bool KindAllowed(std::uint8_t attributes, std::uint8_t mask) {
 void Skip(const SkipCallback& skipped, const std::string& directory, const std::string& name,
           const char* why) {
     if (skipped) {
-        skipped(JoinHostPath(directory, name), why);
+        skipped(platform::JoinPath(directory, name), why);
     }
 }
 
@@ -246,7 +240,7 @@ private:
                     const auto opened = dir.OpenChild(entry.name, child);
                     int result = opened.error;
                     if (opened.ok()) {
-                        result = Walk(child, JoinHostPath(path, entry.name));
+                        result = Walk(child, platform::JoinPath(path, entry.name));
                     } else {
                         // The walk ends with the code; the directory is named so the caller
                         // can say which one.
@@ -281,11 +275,7 @@ private:
 // Pads a name or extension part to its width, folding A to Z only.
 void FillPart(std::string_view source, char* part, std::size_t width) {
     for (std::size_t i = 0; i < width; ++i) {
-        char c = i < source.size() ? source[i] : ' ';
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        part[i] = c;
+        part[i] = LowerCase(i < source.size() ? source[i] : ' ');
     }
 }
 
@@ -351,7 +341,7 @@ FileHandle OpenFoundFile(const std::string& directory, const DirEntry& entry) {
         entry.directory != nullptr
             ? (regular && !entry.throughLink ? entry.directory->OpenCheckedFile(entry.name)
                                              : entry.directory->OpenFile(entry.name))
-            : platform::HostOpenRegular(JoinHostPath(directory, entry.name).c_str());
+            : platform::HostOpenRegular(platform::JoinPath(directory, entry.name).c_str());
     if (!opened.ok()) {
         LastFileError = opened.error;
         return kInvalidHandle;

@@ -14,6 +14,10 @@ std::size_t LastPathSeparator(std::string_view path) {
     return path.rfind('/');
 }
 
+std::size_t PathRootLength(std::string_view path) {
+    return !path.empty() && path.front() == '/' ? 1 : 0;
+}
+
 char PathListSeparator() {
     return ':';
 }

@@ -14,6 +14,13 @@ std::size_t LastPathSeparator(std::string_view path) {
     return path.find_last_of("\\/");
 }
 
+std::size_t PathRootLength(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        return path.size() >= 3 && IsPathSeparator(path[2]) ? 3 : 2;
+    }
+    return !path.empty() && IsPathSeparator(path.front()) ? 1 : 0;
+}
+
 char PathListSeparator() {
     return ';';
 }
