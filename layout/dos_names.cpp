@@ -6,20 +6,13 @@ namespace qs::layout {
 
 namespace {
 
-bool IsDosNameChar(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-        return true;
-    }
-    return std::string_view("$%'-_@{}~`!#()&^").find(c) != std::string_view::npos;
-}
-
 std::string DosLetters(std::string_view text, std::size_t most) {
     std::string out;
     for (const char c : text) {
         if (out.size() == most) {
             break;
         }
-        if (IsDosNameChar(c)) {
+        if (script_values::IsDosNameChar(c)) {
             out += c;
         }
     }

@@ -12,10 +12,6 @@ bool IsSeparator(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 std::vector<std::string> SplitArgs(std::string_view value) {
@@ -98,7 +94,7 @@ std::string ArgText(std::string_view text) {
 std::string ToLowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        c = Lower(c);
+        c = LowerCase(c);
     }
     return out;
 }
@@ -127,13 +123,14 @@ bool HasControlCharacter(std::string_view text) {
     });
 }
 
+bool IsDosNameChar(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    return std::string_view("$%'-_@{}~`!#()&^").find(c) != std::string_view::npos;
+}
+
 bool IsDosName(std::string_view name) {
-    const auto isNameChar = [](char c) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            return true;
-        }
-        return std::string_view("$%'-_@{}~`!#()&^").find(c) != std::string_view::npos;
-    };
     const auto dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
     const std::string_view extension =
@@ -145,12 +142,12 @@ bool IsDosName(std::string_view name) {
         return false;
     }
     for (const char c : base) {
-        if (!isNameChar(c)) {
+        if (!IsDosNameChar(c)) {
             return false;
         }
     }
     for (const char c : extension) {
-        if (!isNameChar(c)) {
+        if (!IsDosNameChar(c)) {
             return false;
         }
     }

@@ -40,6 +40,8 @@ bool HasControlCharacter(std::string_view text);
 // Whether `name` is a DOS 8.3 file name: one to eight name characters, optionally a dot and one
 // to three more, from the characters DOS allows in names (letters, digits, $%'-_@{}~`!#()&^).
 bool IsDosName(std::string_view name);
+// Whether `c` is one of those characters.
+bool IsDosNameChar(char c);
 
 // `text` left-aligned (pad on the right) or right-aligned in `width` columns; never cut.
 std::string PadRight(std::string_view text, std::size_t width);

@@ -3,6 +3,7 @@
 #include "platform/directory.h"
 #include "platform/system.h"
 #include "util/search.h"
+#include "util/text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,15 +110,11 @@ bool IsRam(const MountEntry& entry) {
                             : IsRamType(entry.fsType);
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Whether `name` names the drive whose root is `root` ("C:\"): its letter in either case and
 // the colon, with or without one separator after it.
 bool NamesLetter(std::string_view root, std::string_view name) {
     if (root.size() < 2 || name.size() < 2 || name.size() > 3 || name[1] != ':' ||
-        Upper(name[0]) != Upper(root[0])) {
+        FoldCase(name[0]) != FoldCase(root[0])) {
         return false;
     }
     return name.size() == 2 || name[2] == '\\' || name[2] == '/';

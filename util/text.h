@@ -16,7 +16,9 @@ std::string& ReplaceChar(std::string& text, char from, char to);
 std::string& TrimBlanks(std::string& text);
 std::string_view TrimmedBlanks(std::string_view text);
 
-char FoldCase(char c);
+// The one case fold of the kit: A to Z and a to z only; every other byte stays as it is.
+char FoldCase(char c); // to upper case
+char LowerCase(char c);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // The parsing routines read a text up to its first NUL, as the zero-terminated texts they
