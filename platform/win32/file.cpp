@@ -1,8 +1,8 @@
 #include "platform/file.h"
 
+#include "platform/unique_name.h"
 #include "platform/win32/error_map.h"
 #include "platform/win32/file_info.h"
-#include "platform/win32/unique_name.h"
 #include "platform/win32/wide.h"
 
 #include <algorithm>

@@ -1,51 +1,34 @@
+// The Windows primitives of a replacement: a regular file is replaced through a scratch file
+// beside it (flushed, then moved over the target with MOVEFILE_REPLACE_EXISTING); a link is
+// resolved to its final target first; the devices (CON, NUL, CONOUT$, ...) are written in
+// place. The read-only attribute is all there is of a mode: the new file gets the old one's
+// attributes. A running program is moved aside instead of overwritten.
 #include "platform/replace.h"
 
 #include "platform/path.h"
+#include "platform/replace_host.h"
+#include "platform/unique_name.h"
 #include "platform/win32/error_map.h"
 #include "platform/win32/file_info.h"
-#include "platform/win32/unique_name.h"
 #include "platform/win32/wide.h"
 
+#include <ctime>
 #include <cwctype>
 #include <fcntl.h>
 #include <io.h>
-#include <utility>
 #include <windows.h>
-
-// On this host the policy reads: a regular file is replaced through a scratch file beside it
-// (flushed, then moved over the target with MOVEFILE_REPLACE_EXISTING); a read-only target is
-// refused; a link is resolved to its final target first; the devices (CON, NUL, CONOUT$, ...)
-// are written in place. The read-only attribute is all there is of a mode: the new file gets
-// the old one's attributes.
 
 namespace qs::platform {
 
 namespace {
 
-constexpr std::size_t kMaxScratchStem = 200;
-
-std::string DirectoryPart(const std::string& path) {
-    const auto slash = LastPathSeparator(path);
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return path.substr(0, slash + 1 == 3 && path[1] == ':' ? slash + 1 : slash);
-}
-
-std::string NamePart(const std::string& path) {
-    const auto slash = LastPathSeparator(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A name in the directory of `path`: where scratch files and set-aside copies go.
-std::string Beside(const std::string& path, const std::string& name) {
-    const std::string directory = DirectoryPart(path);
-    return IsPathSeparator(directory.back()) ? directory + name : directory + "\\" + name;
-}
+constexpr const char* kAsideTag = ".qs-old-";
+// A scratch file unchanged for this long, that nobody holds, belongs to a run that ended.
+constexpr std::time_t kAbandonedAfterSeconds = 60;
 
 // The reserved device names, which exist in every directory and are never files.
 bool NamesDevice(const std::string& path) {
-    std::wstring name = Widen(NamePart(path));
+    std::wstring name = Widen(FileName(path));
     const auto dot = name.find(L'.');
     if (dot != std::wstring::npos) {
         name.resize(dot);
@@ -71,8 +54,6 @@ HostResult Adopt(HANDLE handle) {
     return HostResult{fd, 0};
 }
 
-constexpr const char* kAsideTag = ".qs-old-";
-
 bool InUse(DWORD error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
            error == ERROR_LOCK_VIOLATION;
@@ -82,189 +63,162 @@ bool InUse(DWORD error) {
 // new one into its place; should that fail the old one moves back, so a working program with
 // its old contents is left in every case.
 DWORD ReplaceInUse(const std::wstring& scratch, const std::string& final) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring aside =
-            Widen(Beside(final, "." + NamePart(final) + kAsideTag + RandomSuffix()));
-        const std::wstring target = Widen(final);
-        if (!::MoveFileExW(target.c_str(), aside.c_str(), 0)) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
-                continue;
+    const std::wstring target = Widen(final);
+    DWORD failure = ERROR_SUCCESS;
+    std::string aside;
+    const HostResult moved = CreateUniquelyNamed(
+        JoinPath(ParentPath(final), "." + FileName(final) + kAsideTag),
+        [&](const std::string& name) {
+            if (::MoveFileExW(target.c_str(), Widen(name).c_str(), 0)) {
+                return HostResult{0, 0};
             }
-            return error;
-        }
-        if (!::MoveFileExW(scratch.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            const DWORD error = ::GetLastError();
-            ::MoveFileExW(aside.c_str(), target.c_str(), 0);
-            return error;
-        }
-        // Gone now when nothing holds it; otherwise at the next RemoveSetAsideCopies.
-        ::DeleteFileW(aside.c_str());
-        return ERROR_SUCCESS;
+            failure = ::GetLastError();
+            const bool taken = failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS;
+            return HostResult{-1, static_cast<std::uint16_t>(taken ? 80 : 31)};
+        },
+        aside);
+    if (!moved.ok()) {
+        return failure;
     }
-    return ERROR_FILE_EXISTS;
+    const std::wstring wideAside = Widen(aside);
+    if (!::MoveFileExW(scratch.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        ::MoveFileExW(wideAside.c_str(), target.c_str(), 0);
+        return error;
+    }
+    // Gone now when nothing holds it; otherwise at the next RemoveSetAsideCopies.
+    ::DeleteFileW(wideAside.c_str());
+    return ERROR_SUCCESS;
 }
 
 } // namespace
 
 void RemoveSetAsideCopies(const std::string& target) {
-    const std::wstring directory = Widen(Beside(target, ""));
+    const std::string directory = ParentPath(target);
     WIN32_FIND_DATAW data{};
     HANDLE find = ::FindFirstFileW(
-        Widen(Beside(target, "." + NamePart(target) + kAsideTag + "*")).c_str(), &data);
+        Widen(JoinPath(directory, "." + FileName(target) + kAsideTag + "*")).c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) {
         return;
     }
     do {
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            ::DeleteFileW((directory + data.cFileName).c_str());
+            ::DeleteFileW(Widen(JoinPath(directory, Narrow(data.cFileName))).c_str());
         }
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
 }
 
-HostResult Replacement::Open(const std::string& target) {
-    Discard();
-    if (target.empty()) {
-        return HostResult{-1, 3};
-    }
+namespace replace_host {
+
+HostResult ExamineTarget(const std::string& target, TargetFacts& facts) {
+    facts.path = target;
     if (NamesDevice(target)) {
-        HANDLE handle =
-            ::CreateFileW(Widen(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            return HostResult{-1, LastDosError()};
-        }
-        const HostResult adopted = Adopt(handle);
-        if (adopted.ok()) {
-            fd_ = static_cast<int>(adopted.value);
-            inPlace_ = true;
-            final_ = target;
-        }
-        return adopted;
+        facts.stream = true;
+        facts.exists = true;
+        facts.type = EntryType::kCharDevice;
+        return HostResult{0, 0};
     }
-    std::string final = target;
-    const std::wstring wide = Widen(target);
-    DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    DWORD attributes = ::GetFileAttributesW(Widen(target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         // The link stays; what it leads to is replaced (a dangling link keeps its own name).
         const std::string resolved = HostRealPath(target.c_str());
         if (!resolved.empty()) {
-            final = resolved;
-            attributes = ::GetFileAttributesW(Widen(final).c_str());
+            facts.path = resolved;
+            attributes = ::GetFileAttributesW(Widen(resolved).c_str());
         }
     }
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) {
-            return HostResult{-1, DosErrorFromWin32(error)};
-        }
-        permissions_ = FILE_ATTRIBUTE_NORMAL;
-    } else {
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-            (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            return HostResult{-1, 5};
-        }
-        permissions_ = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
-                                     FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-        if (permissions_ == 0) {
-            permissions_ = FILE_ATTRIBUTE_NORMAL;
-        }
+        return error == ERROR_FILE_NOT_FOUND ? HostResult{0, 0}
+                                             : HostResult{-1, DosErrorFromWin32(error)};
     }
-    const std::string stem = NamePart(final).substr(0, kMaxScratchStem);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string scratch = Beside(final, "." + stem + ".qs-" + RandomSuffix());
-        // Nobody else may open the scratch file while it is written.
-        HANDLE handle =
-            ::CreateFileW(Widen(scratch).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
-                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            if (::GetLastError() == ERROR_FILE_EXISTS) {
-                continue;
-            }
-            const std::uint16_t error = LastDosError();
-            Reset();
-            return HostResult{-1, error};
-        }
-        const HostResult adopted = Adopt(handle);
-        if (!adopted.ok()) {
-            ::DeleteFileW(Widen(scratch).c_str());
-            Reset();
-            return adopted;
-        }
-        fd_ = static_cast<int>(adopted.value);
-        final_ = std::move(final);
-        scratch_ = std::move(scratch);
-        return adopted;
+    facts.exists = true;
+    facts.type =
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryType::kDirectory : EntryType::kRegular;
+    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.mode = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (facts.mode == 0) {
+        facts.mode = FILE_ATTRIBUTE_NORMAL;
     }
-    Reset();
-    return HostResult{-1, 80};
-}
-
-HostResult Replacement::Prepare() {
-    if (inPlace_ || (fd_ < 0 && !scratch_.empty())) {
-        return HostResult{0, 0}; // written in place, or prepared already
-    }
-    if (fd_ < 0) {
-        return HostResult{-1, 6};
-    }
-    HostResult result = HostSync(fd_);
-    if (::_close(std::exchange(fd_, -1)) != 0 && result.ok()) {
-        result = HostResult{-1, 6};
-    }
-    if (!result.ok()) {
-        ::DeleteFileW(Widen(scratch_).c_str());
-        Reset();
-    }
-    return result;
-}
-
-// The move is written through, so the folder needs no sync of its own.
-HostResult Replacement::Commit(bool /*syncDirectory*/) {
-    if (fd_ < 0 && scratch_.empty()) {
-        return HostResult{-1, 6};
-    }
-    if (inPlace_) {
-        const HostResult synced = HostSync(fd_);
-        const bool closed = ::_close(std::exchange(fd_, -1)) == 0;
-        if (!synced.ok()) {
-            return synced;
-        }
-        return closed ? HostResult{0, 0} : HostResult{-1, 6};
-    }
-    if (const HostResult prepared = Prepare(); !prepared.ok()) {
-        return prepared;
-    }
-    HostResult result{0, 0};
-    const std::wstring scratch = Widen(scratch_);
-    ::SetFileAttributesW(scratch.c_str(), permissions_);
-    if (!::MoveFileExW(scratch.c_str(), Widen(final_).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD error = ::GetLastError();
-        if (InUse(error)) {
-            error = ReplaceInUse(scratch, final_);
-        }
-        if (error != ERROR_SUCCESS) {
-            result = HostResult{-1, DosErrorFromWin32(error)};
-        }
-    }
-    if (!result.ok()) {
-        ::DeleteFileW(scratch.c_str());
-        Reset();
-        return result;
-    }
-    scratch_.clear();
     return HostResult{0, 0};
 }
 
-void Replacement::Discard() {
-    if (fd_ >= 0) {
-        ::_close(fd_);
-    }
-    if (!scratch_.empty()) {
-        ::DeleteFileW(Widen(scratch_).c_str());
-    }
-    Reset();
+HostResult CanWrite(const std::string& /*path*/) {
+    return HostResult{0, 0}; // the read-only attribute, already looked at, is all there is
 }
+
+unsigned NewFileMode() {
+    return FILE_ATTRIBUTE_NORMAL;
+}
+
+HostResult OpenInPlace(const std::string& path) {
+    HANDLE handle =
+        ::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return HostResult{-1, LastDosError()};
+    }
+    return Adopt(handle);
+}
+
+HostResult CreateScratch(const std::string& path) {
+    // Nobody else may open the scratch file while it is written; that also tells a later run
+    // that its writer is alive.
+    HANDLE handle =
+        ::CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return HostResult{-1, ::GetLastError() == ERROR_FILE_EXISTS ? std::uint16_t{80}
+                                                                    : LastDosError()};
+    }
+    const HostResult adopted = Adopt(handle);
+    if (!adopted.ok()) {
+        ::DeleteFileW(Widen(path).c_str());
+    }
+    return adopted;
+}
+
+HostResult KeepMode(int /*fd*/, unsigned /*mode*/, bool /*keepOwner*/, unsigned /*owner*/,
+                    unsigned /*group*/) {
+    return HostResult{0, 0}; // the attributes go on the closed file, just before the move
+}
+
+// The move is written through, so the folder needs no sync of its own.
+HostResult PutInPlace(const std::string& scratch, const std::string& final, unsigned mode,
+                      bool /*syncDirectory*/) {
+    const std::wstring wideScratch = Widen(scratch);
+    ::SetFileAttributesW(wideScratch.c_str(), mode);
+    if (::MoveFileExW(wideScratch.c_str(), Widen(final).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return HostResult{0, 0};
+    }
+    DWORD error = ::GetLastError();
+    if (InUse(error)) {
+        error = ReplaceInUse(wideScratch, final);
+    }
+    return error == ERROR_SUCCESS ? HostResult{0, 0} : HostResult{-1, DosErrorFromWin32(error)};
+}
+
+void RemoveIfAbandoned(const std::string& path) {
+    // Opening it alone fails while its writer still holds it.
+    HANDLE handle = ::CreateFileW(Widen(path).c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    HostFileInfo info;
+    if (FillInfoFromHandle(handle, info) && info.isRegular &&
+        info.modified + kAbandonedAfterSeconds < std::time(nullptr)) {
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                     sizeof(disposition));
+    }
+    ::CloseHandle(handle);
+}
+
+} // namespace replace_host
 
 } // namespace qs::platform

@@ -61,6 +61,20 @@ TEST(Replacement, EveryWriterAgainstEveryKindOfTarget) {
          Expect::kWritten},
         {"new file", [](const TempDir& dir, std::string&) { return dir / "target"; },
          Expect::kWritten},
+        {"set-user-id, set-group-id and sticky file",
+         [](const TempDir& dir, std::string&) {
+             WriteFile(dir / "target", kOld);
+             ::chmod((dir / "target").c_str(), 07750);
+             return dir / "target";
+         },
+         Expect::kWritten},
+        {"set-group-id file",
+         [](const TempDir& dir, std::string&) {
+             WriteFile(dir / "target", kOld);
+             ::chmod((dir / "target").c_str(), 02640);
+             return dir / "target";
+         },
+         Expect::kWritten},
         {"read-only file",
          [](const TempDir& dir, std::string&) {
              WriteFile(dir / "target", kOld);

@@ -7,6 +7,7 @@
 #include "platform/replace_helpers.h"
 #include "util/replace.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -139,6 +140,78 @@ TEST(Replacement, StaleScratchFilesNeverStopALaterSave) {
         EXPECT_TRUE(saved.ok()) << saved.Message();
     }
     EXPECT_EQ(ReadFile(dir / "target"), "round 2");
+}
+
+TEST(Replacement, RemovesOnlyItsOwnAbandonedScratchFiles) {
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".target.qs-a1b2c3", true, true},      {".target.qs-A1bZ9q", true, true},
+        {".target.qs-d4e5f6", false, false},    // fresh: its writer may have just begun
+        {".other.qs-a1b2c3", true, false},      // another target's
+        {".target.qs-old-a1b2c3", true, false}, // a set-aside copy, not a scratch file
+        {".target.qs-a1b2c", true, false},      // not the scratch name's length
+        {".target.qs-a1b2c3.bak", true, false}, // a name the publisher chose
+        {"target.qs-a1b2c3", true, false},      // not hidden: not ours
+        {".target.qs-a1_2c3", true, false},     // not a random part
+        {".target.bak.qs-a1b2c3", true, false}, // the scratch of target.bak
+    };
+    TempDir dir;
+    WriteFile(dir / "target", kOld);
+    for (const auto& c : cases) {
+        WriteFile(dir / c.name, "stale");
+        if (c.old) {
+            fs::last_write_time(dir / c.name, longAgo);
+        }
+    }
+    fs::create_directory(dir / ".target.qs-d1r3ct");
+    fs::last_write_time(dir / ".target.qs-d1r3ct", longAgo);
+
+    // A writer of the same target that is still at work, its scratch file untouched a while.
+    platform::Replacement live;
+    ASSERT_TRUE(live.Open(dir / "target").ok());
+    std::error_code aged;
+    fs::last_write_time(live.scratchPath(), longAgo, aged);
+
+    const Status saved = ReplaceFileWith(dir / "target", "new");
+    ASSERT_TRUE(saved.ok()) << saved.Message();
+    EXPECT_EQ(ReadFile(dir / "target"), "new");
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / ".target.qs-d1r3ct")) << "a directory was removed";
+    EXPECT_TRUE(fs::exists(live.scratchPath())) << "a live writer's scratch file was removed";
+    ASSERT_EQ(platform::HostWrite(live.handle(), "live", 4).value, 4);
+    EXPECT_TRUE(live.Commit().ok());
+    EXPECT_EQ(ReadFile(dir / "target"), "live");
+}
+
+TEST(Replacement, EveryWriterRemovesAnAbandonedScratchFileOfItsTarget) {
+    TempDir fixtures;
+    for (const Writer& writer : MakeWriters(fixtures)) {
+        SCOPED_TRACE(writer.name);
+        TempDir dir;
+        WriteFile(dir / "target", kOld);
+        WriteFile(dir / ".target.qs-k1ll3d", "left by a killed run");
+        fs::last_write_time(dir / ".target.qs-k1ll3d",
+                            fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        EXPECT_EQ(writer.write(dir / "target"), 0);
+        EXPECT_EQ(ReadFile(dir / "target"), writer.expected);
+        EXPECT_TRUE(ScratchFiles(dir.path()).empty());
+    }
+    // relaypad's copy of its own program.
+    TempDir dir;
+    WriteFile(dir / "program", ProgramImage("old"));
+    WriteFile(dir / ".program.qs-k1ll3d", ProgramImage("half"));
+    fs::last_write_time(dir / ".program.qs-k1ll3d",
+                        fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    const Status stored = StoreNewCommand(dir / "program");
+    EXPECT_TRUE(stored.ok()) << stored.Message();
+    EXPECT_EQ(ReadFile(dir / "program"), ProgramImage("new command"));
+    EXPECT_TRUE(ScratchFiles(dir.path()).empty());
 }
 
 TEST(DescribeDosError, OneVocabularyForEveryCode) {
