@@ -60,6 +60,12 @@ public:
     // should something other than a regular file be there, it is refused with 5 before a byte
     // is read. The descriptor is the caller's to close (HostClose).
     HostResult OpenFile(const std::string& name) const;
+    // Removes an entry of this directory: a file, a link (never what it leads to) or an empty
+    // directory, whatever its read-only mark.
+    HostResult RemoveEntry(const std::string& name) const;
+    // Lets the caller list and empty a subdirectory of this one that it owns but may not read
+    // (nothing to do on a host without modes).
+    void OpenUpChild(const std::string& name) const;
     // The same for an entry the caller has just seen to be a regular file itself (not a link):
     // the open does not look at it again. Should something else have taken its place
     // meanwhile, a link is refused and a FIFO or device still cannot make the open or a read

@@ -167,6 +167,26 @@ HostResult Directory::OpenFile(const std::string& name) const {
     return HostResult{fd, 0};
 }
 
+HostResult Directory::RemoveEntry(const std::string& name) const {
+    if (!state_) {
+        return HostResult{-1, 6};
+    }
+    struct stat st {};
+    if (::fstatat(state_->fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return Failed(errno);
+    }
+    if (::unlinkat(state_->fd(), name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+        return Failed(errno);
+    }
+    return HostResult{0, 0};
+}
+
+void Directory::OpenUpChild(const std::string& name) const {
+    if (state_) {
+        (void)::fchmodat(state_->fd(), name.c_str(), S_IRWXU, 0);
+    }
+}
+
 HostResult Directory::OpenCheckedFile(const std::string& name) const {
     if (!state_) {
         return HostResult{-1, 6};

@@ -13,13 +13,6 @@ namespace qs::platform {
 
 namespace {
 
-std::string Join(const std::string& directory, const std::string& name) {
-    if (!directory.empty() && IsPathSeparator(directory.back())) {
-        return directory + name;
-    }
-    return directory + "\\" + name;
-}
-
 void FillFromFind(const WIN32_FIND_DATAW& data, HostFileInfo& info) {
     const std::uint64_t size =
         (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -68,7 +61,7 @@ HostResult Directory::Open(const char* path) {
     }
     auto state = std::make_unique<State>();
     state->path = path;
-    state->find = ::FindFirstFileW(Widen(Join(path, "*")).c_str(), &state->pending);
+    state->find = ::FindFirstFileW(Widen(JoinPath(path, "*")).c_str(), &state->pending);
     if (state->find == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) {
@@ -87,7 +80,7 @@ HostResult Directory::OpenChild(const std::string& name, Directory& child) const
     if (!state_) {
         return HostResult{-1, 6};
     }
-    const std::string path = Join(state_->path, name);
+    const std::string path = JoinPath(state_->path, name);
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return HostResult{-1, 3}; // never through a link
@@ -143,21 +136,45 @@ HostResult Directory::EntryFactsOf(const std::string& name, HostFileInfo& info,
     if (!state_) {
         return HostResult{-1, 6};
     }
-    return HostStat(Join(state_->path, name).c_str(), info, followLinks);
+    return HostStat(JoinPath(state_->path, name).c_str(), info, followLinks);
 }
 
 HostResult Directory::OpenFile(const std::string& name) const {
     if (!state_) {
         return HostResult{-1, 6};
     }
-    return HostOpenRegular(Join(state_->path, name).c_str());
+    return HostOpenRegular(JoinPath(state_->path, name).c_str());
+}
+
+HostResult Directory::RemoveEntry(const std::string& name) const {
+    if (!state_) {
+        return HostResult{-1, 6};
+    }
+    const std::wstring path = Widen(JoinPath(state_->path, name));
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return HostResult{-1, LastDosError()};
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        ::SetFileAttributesW(path.c_str(),
+                             attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    }
+    // A link to a directory goes as a directory entry; its target stays.
+    const bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                             ? ::RemoveDirectoryW(path.c_str()) != FALSE
+                             : ::DeleteFileW(path.c_str()) != FALSE;
+    return removed ? HostResult{0, 0} : HostResult{-1, LastDosError()};
+}
+
+void Directory::OpenUpChild(const std::string& /*name*/) const {
+    // Listing is never refused to an owner here; a read-only mark is cleared on removal.
 }
 
 HostResult Directory::OpenCheckedFile(const std::string& name) const {
     if (!state_) {
         return HostResult{-1, 6};
     }
-    const std::string path = Join(state_->path, name);
+    const std::string path = JoinPath(state_->path, name);
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return HostResult{-1, 5}; // a link took the file's place
@@ -171,7 +188,7 @@ HostResult ListDirectory(const char* path, std::vector<DirectoryEntry>& entries,
         return HostResult{-1, error};
     }
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW(Widen(Join(path, "*")).c_str(), &data);
+    HANDLE find = ::FindFirstFileW(Widen(JoinPath(path, "*")).c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
@@ -192,7 +209,7 @@ HostResult ListDirectory(const char* path, std::vector<DirectoryEntry>& entries,
             (facts == EntryFacts::kTarget && entry.type != EntryType::kSymlink)) {
             FillFromFind(data, entry.facts);
         } else if (facts == EntryFacts::kTarget) {
-            (void)HostStat(Join(path, entry.name).c_str(), entry.facts, true);
+            (void)HostStat(JoinPath(path, entry.name).c_str(), entry.facts, true);
         }
         entries.push_back(std::move(entry));
     } while (::FindNextFileW(find, &data));
