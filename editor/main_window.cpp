@@ -292,8 +292,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // Like the dialog it was, the window closes on Enter and Escape in its fields; the close
-    // query still guards the project.
+    // The window closes on Enter and Escape in its fields, as a dialog does; the close query
+    // still guards the project.
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:

@@ -32,9 +32,9 @@ std::string FreeResourcesText(int percent);
 std::string HostModeLine();
 // Memory available to programs without swapping, in bytes (0 when the host does not say).
 std::uint64_t HostFreeMemory();
-// Free system resources in percent, 0 to 100. Like the original's two heaps, the smaller of two
-// shares: the available share of physical memory and the unused share of this process's file
-// descriptor limit.
+// Free system resources in percent, 0 to 100: the smaller of two shares, so that whichever
+// runs out first shows: the available share of physical memory and the unused share of this
+// process's file descriptor limit.
 int FreeResourcesPercent();
 
 } // namespace qs
