@@ -168,7 +168,8 @@ TEST(Replacement, RemovesOnlyItsOwnAbandonedScratchFiles) {
         }
     }
     fs::create_directory(dir / ".target.qs-d1r3ct");
-    fs::last_write_time(dir / ".target.qs-d1r3ct", longAgo);
+    std::error_code unaged; // not every host sets a directory's time this way
+    fs::last_write_time(dir / ".target.qs-d1r3ct", longAgo, unaged);
 
     // A writer of the same target that is still at work, its scratch file untouched a while.
     platform::Replacement live;
