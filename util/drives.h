@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/drives.h"
+#include "platform/mounts.h"
 
 #include <cstdint>
 #include <functional>
@@ -68,13 +69,15 @@ struct MountEntry {
 class MountTable {
 public:
     // Answers whether the block device major:minor holds removable media.
-    using RemovableProbe = std::function<bool(unsigned major, unsigned minor)>;
+    using RemovableProbe = platform::RemovableProbe;
 
     // Lines that cannot be read are skipped.
     static MountTable Parse(std::string_view mountinfo, const RemovableProbe& removable = {});
     // A table of drive letters, each named by its root (C:\ and the like) and found as "C:",
     // "c:\" or "C:/" alike. The share behind a network drive is its source.
     static MountTable FromDriveLetters(const std::vector<platform::DriveLetter>& letters);
+    // The mounts the platform read from a mount table.
+    static MountTable FromMounts(const std::vector<platform::HostMount>& mounts);
     // The running host's drive letters, or on a host without them its mount table; empty when
     // neither can be read.
     static MountTable ReadHost();
