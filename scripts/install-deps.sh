@@ -5,7 +5,8 @@
 # the mingw-w64 cross compiler, Wine and the GoogleTest sources.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libgl-dev zlib1g-dev xauth xvfb openbox mtools dosfstools dpkg-dev file)
+          qt6-base-dev libgl-dev zlib1g-dev xauth xvfb openbox mtools dosfstools dpkg-dev file
+          clang-format clang-tidy)
 if [[ "${1:-}" == windows ]]; then
     packages=(cmake ninja-build pkg-config googletest g++-mingw-w64-x86-64-posix wine64 mtools)
 fi
