@@ -26,13 +26,13 @@ build() {
         cmake --build --preset "$preset" "${targets[@]}"
         return
     fi
-    local line latest="" status=0 result=1 last=$SECONDS
+    local line latest="" shown="" status=0 result=1 last=$SECONDS
     while :; do
         status=0
         IFS= read -r -t 30 line || status=$?
         if ((status > 128)); then
-            [[ -n "$latest" ]] && echo "$latest"
-            last=$SECONDS
+            [[ -n "$latest" && "$latest" != "$shown" ]] && echo "$latest"
+            shown=$latest last=$SECONDS
             continue
         fi
         ((status != 0)) && [[ -z "$line" ]] && break
@@ -42,7 +42,7 @@ build() {
             latest=$line
             if ((SECONDS - last >= 30)); then
                 echo "$latest"
-                last=$SECONDS
+                shown=$latest last=$SECONDS
             fi
         elif [[ $line != "-- "* && $line != "ninja: no work to do." ]]; then
             echo "$line"
