@@ -53,6 +53,20 @@ std::string ReadFile(const std::string& path) {
     std::abort();
 }
 
+// A plain script as the saver writes it: every CR is followed by an LF and every LF follows a
+// CR, and no byte is NUL, whatever the keys and values held.
+void CheckLineEnds(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool stray = bytes[i] == '\0' ||
+                           (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) ||
+                           (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'));
+        if (stray) {
+            Fail("a saved script holds a CR, LF or NUL outside a line end", path);
+        }
+    }
+}
+
 // --- 1: the input as a script ----------------------------------------------------------------
 
 // What a save and a load change on purpose: the saver leaves out a Program Manager item without
@@ -91,9 +105,11 @@ void ScriptRoundTrip(std::string_view text) {
     if (!qs::LoadProject(first, files.input, false)) {
         return; // another version: nothing to save
     }
+    // Whatever loads can be saved: a loaded key or value never holds a line end or a NUL.
     if (!qs::SaveProject(first, files.saved, false)) {
-        return; // an entry the saver refuses to write
+        Fail("a script that loads is refused by the saver", files.input);
     }
+    CheckLineEnds(files.saved);
     qs::InstallProject second;
     if (!qs::LoadProject(second, files.saved, false)) {
         Fail("a saved script does not load", files.saved);
@@ -114,10 +130,10 @@ void ScriptRoundTrip(std::string_view text) {
 // --- 2: the input as a project -----------------------------------------------------------------
 
 // Texts from a small alphabet that holds the characters with a meaning in scripts (blank, quote,
-// comma, equals, semicolon, bracket, backslash), without blanks at either end, which a saved line
-// loses.
+// comma, equals, semicolon, bracket, backslash) and control characters that are not blanks
+// (TAB, 01h, 1Ah, DEL), without blanks at either end, which a saved line loses.
 std::string Text(FuzzedDataProvider& in, std::size_t maxLength = 24) {
-    static constexpr std::string_view kAlphabet = "abzAZ09 .,\\:\"'=;[]-_%";
+    static constexpr std::string_view kAlphabet = "abzAZ09 .,\\:\"'=;[]-_%\t\t\x01\x1a\x7f";
     std::string text;
     const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, maxLength);
     for (std::size_t i = 0; i < length; ++i) {
@@ -264,6 +280,9 @@ void ProjectRoundTrip(const std::uint8_t* data, std::size_t size) {
     Scratch& files = Files();
     if (!qs::SaveProject(built, files.saved, compressed)) {
         Fail("a project of writable values was not saved", files.saved);
+    }
+    if (!compressed) {
+        CheckLineEnds(files.saved);
     }
     qs::InstallProject loaded;
     if (!qs::LoadProject(loaded, files.saved, compressed)) {

@@ -66,8 +66,13 @@ std::string DescribeProblem(const LoadProblem& problem) {
     case LoadProblemKind::DirectoryTextChanges:
         text += "; the next save and load change it again";
         break;
+    case LoadProblemKind::TextCut:
+        text += "; cut to 255 characters";
+        break;
+    case LoadProblemKind::NumberChanged:
+        break;
     case LoadProblemKind::KeyNotReadable:
-    case LoadProblemKind::ControlCharacter:
+    case LoadProblemKind::LineBreakingByte:
         text += "; the script cannot be saved";
         break;
     }

@@ -42,9 +42,11 @@ enum class LoadProblemKind {
     SourceNameNotDos,     // a FILES source name that is not a DOS 8.3 name
     DuplicateFileKey,     // a FILES key that an earlier line already used
     DirectoryTextChanges, // a directory text that the next save and load shorten further
+    TextCut,              // an APPLICATION text longer than its field: cut to 255 characters
+    NumberChanged,        // a number that is not one or does not fit its field: read otherwise
     // Found by the saver (and by a check of a loaded project): nothing is written.
     KeyNotReadable,   // a list entry's name that would not read back as its key
-    ControlCharacter, // a key or value holding a line end or other control character
+    LineBreakingByte, // a key or value holding a CR, LF or NUL
 };
 
 struct LoadProblem {
@@ -71,8 +73,9 @@ struct ProjectIoHooks {
     ProgressObserver* progress = nullptr;
     MessageSink* messages = nullptr;
     // Loading: when set, the loader also reports values that load but name nothing (disks,
-    // directories), source names that are not 8.3 names, duplicate FILES keys and directory
-    // texts that change again at the next save. Saving: every entry that keeps the project
+    // directories), source names that are not 8.3 names, duplicate FILES keys, directory
+    // texts that change again at the next save, texts cut to their field and numbers read as
+    // another value. Saving: every entry that keeps the project
     // from being written (see FindUnwritableEntries).
     LoadDiagnostics* diagnostics = nullptr;
     // Loading: when set, receives why the file could not be read as a script, in words, when

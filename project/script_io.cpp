@@ -46,6 +46,46 @@ BodyEntry SplitEntry(std::string_view line) {
     return {line.substr(0, equals), line.substr(equals + 1)};
 }
 
+// How the value TextToInt reads from a number's text differs from what the text says: it is
+// not a number (read as 0), or its value does not fit the field's `bits` (32: read as 0; 16:
+// only the low 16 bits are kept). Null when the value read is the one written; an empty text
+// reads as 0 on purpose.
+const char* NumberChange(std::string_view text, int bits) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    if (i == text.size()) {
+        return i == 0 ? nullptr : "is not a number";
+    }
+    if (text[i] == '+' || text[i] == '-') {
+        ++i;
+    }
+    const bool hex = i < text.size() && text[i] == '$';
+    if (hex) {
+        ++i;
+    }
+    bool nonZero = false;
+    const std::string_view digits = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    for (std::size_t at = i; at < text.size(); ++at) {
+        if (digits.find(text[at]) == std::string_view::npos) {
+            return "is not a number";
+        }
+        nonZero = nonZero || text[at] != '0';
+    }
+    if (i == text.size()) {
+        return "is not a number";
+    }
+    const std::int32_t value = TextToInt(text);
+    if (value == 0 && nonZero) {
+        return "does not fit 32 bits";
+    }
+    if (bits == 16 && (value < -32768 || value > 65535)) {
+        return "does not fit 16 bits";
+    }
+    return nullptr;
+}
+
 class Reader {
 public:
     Reader(InstallProject& project, const ScriptDocument& document, const ProjectIoHooks& hooks)
@@ -109,13 +149,36 @@ private:
         return document_.GetKeyValue(kApplication, key, fallback);
     }
 
+    // Copies an APPLICATION text into its field, which keeps 255 characters; a longer text is
+    // reported with its start and length.
+    void SetText(std::string& field, std::string_view key, std::string_view text) const {
+        SetField(field, text);
+        if (text.size() > kFieldMaxLength && hooks_.diagnostics != nullptr) {
+            constexpr std::size_t kShown = 40;
+            Report(LoadProblemKind::TextCut, kApplication, 0, key,
+                   "a text of " + std::to_string(text.size()) + " characters (\"" +
+                       std::string(text.substr(0, kShown)) + "...\")");
+        }
+    }
+
+    // Reports a number whose text does not read as the value written: "disk 99999 does not
+    // fit 16 bits; read as 34463".
+    void CheckNumber(std::string_view section, int position, std::string_view key, const char* what,
+                     std::string_view text, int bits, std::int64_t read) const {
+        if (const char* change = NumberChange(text, bits); change != nullptr) {
+            Report(LoadProblemKind::NumberChanged, section, position, key,
+                   std::string(what) + " " + std::string(text) + " " + change + "; read as " +
+                       std::to_string(read));
+        }
+    }
+
     void ReadApplication() {
         ApplicationSettings& settings = project_.Settings;
         GeneralSettings& general = settings.General;
-        SetField(general.Name, Value("NAME", ""));
-        SetField(general.Title, Value("TITLE", ""));
-        SetField(general.Directory, Value("DIRECTORY", ""));
-        SetField(general.PmGroup, Value("PM GROUP", ""));
+        SetText(general.Name, "NAME", Value("NAME", ""));
+        SetText(general.Title, "TITLE", Value("TITLE", ""));
+        SetText(general.Directory, "DIRECTORY", Value("DIRECTORY", ""));
+        SetText(general.PmGroup, "PM GROUP", Value("PM GROUP", ""));
         general.RunPm = ParseBool(Value("RUN PM", ""), false);
 
         BackgroundSettings& background = settings.Background;
@@ -131,10 +194,10 @@ private:
         } else {
             background.BackgroundDithered = true;
         }
-        SetField(background.BitmapFile, Value("BITMAP FILE", ""));
+        SetText(background.BitmapFile, "BITMAP FILE", Value("BITMAP FILE", ""));
 
         ReadMeSettings& readMe = settings.ReadMe;
-        SetField(readMe.ReadMeFile, Value("README FILE", ""));
+        SetText(readMe.ReadMeFile, "README FILE", Value("README FILE", ""));
         readMe.FontDefault = false;
         const std::string fontWord = Value("README FONT", "DEFAULT");
         if (EqualsIgnoreCase(fontWord, "SYSTEM")) {
@@ -160,19 +223,19 @@ private:
         }
         if (TextToInt(argument(branding, 1)) == 1) {
             brand.BrandDestinationIni = true;
-            SetField(brand.BrandIniFile, argument(branding, 2));
-            SetField(brand.BrandSection, argument(branding, 3));
+            SetText(brand.BrandIniFile, "BRANDING", argument(branding, 2));
+            SetText(brand.BrandSection, "BRANDING", argument(branding, 3));
         }
 
         const auto dll = sv::SplitArgs(Value("INSTALL DLL", ""));
         CustomSettings& custom = settings.Custom;
         if (!dll.empty()) {
-            SetField(custom.InstallDll, dll[0]);
+            SetText(custom.InstallDll, "INSTALL DLL", dll[0]);
         }
         if (dll.size() >= 2 && EqualsIgnoreCase(dll[1], "Y")) {
             custom.InstallDllCompressed = true;
         }
-        SetField(custom.EndProgram, Value("END PROGRAM", ""));
+        SetText(custom.EndProgram, "END PROGRAM", Value("END PROGRAM", ""));
     }
 
     void ReadDisks() {
@@ -344,6 +407,9 @@ private:
             file.FileType = TypeFromLetter(args[3]);
             const auto number =
                 static_cast<std::int16_t>(static_cast<std::uint16_t>(TextToInt(args[4])));
+            if (hooks_.diagnostics != nullptr) {
+                CheckNumber(kFiles, position, entry.key, "component", args[4], 16, number);
+            }
             file.Component = Component(number, kFiles, position, entry.key);
             file.Disk = static_cast<std::uint16_t>(TextToInt(args[5]));
             file.Directory = static_cast<std::uint16_t>(TextToInt(args[6]));
@@ -351,10 +417,19 @@ private:
             file.VersionCheck = CheckFromLetters(args[8]);
             const FileEntry& stored = project_.Files.Append(std::move(file));
             if (hooks_.diagnostics != nullptr) {
+                CheckFileNumbers(stored, position, args);
                 CheckFile(stored, position, keysSeen);
             }
         }
         Caption("Loading...");
+    }
+
+    void CheckFileNumbers(const FileEntry& file, int position,
+                          const std::vector<std::string>& args) const {
+        CheckNumber(kFiles, position, file.Name, "size", args[1], 32, file.Size);
+        CheckNumber(kFiles, position, file.Name, "overhead", args[2], 32, file.Overhead);
+        CheckNumber(kFiles, position, file.Name, "disk", args[5], 16, file.Disk);
+        CheckNumber(kFiles, position, file.Name, "directory", args[6], 16, file.Directory);
     }
 
     void CheckFile(const FileEntry& file, int position, KeySet& keysSeen) const {
@@ -392,6 +467,10 @@ private:
             }
             IniItem item;
             item.Name = std::string(entry.key);
+            if (hooks_.diagnostics != nullptr) {
+                CheckNumber(kIniItems, position, entry.key, "component", args[0], 32,
+                            TextToInt(args[0]));
+            }
             item.Component = Component(TextToInt(args[0]), kIniItems, position, entry.key);
             item.IniFile = std::move(args[1]);
             if (args.size() > 2) {
@@ -425,6 +504,10 @@ private:
             }
             PmItem item;
             item.Name = std::string(entry.key);
+            if (hooks_.diagnostics != nullptr) {
+                CheckNumber(kPmItems, position, entry.key, "component", args[0], 32,
+                            TextToInt(args[0]));
+            }
             item.Component = Component(TextToInt(args[0]), kPmItems, position, entry.key);
             item.Command = std::move(args[1]);
             if (args.size() > 2) {
@@ -436,6 +519,10 @@ private:
             if (args.size() > 4) {
                 item.IconIndex =
                     static_cast<std::int16_t>(static_cast<std::uint16_t>(TextToInt(args[4])));
+                if (hooks_.diagnostics != nullptr) {
+                    CheckNumber(kPmItems, position, entry.key, "icon index", args[4], 16,
+                                item.IconIndex);
+                }
             }
             project_.PmItems.Append(std::move(item));
         }
@@ -627,8 +714,11 @@ const char* KeyProblem(std::string_view name) {
     if (name.empty()) {
         return "the name is empty";
     }
-    if (sv::HasControlCharacter(name)) {
-        return "the name holds a control character";
+    if (name.find_first_of("\r\n") != std::string_view::npos) {
+        return "the name holds a line end";
+    }
+    if (name.find('\0') != std::string_view::npos) {
+        return "the name holds a zero byte";
     }
     if (name.front() == '[') {
         return "the name begins with \"[\", which would end the section";
@@ -652,19 +742,19 @@ std::vector<LoadProblem> FindUnwritableEntries(const InstallProject& project) {
         problems.push_back(
             LoadProblem{kind, std::string(section), entry, std::string(key), std::move(detail)});
     };
-    // A value as written: no control character.
+    // A value as written: nothing that ends its line or the text.
     const auto value = [&report](std::string_view section, int entry, std::string_view key,
                                  const char* what, std::string_view text) {
-        if (sv::HasControlCharacter(text)) {
-            report(LoadProblemKind::ControlCharacter, section, entry, key,
-                   std::string(what) + " \"" + std::string(text) + "\" holds a control character");
+        if (const char* byte = sv::LineBreakingByte(text); byte != nullptr) {
+            report(LoadProblemKind::LineBreakingByte, section, entry, key,
+                   std::string(what) + " \"" + std::string(text) + "\" holds " + byte);
         }
     };
     // A list entry's name, written as the key of its line.
     const auto name = [&report](std::string_view section, int entry, std::string_view key) {
         if (const char* why = KeyProblem(key); why != nullptr) {
-            report(sv::HasControlCharacter(key) ? LoadProblemKind::ControlCharacter
-                                                : LoadProblemKind::KeyNotReadable,
+            report(sv::LineBreakingByte(key) != nullptr ? LoadProblemKind::LineBreakingByte
+                                                        : LoadProblemKind::KeyNotReadable,
                    section, entry, key, why);
         }
     };

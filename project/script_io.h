@@ -44,15 +44,16 @@ inline constexpr std::uint16_t kUnwritableEntryError = 13;
 
 // Whether a list entry's name survives as the key of its line: it must not be empty, begin
 // with "[" (the line would end the section), ";" (a comment) or a blank (trimmed away), or
-// hold "=" or a control character. Keys cannot be quoted. A blank at the end stands before
-// the "=" and reads back.
+// hold "=", a line end or a zero byte. Keys cannot be quoted. A blank at the end stands before
+// the "=" and reads back, and so does a TAB anywhere.
 bool KeyReadsBack(std::string_view name);
 // Why a name does not read back as a key, or null when it does.
 const char* KeyProblem(std::string_view name);
 
 // Every entry SaveProject refuses to write, in script order: list entries whose name would not
 // read back as their key (KeyNotReadable), and keys or values written to the script that hold
-// a line end or another control character (ControlCharacter), which would add or break lines.
+// a CR, LF or NUL (LineBreakingByte), which would add or break lines. Other control characters
+// are written as they are: they read back unchanged, quoted where blanks separate values.
 std::vector<LoadProblem> FindUnwritableEntries(const InstallProject& project);
 
 } // namespace qs

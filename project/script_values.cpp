@@ -123,6 +123,18 @@ bool HasControlCharacter(std::string_view text) {
     });
 }
 
+const char* LineBreakingByte(std::string_view text) {
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            return "a line end";
+        }
+        if (c == '\0') {
+            return "a zero byte";
+        }
+    }
+    return nullptr;
+}
+
 bool IsDosNameChar(char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
         return true;

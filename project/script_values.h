@@ -33,9 +33,14 @@ std::string ToUpperAscii(std::string_view text);
 // backslash separates levels in a script's directory text; "/" and blanks are kept.
 std::string StripTrailingBackslash(std::string_view path);
 
-// Whether `text` holds a control character (code below 32, or 127): a line end would start a
-// new line of the script, and the others have no place in a value either.
+// Whether `text` holds a control character (code below 32, or 127). Names found on disks are
+// refused for any of them; a value a publisher typed may hold all but the line ends and NUL.
 bool HasControlCharacter(std::string_view text);
+
+// What in `text` cannot stand inside a line of a script: "a line end" for a CR or LF (it would
+// end the line there) or "a zero byte" for a NUL (it would end the text); null when nothing.
+// A TAB and the other control characters read back unchanged.
+const char* LineBreakingByte(std::string_view text);
 
 // Whether `name` is a DOS 8.3 file name: one to eight name characters, optionally a dot and one
 // to three more, from the characters DOS allows in names (letters, digits, $%'-_@{}~`!#()&^).

@@ -77,35 +77,103 @@ TEST(QuillCheck, ReportsTheLimitsAndTheVersion) {
         << run.out;
 }
 
-// Entries that a save would refuse are named by check, and import refuses to write them.
-TEST(QuillCheck, NamesEntriesASaveWouldRefuse) {
+// A TAB or another control character in a key or value is no reason to refuse a script: it
+// loads, checks, imports and exports, and comes back the same.
+TEST(QuillCheck, ScriptsHoldingTabsSaveAsTheyLoad) {
     const test::TempDir dir;
-    const std::string script = dir / "hostile.txt";
-    test::WriteFile(script, test::CrLf({"[APPLICATION]", "VERSION=2.8", "TITLE=Tab\there",
-                                        "[DISKS]", "0=One", "[DIRECTORIES]", "1=sub\\\\", "[FILES]",
-                                        "a\tb.dll=a.dll 1 0 A 0 0 1 N A",
-                                        "c.dll=\"c\x01.dll\" 1 0 A 0 0 0 N A"}));
+    const std::string script = dir / "tabs.txt";
+    test::WriteFile(
+        script, test::CrLf({"[APPLICATION]", "VERSION=2.8", "TITLE=Tab\there", "NAME=\tInk",
+                            "[DISKS]", "0=One", "[DIRECTORIES]", "1=sub\\\\", "[FILES]",
+                            "a\tb.dll=a.dll 1 0 A 0 0 1 N A", "c.dll=\"c\x01.dll\" 1 0 A 0 0 0 N A",
+                            "[PM ITEMS]", "\tItem=0 \"run\tit\" \"d\tir\""}));
     const RunResult check = Quill({"check", script, "--text"}, dir);
     EXPECT_EQ(check.status, 1);
-    const std::vector<std::string> expected = {
-        script + ": [DIRECTORIES] entry 1 (1): directory text \"sub\\\" still ends in \\; "
-                 "the next save and load change it again",
-        script + ": [FILES] entry 2 (c.dll): source name \"c\\x01.dll\" is not a DOS 8.3 name",
-        script + ": [APPLICATION] TITLE: the value \"Tab\\there\" holds a control character; "
-                 "the script cannot be saved",
-        script + ": [FILES] entry 1 (a\\tb.dll): the name holds a control character; the "
-                 "script cannot be saved",
-        script + ": [FILES] entry 2 (c.dll): the source name \"c\\x01.dll\" holds a control "
-                 "character; the script cannot be saved"};
-    EXPECT_EQ(Lines(check.out), expected);
+    EXPECT_EQ(Lines(check.out),
+              (std::vector<std::string>{
+                  script + ": [DIRECTORIES] entry 1 (1): directory text \"sub\\\" still ends in "
+                           "\\; the next save and load change it again",
+                  script + ": [FILES] entry 2 (c.dll): source name \"c\\x01.dll\" is not a DOS "
+                           "8.3 name"}));
 
-    const std::string out = dir / "out.inf";
-    const RunResult import = Quill({"import", script, out}, dir);
-    EXPECT_EQ(import.status, 1);
-    EXPECT_EQ(Lines(import.err).size(), 4U) << import.err;
-    EXPECT_NE(import.err.find("(a\\tb.dll): the name holds a control character"), std::string::npos)
-        << import.err;
-    EXPECT_FALSE(std::filesystem::exists(out));
+    const std::string inf = dir / "tabs.inf";
+    const std::string txt = dir / "tabs-out.txt";
+    const RunResult import = Quill({"import", script, inf}, dir);
+    ASSERT_EQ(import.status, 0) << import.err;
+    ASSERT_EQ(Quill({"export", inf, txt}, dir).status, 0);
+    const std::string exported = test::ReadFile(txt);
+    for (const char* part :
+         {"\r\nTITLE=Tab\there\r\n", "\r\nNAME=\tInk\r\n", "\r\na\tb.dll=a.dll ",
+          "\r\nc.dll=\"c\x01.dll\" ", "\r\n\tItem=0 \"run\tit\" \"d\tir\"\r\n"}) {
+        EXPECT_NE(exported.find(part), std::string::npos) << part << "\n" << exported;
+    }
+    // Once more round: the same bytes.
+    ASSERT_EQ(Quill({"import", txt, dir / "again.inf"}, dir).status, 0);
+    ASSERT_EQ(Quill({"export", dir / "again.inf", dir / "again.txt"}, dir).status, 0);
+    EXPECT_EQ(test::ReadFile(dir / "again.txt"), exported);
+}
+
+// What the loader changes without a word is listed by check: a text cut to its field, a number
+// read as another value. Each line names the section, the entry and the value as written.
+TEST(QuillCheck, ReportsTextsCutAndNumbersReadAsAnotherValue) {
+    const test::TempDir dir;
+    struct Case {
+        std::vector<std::string> lines; // after a DISKS section of one disk and one component
+        std::vector<std::string> problems;
+    };
+    const std::string longName(300, 'N');
+    const std::vector<Case> cases = {
+        {{"[APPLICATION]", "NAME=" + longName},
+         {"[APPLICATION] NAME: a text of 300 characters (\"" + std::string(40, 'N') +
+          "...\"); cut to 255 characters"}},
+        {{"[APPLICATION]", "INSTALL DLL=" + std::string(256, 'd') + ".dll Y"},
+         {"[APPLICATION] INSTALL DLL: a text of 260 characters (\"" + std::string(40, 'd') +
+          "...\"); cut to 255 characters"}},
+        {{"[FILES]", "big.dll=big.dll 99999999999999999999 0 A 0 0 0 N A"},
+         {"[FILES] entry 1 (big.dll): size 99999999999999999999 does not fit 32 bits; read as "
+          "0"}},
+        {{"[FILES]", "ovh.dll=ovh.dll 1 12x A 0 0 0 N A"},
+         {"[FILES] entry 1 (ovh.dll): overhead 12x is not a number; read as 0"}},
+        {{"[FILES]", "far.dll=far.dll 1 0 A 0 99999 0 N A"},
+         {"[FILES] entry 1 (far.dll): disk 99999 does not fit 16 bits; read as 34463",
+          "[FILES] entry 1 (far.dll): disk 34463 but 1 disk(s)"}},
+        {{"[FILES]", "cmp.dll=cmp.dll 1 0 A 99999 0 0 N A"},
+         {"[FILES] entry 1 (cmp.dll): component 99999 does not fit 16 bits; read as -31073",
+          "[FILES] entry 1 (cmp.dll): component -31073 does not exist; read as no component"}},
+        {{"[FILES]", "dir.dll=dir.dll 1 0 A 0 0 -40000 N A"},
+         {"[FILES] entry 1 (dir.dll): directory -40000 does not fit 16 bits; read as 25536",
+          "[FILES] entry 1 (dir.dll): directory 25536 but 0 directories"}},
+        {{"[PM ITEMS]", "Icon=1 \"run.exe\" dir icon.ico 70000"},
+         {"[PM ITEMS] entry 1 (Icon): icon index 70000 does not fit 16 bits; read as 4464"}},
+        {{"[INI ITEMS]", "Ini=$FFFFFFFFF win.ini"},
+         {"[INI ITEMS] entry 1 (Ini): component $FFFFFFFFF does not fit 32 bits; read as 0"}},
+        // Numbers that read as written: the limits of each field, hexadecimal, a sign.
+        {{"[FILES]", "ok.dll=ok.dll -2147483648 $7FFFFFFF A -32768 65535 0 N A",
+          "ok2.dll=ok2.dll +0 0 A 1 0 0 N A", "[PM ITEMS]", "Icon=\"\" \"run.exe\" d i.ico -1"},
+         {"[FILES] entry 1 (ok.dll): component -32768 does not exist; read as no component",
+          "[FILES] entry 1 (ok.dll): disk 65535 but 1 disk(s)"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> lines = {"[APPLICATION]", "VERSION=2.8",  "[DISKS]",
+                                          "0=One",         "[COMPONENTS]", "1=Main"};
+        // The case's APPLICATION entries join the first section.
+        const Case& c = cases[i];
+        if (c.lines.front() == "[APPLICATION]") {
+            lines.insert(lines.begin() + 2, c.lines.begin() + 1, c.lines.end());
+        } else {
+            lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        }
+        const std::string script = dir / ("case" + std::to_string(i) + ".txt");
+        test::WriteFile(script, test::CrLf(lines));
+        const RunResult check = Quill({"check", "--text", script}, dir);
+        EXPECT_EQ(check.status, 1);
+        std::vector<std::string> expected;
+        for (const std::string& problem : c.problems) {
+            expected.push_back(script + ": " + problem);
+        }
+        EXPECT_EQ(Lines(check.out), expected);
+    }
 }
 
 TEST(QuillCheck, SummarisesAScriptWithoutProblems) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -332,6 +333,31 @@ TEST(SaveProject, RoundTripsAwkwardValues) {
              p.PmItems.Append(PmItem{"P", nullptr, "\"", "", "i con.ico", -32768});
              p.PmItems.Append(PmItem{"D", nullptr, "c", "dir with blanks", "", 0});
          }},
+        // A TAB is not a blank: it stays where it stands in a key or a value, and a value
+        // of a blank-separated list holding one is quoted. Other control characters alike.
+        {"TABs and other control characters",
+         [](InstallProject& p) {
+             test::FillSample(p);
+             p.Settings.General = {"Ink\twell", "\tTitle", "c:\\ink\t", "Group\x01", true};
+             p.Settings.Background.BitmapFile = "a\tb.bmp";
+             p.Settings.ReadMe.ReadMeFile = "read\x1bme.txt";
+             p.Settings.Branding = {true, true, "my\tbrand.ini", "Sec\t\"1\""};
+             p.Settings.Custom = {"set\tup.dll", true, "run\x7f"};
+             p.Disks.At(0).Label = "Disk\t1";
+             p.Components.At(0).Name = "\tMain";
+             p.Directories[0] = "sys\ttem";
+             p.Files.At(0).Name = "\tlead.exe";
+             p.Files.At(0).SourceName = "a\tb.ex_";
+             p.Files.At(1).Name = "tab\tin.hlp";
+             p.Files.At(1).SourceName = "\x01";
+             p.IniItems.At(0).Name = "Ini\t";
+             p.IniItems.At(0).IniFile = "win\t.ini";
+             p.IniItems.At(0).Value = "\t";
+             p.PmItems.At(0).Name = "Pm\titem";
+             p.PmItems.At(0).Command = "run\tx";
+             p.PmItems.At(0).Directory = "\t";
+             p.PmItems.Append(PmItem{"Q", nullptr, "c", "d\x02", "ic\to.ico", 3});
+         }},
         {"empty fields",
          [](InstallProject& p) {
              p.Disks.Append(DiskLabel{""});
@@ -360,12 +386,16 @@ TEST(SaveProject, RoundTripsAwkwardValues) {
 
 TEST(SaveProject, KeysThatWouldNotReadBackAreRecognised) {
     // A blank at the end stands before the "=" and comes back with the key.
-    for (const char* good : {"setup.exe", "Program Item", "a b", "x;y", "x[y]", "trail "}) {
+    // A TAB is not a blank: it is not trimmed, not even at the start.
+    for (const std::string_view good :
+         std::vector<std::string_view>{"setup.exe", "Program Item", "a b", "x;y", "x[y]", "trail ",
+                                       "tab\t", "\tlead", "\x7f", "a\x01b"}) {
         EXPECT_TRUE(KeyReadsBack(good)) << good;
         EXPECT_EQ(KeyProblem(good), nullptr) << good;
     }
-    for (const char* bad :
-         {"", "[Main]", "[x", ";comment", " lead", "a=b", "cr\rlf", "lf\n", "tab\t", "\x7f"}) {
+    for (const std::string_view bad :
+         std::vector<std::string_view>{"", "[Main]", "[x", ";comment", " lead", "a=b", "cr\rlf",
+                                       "lf\n", "end\r", std::string_view("nul\0x", 5)}) {
         EXPECT_FALSE(KeyReadsBack(bad)) << bad;
         EXPECT_NE(KeyProblem(bad), nullptr) << bad;
     }
@@ -447,8 +477,9 @@ TEST(SaveProject, RefusesEntriesThatWouldNotReadBack) {
     const std::string refused = "; the script cannot be saved";
     const std::vector<Case> cases = {
         {[](InstallProject& p) { p.Files.At(0).Name = "evil\r\n[PM ITEMS]\r\nEvil"; },
-         {"[FILES] entry 1 (evil\\r\\n[PM ITEMS]\\r\\nEvil): the name holds a control "
-          "character"}},
+         {"[FILES] entry 1 (evil\\r\\n[PM ITEMS]\\r\\nEvil): the name holds a line end"}},
+        {[](InstallProject& p) { p.Files.At(0).Name = std::string("cut\0here", 8); },
+         {"[FILES] entry 1 (cut\\x00here): the name holds a zero byte"}},
         {[](InstallProject& p) { p.Files.At(1).Name = "[x].txt"; },
          {"[FILES] entry 2 ([x].txt): the name begins with \"[\", which would end the "
           "section"}},
@@ -464,19 +495,19 @@ TEST(SaveProject, RefusesEntriesThatWouldNotReadBack) {
         {[](InstallProject& p) { p.PmItems.At(1).Name = ""; },
          {"[PM ITEMS] entry 2: the name is empty"}},
         {[](InstallProject& p) { p.Files.At(1).SourceName = "a\nb"; },
-         {"[FILES] entry 2 (sample.hlp): the source name \"a\\nb\" holds a control "
-          "character"}},
+         {"[FILES] entry 2 (sample.hlp): the source name \"a\\nb\" holds a line end"}},
         {[](InstallProject& p) { p.Settings.General.Title = "Title\r\nRUN PM=YES"; },
-         {"[APPLICATION] TITLE: the value \"Title\\r\\nRUN PM=YES\" holds a control "
-          "character"}},
+         {"[APPLICATION] TITLE: the value \"Title\\r\\nRUN PM=YES\" holds a line end"}},
+        // Only the bytes that end a line or the text are refused; a TAB beside them is not.
         {[](InstallProject& p) {
-             p.Disks.At(1).Label = "Disk\t2";
-             p.Directories[0] = "sys\x01";
+             p.Disks.At(1).Label = "Disk\t2\r";
+             p.Directories[0] = std::string("sys\0\t", 5);
              p.PmItems.At(0).Command = "run\nx";
+             p.PmItems.At(0).Directory = "tab\there";
          },
-         {"[DISKS] entry 2 (1): the label \"Disk\\t2\" holds a control character",
-          "[DIRECTORIES] entry 1 (1): the text \"sys\\x01\" holds a control character",
-          "[PM ITEMS] entry 1 (Sample): the command \"run\\nx\" holds a control character"}},
+         {"[DISKS] entry 2 (1): the label \"Disk\\t2\\r\" holds a line end",
+          "[DIRECTORIES] entry 1 (1): the text \"sys\\x00\\t\" holds a zero byte",
+          "[PM ITEMS] entry 1 (Sample): the command \"run\\nx\" holds a line end"}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qs::script_values {
@@ -79,6 +80,33 @@ TEST(HasControlCharacter, FindsLineEndsAndEveryOtherControlCode) {
     }
     for (const char* text : {"", "plain text", "quote\"", "caf\xe9", "[x]=;"}) {
         EXPECT_FALSE(HasControlCharacter(text)) << text;
+    }
+}
+
+TEST(LineBreakingByte, FindsOnlyLineEndsAndNul) {
+    struct Case {
+        std::string_view text;
+        const char* found; // null: the text can stand inside a line
+    };
+    const std::vector<Case> cases = {
+        {"a\rb", "a line end"},
+        {"a\nb", "a line end"},
+        {"end\r", "a line end"},
+        {std::string_view("a\0b", 3), "a zero byte"},
+        {std::string_view("\0\n", 2), "a zero byte"},
+        {"tab\there", nullptr},
+        {"\x01\x1a\x1b\x7f", nullptr},
+        {"", nullptr},
+        {"plain text", nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* found = LineBreakingByte(c.text);
+        if (c.found == nullptr) {
+            EXPECT_EQ(found, nullptr) << c.text;
+        } else {
+            ASSERT_NE(found, nullptr) << c.text;
+            EXPECT_STREQ(found, c.found) << c.text;
+        }
     }
 }
 
