@@ -71,12 +71,56 @@ std::vector<std::string> Call::Values(std::string_view option) const {
     return values;
 }
 
-std::string UsageLine(const CommandSpec& spec) {
-    std::string line = std::string("quill ") + spec.name;
+std::string CommandName(const CommandSpec& spec) {
+    std::string name = spec.name;
     if (spec.sub != nullptr) {
-        line += ' ';
-        line += spec.sub;
+        name += ' ';
+        name += spec.sub;
     }
+    return name;
+}
+
+namespace {
+
+// Edits (insert, delete, replace, swap two neighbours) that turn `a` into `b`.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+} // namespace
+
+std::string ClosestCommand(std::string_view word) {
+    // Two slips at most, and fewer than the word has letters: "x" is near nothing.
+    std::size_t best = std::min<std::size_t>(3, word.size());
+    std::string closest;
+    for (const CommandSpec& spec : Commands()) {
+        const std::size_t distance = EditDistance(word, spec.name);
+        if (distance < best) {
+            best = distance;
+            closest = spec.name;
+        }
+    }
+    return closest;
+}
+
+std::string UsageLine(const CommandSpec& spec) {
+    std::string line = "quill " + CommandName(spec);
     for (const OptionSpec& option : spec.options) {
         line += ' ';
         line += option.required ? OptionWord(option) : "[" + OptionWord(option) + "]";
@@ -233,8 +277,11 @@ int RunHelp(const Call& call) {
         }
     }
     if (specs.empty()) {
-        Fail("help", {}, "unknown command '" + name + (sub.empty() ? "" : " " + sub) + "'",
-             "see quill help");
+        std::string message = "unknown command '" + name + (sub.empty() ? "" : " " + sub) + "'";
+        if (const std::string closest = ClosestCommand(name); !closest.empty() && closest != name) {
+            message += "; did you mean '" + closest + "'?";
+        }
+        Fail("help", {}, message, "see quill help");
         return kExitUsage;
     }
     PrintCommandHelp(stdout, specs);

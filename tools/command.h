@@ -43,6 +43,12 @@ struct CommandSpec {
 // Every command in the order help lists them.
 const std::vector<CommandSpec>& Commands();
 
+// The words that name the command in messages: "check", "arcv info".
+std::string CommandName(const CommandSpec& spec);
+
+// The command name closest to a mistyped `word` ("chek": "check"), or empty when none is near.
+std::string ClosestCommand(std::string_view word);
+
 // "quill arcv extract [--next VOLUME]... ARCHIVE OUT": the synopsis built from the table.
 std::string UsageLine(const CommandSpec& spec);
 
@@ -55,6 +61,8 @@ public:
 
     const CommandSpec& Spec() const { return spec_; }
     const char* Name() const { return spec_.name; }
+    // With the subcommand: "arcv info".
+    std::string FullName() const { return CommandName(spec_); }
     const std::vector<std::string>& Operands() const { return operands_; }
     // The operand at `index`, or `fallback` when the call has fewer.
     std::string Operand(std::size_t index, std::string_view fallback = {}) const {

@@ -72,8 +72,9 @@ const std::vector<CommandSpec>& Commands() {
          "as written: a wrong version, more than 31 components or 50 Program Manager items,\n"
          "skipped entries, component, disk or directory numbers that name nothing, source names\n"
          "that are not 8.3, duplicate FILES keys, directory texts that the next save changes,\n"
-         "entries a save would refuse (names that cannot be keys, control characters). Exit\n"
-         "status 1 when it found any.",
+         "texts cut to 255 characters, numbers that are not numbers or do not fit their field,\n"
+         "entries a save would refuse (names that cannot be keys, line ends). Exit status 1\n"
+         "when it found any.",
          {{"text", 0, nullptr, "SCRIPT is a plain-text script (without it: a compressed one)"}},
          RunCheck},
         {"arcv",

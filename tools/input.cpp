@@ -25,7 +25,7 @@ Input ReadInput(const std::string& path, std::size_t limit) {
     if (whole.tooLarge) {
         input.failure = TooLarge(limit);
     } else if (whole.error != 0) {
-        input.failure = DosReason(whole.error);
+        input.failure = PathReason(path, whole.error);
     }
     input.bytes = std::move(whole.bytes);
     return input;

@@ -17,8 +17,6 @@ namespace quill {
 
 namespace {
 
-constexpr const char* kName = "arcv";
-
 // A whole non-negative decimal number (or 0x hexadecimal) that fits `max`.
 bool ParseCount(const std::string& text, std::uint64_t max, std::uint64_t& value) {
     if (text.empty() || text.front() == '-' || text.front() == '+') {
@@ -64,7 +62,7 @@ int RunArcvInfo(const Call& call) {
     qs::ArcvHeader header;
     const int result = qs::ReadArcvHeader(path.c_str(), header);
     if (result != qs::kArcvOk) {
-        return Fail(kName, path, ArcvReason(result), VolumeHint(path, result));
+        return Fail(call, path, ArcvReason(result, path), VolumeHint(path, result));
     }
     PrintLine("name: " + header.StoredName);
     std::printf("size: %u\n", header.UnpackedSize);
@@ -115,22 +113,22 @@ int RunArcvExtract(const Call& call) {
         return kExitOk;
     }
     if (missingVolume != 0) {
-        return Fail(kName, archive,
+        return Fail(call, archive,
                     "the archive continues in volume " + std::to_string(missingVolume) +
                         ", which was not given",
                     "add --next VOLUME for it");
     }
     if (result == qs::kArcvStopped && lastError == qs::DosError::kDiskFull) {
-        return Fail(kName, output, DosReason(lastError));
+        return Fail(call, output, PathReason(output, lastError));
     }
     if (result == qs::kArcvStopped) {
         // Nothing was refused and the output took every byte: the archive itself fell short.
-        return Fail(kName, lastVolume.empty() ? archive : lastVolume,
+        return Fail(call, lastVolume.empty() ? archive : lastVolume,
                     "error -1: a chunk could not be read or decoded; the archive is cut short or "
                     "damaged");
     }
     if (result > 0 && result < qs::kArcvNotArchive && !lastVolume.empty() && !Exists(lastVolume)) {
-        return Fail(kName, lastVolume, ArcvReason(result),
+        return Fail(call, lastVolume, ArcvReason(result, lastVolume),
                     nextGiven ? "" : "the archive continues there; name its volumes with --next");
     }
     if (result > 0 && result < qs::kArcvNotArchive && result != qs::kArcvSizeMismatch &&
@@ -139,11 +137,11 @@ int RunArcvExtract(const Call& call) {
         // (it cannot be created or written), so that is the file to name.
         qs::ArcvHeader probe;
         if (qs::ReadArcvHeader(archive.c_str(), probe) == qs::kArcvOk) {
-            return Fail(kName, output, ArcvReason(result));
+            return Fail(call, output, ArcvReason(result, output));
         }
     }
-    return Fail(kName, lastVolume.empty() ? archive : lastVolume, ArcvReason(result),
-                VolumeHint(archive, result));
+    const std::string& named = lastVolume.empty() ? archive : lastVolume;
+    return Fail(call, named, ArcvReason(result, named), VolumeHint(archive, result));
 }
 
 int RunArcvPack(const Call& call) {
@@ -171,10 +169,10 @@ int RunArcvPack(const Call& call) {
     const std::string archive = call.Operand(1);
     qs::platform::HostFileInfo info;
     if (const auto seen = qs::platform::HostStat(input.c_str(), info); !seen.ok()) {
-        return Fail(kName, input, DosReason(seen.error));
+        return Fail(call, input, DosReason(seen.error));
     }
     if (!info.isRegular) {
-        return Fail(kName, input, "not a regular file");
+        return Fail(call, input, info.isDirectory ? "is a directory" : "not a regular file");
     }
     const qs::ArcvWriteResult written = qs::WriteArcv(input, archive, options);
     if (written.code != 0) {
@@ -183,10 +181,11 @@ int RunArcvPack(const Call& call) {
              {"cannot create ", "cannot write ", "cannot open ", "cannot read "}) {
             const std::string_view start(prefix);
             if (written.code > 0 && written.message.rfind(start, 0) == 0) {
-                return Fail(kName, written.message.substr(start.size()), DosReason(written.code));
+                const std::string named = written.message.substr(start.size());
+                return Fail(call, named, PathReason(named, written.code));
             }
         }
-        return Fail(kName, archive,
+        return Fail(call, archive,
                     written.code > 0 ? written.message + ": " + DosReason(written.code)
                                      : written.message);
     }

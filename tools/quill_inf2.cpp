@@ -14,8 +14,6 @@ namespace quill {
 
 namespace {
 
-constexpr const char* kName = "inf2";
-
 // An empty document saves nothing; the command still leaves a file that stands for it (an
 // empty text, or a container of an empty script), written by the same replacement rules as
 // any save. 0 or the DOS code.
@@ -40,25 +38,25 @@ int RunInf2Pack(const Call& call) {
     const std::string outPath = call.Operand(1);
     Input input = ReadInput(textPath);
     if (!input.failure.empty()) {
-        return Fail(kName, textPath, input.failure);
+        return Fail(call, textPath, input.failure);
     }
     if (qs::LooksCompressedScript(input.bytes.view())) {
-        return Fail(kName, textPath, "a compressed script, not plain text",
+        return Fail(call, textPath, "a compressed script, not plain text",
                     "quill inf2 unpack writes it out as plain text");
     }
     qs::ScriptDocument document;
     if (const qs::Status loaded = document.LoadText(std::move(input.bytes)); !loaded.ok()) {
-        return Fail(kName, textPath, loaded.Message());
+        return Fail(call, textPath, loaded.Message());
     }
     // Refused here too, so that the message can say why.
     if (const std::string refusal = qs::CompressedScriptRefusal(document.Serialise().size());
         !refusal.empty()) {
-        return Fail(kName, textPath, refusal);
+        return Fail(call, textPath, refusal);
     }
     const int result =
         document.Lines().empty() ? SaveEmpty(outPath, true) : document.Save(outPath, true);
     if (result != 0) {
-        return Fail(kName, outPath, DosReason(result));
+        return Fail(call, outPath, PathReason(outPath, result));
     }
     return kExitOk;
 }
@@ -67,7 +65,7 @@ int RunInf2Unpack(const Call& call) {
     const std::string inPath = call.Operand(0);
     const std::string textPath = call.Operand(1);
     qs::ScriptDocument document;
-    if (!LoadScript(kName, inPath, true,
+    if (!LoadScript(call.FullName(), inPath, true,
                     {"it is plain text already; quill inf2 pack stores it compressed", ""},
                     document)) {
         return kExitFailed;
@@ -75,7 +73,7 @@ int RunInf2Unpack(const Call& call) {
     const int result =
         document.Lines().empty() ? SaveEmpty(textPath, false) : document.Save(textPath, false);
     if (result != 0) {
-        return Fail(kName, textPath, DosReason(result));
+        return Fail(call, textPath, PathReason(textPath, result));
     }
     return kExitOk;
 }

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kName = "lzhuf";
 constexpr std::size_t kPiece = 1 << 16;
 
 // Standard output, or a file written by the kit's replacement rules: a regular file is
@@ -29,7 +28,7 @@ public:
             return {};
         }
         const qs::Status opened = file_.Open(path_);
-        return opened.ok() ? std::string() : quill::DosReason(opened.code);
+        return opened.ok() ? std::string() : quill::PathReason(path_, opened.code);
     }
     // Empty, or the reason the bytes could not be written.
     std::string Write(const std::uint8_t* data, std::size_t count) {
@@ -72,7 +71,7 @@ public:
             return {};
         }
         file_ = qs::ScopedFile(qs::FileOpen(path_.c_str(), qs::kOpenRead));
-        return file_.valid() ? std::string() : quill::DosReason(qs::LastFileError);
+        return file_.valid() ? std::string() : quill::PathReason(path_, qs::LastFileError);
     }
     // Bytes read (fewer than asked only at the end), or -1 with `failure` set.
     std::int64_t Read(std::uint8_t* buffer, std::size_t count, std::string& failure) {
@@ -89,7 +88,7 @@ public:
             const std::int32_t got = qs::FileRead(file_.get(), buffer + total,
                                                   static_cast<std::uint32_t>(count - total));
             if (got < 0) {
-                failure = quill::DosReason(qs::LastFileError);
+                failure = quill::PathReason(path_, qs::LastFileError);
                 return -1;
             }
             if (got == 0) {
@@ -113,11 +112,11 @@ int Code(const quill::Call& call, bool encode) {
 
     Source in(inPath);
     if (const std::string failure = in.Open(); !failure.empty()) {
-        return quill::Fail(kName, inName, failure);
+        return quill::Fail(call, inName, failure);
     }
     Sink out(outPath);
     if (const std::string failure = out.Open(); !failure.empty()) {
-        return quill::Fail(kName, quill::Named(outPath, true), failure);
+        return quill::Fail(call, quill::Named(outPath, true), failure);
     }
 
     qs::LzhufCodec& codec = qs::ProgramCodec();
@@ -136,7 +135,7 @@ int Code(const quill::Call& call, bool encode) {
         const std::int64_t read = in.Read(piece.data(), piece.size(), failure);
         if (read < 0) {
             codec.ResetCodec();
-            return quill::Fail(kName, inName, failure);
+            return quill::Fail(call, inName, failure);
         }
         const auto got = static_cast<std::size_t>(read);
         ended = got < piece.size();
@@ -151,7 +150,7 @@ int Code(const quill::Call& call, bool encode) {
                                              area.size());
             if (const std::string refused = out.Write(area.data(), outPos); !refused.empty()) {
                 codec.ResetCodec();
-                return quill::Fail(kName, quill::Named(outPath, true), refused);
+                return quill::Fail(call, quill::Named(outPath, true), refused);
             }
             full = outPos == area.size();
         }
@@ -160,7 +159,7 @@ int Code(const quill::Call& call, bool encode) {
     }
     if (more) {
         codec.ResetCodec();
-        return quill::Fail(kName, inName,
+        return quill::Fail(call, inName,
                            "the stream ends without its end mark (cut short, or not an LZHUF "
                            "stream)");
     }
@@ -170,13 +169,13 @@ int Code(const quill::Call& call, bool encode) {
         trailing = in.Read(&probe, 1, failure) > 0;
     }
     if (trailing && !ignoreTrailing) {
-        return quill::Fail(kName, inName,
+        return quill::Fail(call, inName,
                            "the stream ends at byte " + std::to_string(consumed) +
                                ", before the end of the input",
                            "--ignore-trailing accepts bytes after the stream");
     }
     if (const std::string failure = out.Commit(); !failure.empty()) {
-        return quill::Fail(kName, quill::Named(outPath, true), failure);
+        return quill::Fail(call, quill::Named(outPath, true), failure);
     }
     return quill::kExitOk;
 }

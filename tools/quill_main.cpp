@@ -32,7 +32,11 @@ int main(int argc, char** argv) {
         }
     }
     if (named.empty()) {
-        Fail("", {}, "unknown command '" + first + "'", "see quill help");
+        std::string message = "unknown command '" + first + "'";
+        if (const std::string closest = ClosestCommand(first); !closest.empty()) {
+            message += "; did you mean '" + closest + "'?";
+        }
+        Fail("", {}, message, "see quill help");
         return kExitUsage;
     }
     const CommandSpec* spec = named.front();

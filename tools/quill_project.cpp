@@ -35,7 +35,7 @@ bool Save(const char* command, const qs::InstallProject& project, const std::str
     }
     qs::LastFileError = 0;
     if (!qs::SaveProject(project, out, compressed)) {
-        Fail(command, out, DosReason(qs::LastFileError));
+        Fail(command, out, PathReason(out, qs::LastFileError));
         return false;
     }
     return true;

@@ -24,8 +24,8 @@ struct Disk {
     std::string path;
 };
 
-// Why a disk did not scan completely, from the walk's result.
-std::string DiskReason(int code) {
+// Why the disk at `path` did not scan completely, from the walk's result.
+std::string DiskReason(const std::string& path, int code) {
     switch (code) {
     case -1:
         return "stopped";
@@ -33,6 +33,8 @@ std::string DiskReason(int code) {
         return "no files found";
     case qs::kScanNamesRefused:
         return "files were left out (each is named above)";
+    case qs::DosError::kPathNotFound:
+        return PathReason(path, code); // a file given as the disk: "not a directory"
     default:
         return DosReason(code);
     }
@@ -132,7 +134,8 @@ int RunScan(const Call& call) {
             return;
         }
         ++failedDisks;
-        Fail(kName, disks[static_cast<std::size_t>(disk)].path, DiskReason(code),
+        const std::string& path = disks[static_cast<std::size_t>(disk)].path;
+        Fail(kName, path, DiskReason(path, code),
              code == qs::kScanNamesRefused ? "--skip-bad-names accepts the disk without them" : "");
     };
     qs::RunScanDisks(project, options, callbacks);
@@ -163,7 +166,7 @@ int RunScan(const Call& call) {
     }
     qs::LastFileError = 0;
     if (!qs::SaveProject(project, out, !text)) {
-        return Fail(kName, out, DosReason(qs::LastFileError));
+        return Fail(kName, out, PathReason(out, qs::LastFileError));
     }
     return failedDisks > 0 ? kExitFailed : kExitOk;
 }

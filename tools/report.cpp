@@ -2,6 +2,7 @@
 #include "tools/report.h"
 
 #include "archive/arcv.h"
+#include "platform/file.h"
 #include "util/fileio.h"
 #include "util/status.h"
 
@@ -68,14 +69,13 @@ int Fail(std::string_view command, std::string_view path, std::string_view reaso
     return kExitFailed;
 }
 
+int Fail(const Call& call, std::string_view path, std::string_view reason, std::string_view hint) {
+    return Fail(call.FullName(), path, reason, hint);
+}
+
 int WrongCall(const CommandSpec& spec, std::string_view message) {
-    std::string help = "see quill help ";
-    help += spec.name;
-    if (spec.sub != nullptr) {
-        help += ' ';
-        help += spec.sub;
-    }
-    Fail(spec.name, {}, message, help);
+    const std::string name = CommandName(spec);
+    Fail(name, {}, message, "see quill help " + name);
     return kExitUsage;
 }
 
@@ -87,9 +87,25 @@ std::string DosReason(int code) {
     return qs::DescribeDosError(code);
 }
 
-std::string ArcvReason(int code) {
+std::string PathReason(std::string_view path, int code) {
+    if ((code == qs::DosError::kAccessDenied || code == qs::DosError::kPathNotFound) &&
+        !path.empty() && path != "-") {
+        qs::platform::HostFileInfo info;
+        if (qs::platform::HostStat(std::string(path).c_str(), info).ok() && info.exists) {
+            if (code == qs::DosError::kAccessDenied && info.isDirectory) {
+                return "is a directory";
+            }
+            if (code == qs::DosError::kPathNotFound && !info.isDirectory) {
+                return "not a directory";
+            }
+        }
+    }
+    return DosReason(code);
+}
+
+std::string ArcvReason(int code, std::string_view path) {
     if (code > 0 && code < 500 && code != qs::kArcvSizeMismatch) {
-        return DosReason(code);
+        return PathReason(path, code);
     }
     return qs::DescribeArcvResult(code);
 }

@@ -23,6 +23,9 @@ std::string Named(std::string_view path, bool output = false);
 // path or hint is left out.
 int Fail(std::string_view command, std::string_view path, std::string_view reason,
          std::string_view hint = {});
+// The same for the command (and subcommand) of `call`: "quill arcv info: PATH: reason".
+int Fail(const Call& call, std::string_view path, std::string_view reason,
+         std::string_view hint = {});
 
 // Hands the loader's one message on as the failure line of `command` about `path`.
 class FailureMessages : public qs::MessageSink {
@@ -48,8 +51,13 @@ void PrintLine(std::string_view text);
 
 // The reason for a DOS error code: "file not found", "access denied", "disk full", ...
 std::string DosReason(int code);
-// The reason for an archive result: DOS codes as DosReason, the archive's own codes with their
-// number and registered text ("error 902: Incorrect file checksum").
-std::string ArcvReason(int code);
+// The same for a failure about `path`, in the words that say what is wrong with it where the
+// code alone would mislead: a folder given for a file is "is a directory" (the host refuses it
+// as access denied), an existing file given for a folder "not a directory".
+std::string PathReason(std::string_view path, int code);
+// The reason for an archive result: DOS codes as PathReason (when a path is given), the
+// archive's own codes with their number and registered text ("error 902: Incorrect file
+// checksum").
+std::string ArcvReason(int code, std::string_view path = {});
 
 } // namespace quill

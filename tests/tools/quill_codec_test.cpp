@@ -157,7 +157,7 @@ TEST_F(QuillCodec, LzhufDecodeRefusesBytesAfterTheEndUnlessTold) {
     WriteBytes(dir_ / "out", "kept");
     Outcome run = dir_.Quill({"lzhuf", "decode", in, dir_ / "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quill lzhuf: " + in +
+    EXPECT_EQ(run.err, "quill lzhuf decode: " + in +
                            ": the stream ends at byte 4, before the end of the input "
                            "(--ignore-trailing accepts bytes after the stream)\n");
     EXPECT_EQ(ReadBytes(dir_ / "out"), "kept");

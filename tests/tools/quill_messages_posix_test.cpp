@@ -92,7 +92,7 @@ TEST_F(QuillMessages, AFullDiskNamesTheOutput) {
         SCOPED_TRACE(args[0] + " " + args[1]);
         const Outcome run = dir_.Quill(args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "quill " + args[0] + ": " + out + ": disk full\n");
+        EXPECT_EQ(run.err, "quill " + CommandWords(args) + ": " + out + ": disk full\n");
         EXPECT_FALSE(Exists(out));
     }
 }

@@ -73,30 +73,38 @@ TEST_F(QuillMessages, WrongCallsExitWithTwoAndOneLine) {
         std::string err;
     } cases[] = {
         {{"bogus"}, "quill: unknown command 'bogus' (see quill help)"},
+        // A command name with a slip or two: the nearest one is offered.
+        {{"chek", "a"}, "quill: unknown command 'chek'; did you mean 'check'? (see quill help)"},
+        {{"scna"}, "quill: unknown command 'scna'; did you mean 'scan'? (see quill help)"},
+        {{"lzh"}, "quill: unknown command 'lzh'; did you mean 'lzhuf'? (see quill help)"},
+        {{"Export"}, "quill: unknown command 'Export'; did you mean 'export'? (see quill help)"},
+        {{"x"}, "quill: unknown command 'x' (see quill help)"},
         {{"help", "bogus"}, "quill help: unknown command 'bogus' (see quill help)"},
+        {{"help", "imprt"},
+         "quill help: unknown command 'imprt'; did you mean 'import'? (see quill help)"},
         {{"help", "arcv", "bogus"}, "quill help: unknown command 'arcv bogus' (see quill help)"},
         {{"arcv"}, "quill arcv: needs a subcommand: info, extract, pack (see quill help arcv)"},
         {{"lzhuf", "squash"},
          "quill lzhuf: unknown subcommand 'squash'; it has encode, decode (see quill help lzhuf)"},
         {{"lzhuf", "encode", "a", "b", "c"},
-         "quill lzhuf: unexpected argument 'c' (see quill help lzhuf encode)"},
+         "quill lzhuf encode: unexpected argument 'c' (see quill help lzhuf encode)"},
         {{"export", "a"},
          "quill export: missing argument; usage: quill export IN.INF OUT.TXT (see quill help "
          "export)"},
         {{"check", "--txt", "a"}, "quill check: unknown option '--txt' (see quill help check)"},
         {{"check", "--text=yes", "a"}, "quill check: --text takes no value (see quill help check)"},
         {{"arcv", "extract", "a", "b", "--next"},
-         "quill arcv: --next needs a value (VOLUME) (see quill help arcv extract)"},
+         "quill arcv extract: --next needs a value (VOLUME) (see quill help arcv extract)"},
         {{"export", "", "out.txt"}, "quill export: an argument is empty (see quill help export)"},
         {{"scan", "--disk", "X=d", "--output=", "--text"},
          "quill scan: --output needs a value (OUT.INF) (see quill help scan)"},
         {{"arcv", "pack", "--volume-size=ten", "a", "b"},
-         "quill arcv: --volume-size needs a positive number, not 'ten' (see quill help arcv "
+         "quill arcv pack: --volume-size needs a positive number, not 'ten' (see quill help arcv "
          "pack)"},
         {{"arcv", "pack", "--chunk-size", "1", "--chunk-size", "2", "a", "b"},
-         "quill arcv: --chunk-size is given twice (see quill help arcv pack)"},
+         "quill arcv pack: --chunk-size is given twice (see quill help arcv pack)"},
         {{"arcv", "extract", kAbc, kAbc},
-         "quill arcv: the output would overwrite the archive " + kAbc +
+         "quill arcv extract: the output would overwrite the archive " + kAbc +
              " (see quill help arcv extract)"},
         {{"scan", "--disk", "X=d"},
          "quill scan: --output OUT.INF is required (see quill help scan)"},
@@ -177,6 +185,8 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
     std::filesystem::create_directory(dir_ / "disk");
     WriteBytes(dir_ / "disk/a.txt", "a");
     const std::string disk = "D=" + (dir_ / "disk");
+    std::filesystem::create_directory(dir_ / "folder");
+    const std::string folder = dir_ / "folder";
     ASSERT_EQ(dir_.Quill({"arcv", "pack", "--compress", kExample, dir_ / "whole.arv"}).status, 0);
     const std::string whole = ReadBytes(dir_ / "whole.arv");
     WriteBytes(dir_ / "cut.arv", whole.substr(0, whole.size() / 2));
@@ -214,6 +224,41 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
         {"scan disk missing",
          {"scan", "--disk", "D=" + missing, "--keep-partial", "-o", dir_ / "partial.inf"},
          missing + ": path not found"},
+
+        // A folder where a file belongs, and a file where a folder belongs: said so.
+        {"check of a folder", {"check", folder}, folder + ": is a directory"},
+        {"check --text of a folder", {"check", "--text", folder}, folder + ": is a directory"},
+        {"import from a folder", {"import", folder, dir_ / "o"}, folder + ": is a directory"},
+        {"import into a folder", {"import", plain, folder}, folder + ": is a directory"},
+        {"export from a folder", {"export", folder, dir_ / "o"}, folder + ": is a directory"},
+        {"export into a folder", {"export", inf, folder}, folder + ": is a directory"},
+        {"arcv info of a folder", {"arcv", "info", folder}, folder + ": is a directory"},
+        {"arcv extract from a folder",
+         {"arcv", "extract", folder, dir_ / "o"},
+         folder + ": is a directory"},
+        {"arcv extract into a folder",
+         {"arcv", "extract", kAbc, folder},
+         folder + ": is a directory"},
+        {"arcv pack of a folder",
+         {"arcv", "pack", folder, dir_ / "o"},
+         folder + ": is a directory"},
+        {"arcv pack into a folder", {"arcv", "pack", plain, folder}, folder + ": is a directory"},
+        {"lzhuf encode of a folder",
+         {"lzhuf", "encode", folder, dir_ / "o"},
+         folder + ": is a directory"},
+        {"lzhuf decode into a folder",
+         {"lzhuf", "decode", dir_ / "cut.lzh", folder},
+         folder + ": is a directory"},
+        {"inf2 pack into a folder", {"inf2", "pack", plain, folder}, folder + ": is a directory"},
+        {"scan --output a folder",
+         {"scan", "--disk", disk, "-o", folder},
+         folder + ": is a directory"},
+        {"scan --from a folder",
+         {"scan", "--disk", disk, "--from", folder, "-o", dir_ / "o"},
+         folder + ": is a directory"},
+        {"scan disk that is a file",
+         {"scan", "--disk", "D=" + plain, "--keep-partial", "-o", dir_ / "partial.inf"},
+         plain + ": not a directory"},
 
         // Outputs that cannot be written name the output.
         {"lzhuf output read-only", {"lzhuf", "encode", plain, locked}, locked + ": access denied"},
@@ -298,7 +343,7 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
         SCOPED_TRACE(c.situation);
         const Outcome run = dir_.Quill(c.args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "quill " + c.args[0] + ": " + c.err + "\n");
+        EXPECT_EQ(run.err, "quill " + CommandWords(c.args) + ": " + c.err + "\n");
     }
     EXPECT_FALSE(Exists(dir_ / "o"));
     EXPECT_FALSE(Exists(nodir));
@@ -315,7 +360,7 @@ TEST_F(QuillMessages, SplitArchiveWithoutItsVolumesSuggestsNext) {
     ASSERT_EQ(::rename((dir_ / "split.arv.2").c_str(), (dir_ / "disk2").c_str()), 0);
     Outcome run = dir_.Quill({"arcv", "extract", dir_ / "split.arv", dir_ / "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quill arcv: " + dir_ / "split.arv.2" +
+    EXPECT_EQ(run.err, "quill arcv extract: " + dir_ / "split.arv.2" +
                            ": file not found (the archive continues there; name its volumes "
                            "with --next)\n");
     EXPECT_FALSE(Exists(dir_ / "out"));
@@ -367,6 +412,20 @@ TEST_F(QuillMessages, ScanOverTheContainerLimitSaysWhy) {
         dir_.Quill({"scan", "--disk", "D=" + (dir_ / "disk"), "-o", dir_ / "out.txt", "--text"})
             .status,
         0);
+}
+
+TEST_F(QuillMessages, SummariesCountOneThingInTheSingular) {
+    std::filesystem::create_directory(dir_ / "product");
+    WriteBytes(dir_ / "product/only.txt", std::string(2000, 'o'));
+    WriteBytes(dir_ / "script.txt", "[APPLICATION]\r\nVERSION=2.8\r\n");
+    const Outcome layout =
+        dir_.Quill({"layout", dir_ / "script.txt", dir_ / "product", dir_ / "out", "--dry-run"});
+    EXPECT_EQ(layout.status, 0) << layout.err;
+    EXPECT_NE(layout.out.find("\n1 disk; 1 file of 2,000 bytes stored in "), std::string::npos)
+        << layout.out;
+    const Outcome check = dir_.Quill({"check", "--text", kTestData + "/project/small_script.txt"});
+    EXPECT_NE(check.out.find(": 1 disk, 1 component, 1 directory, 2 files, "), std::string::npos)
+        << check.out;
 }
 
 TEST_F(QuillMessages, TextFromFilesIsPrintedEscaped) {

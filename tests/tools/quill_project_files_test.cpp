@@ -162,8 +162,8 @@ TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
         std::string output;
         std::string err;
     } cases[] = {
-        {dir_ / "no/dir/out", "quill arcv: " + dir_ / "no/dir/out" + ": path not found\n"},
-        {dir_ / "locked", "quill arcv: " + dir_ / "locked" + ": access denied\n"},
+        {dir_ / "no/dir/out", "quill arcv extract: " + dir_ / "no/dir/out" + ": path not found\n"},
+        {dir_ / "locked", "quill arcv extract: " + dir_ / "locked" + ": access denied\n"},
     };
     for (const Case& c : cases) {
         const Outcome run = dir_.Quill({"arcv", "extract", archive, c.output});
@@ -173,7 +173,7 @@ TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
     EXPECT_EQ(ReadBytes(dir_ / "locked"), "kept");
     // The archive is still the one named when it is the archive that is missing.
     const Outcome run = dir_.Quill({"arcv", "extract", dir_ / "none.arv", dir_ / "out"});
-    EXPECT_EQ(run.err, "quill arcv: " + dir_ / "none.arv" + ": file not found\n");
+    EXPECT_EQ(run.err, "quill arcv extract: " + dir_ / "none.arv" + ": file not found\n");
 }
 
 TEST_F(QuillProjectFiles, FailedArchiveExtractKeepsTheOldOutputAndLeavesNoScratch) {
@@ -186,7 +186,7 @@ TEST_F(QuillProjectFiles, FailedArchiveExtractKeepsTheOldOutputAndLeavesNoScratc
     const Outcome run = dir_.Quill({"arcv", "extract", dir_ / "bad.arv", dir_ / "out"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "quill arcv: " + dir_ / "bad.arv" + ": error 902: Incorrect file checksum\n");
+              "quill arcv extract: " + dir_ / "bad.arv" + ": error 902: Incorrect file checksum\n");
     EXPECT_EQ(ReadBytes(dir_ / "out"), "previous contents");
     const Outcome fresh = dir_.Quill({"arcv", "extract", dir_ / "bad.arv", dir_ / "new"});
     EXPECT_EQ(fresh.status, 1);

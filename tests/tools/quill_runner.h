@@ -66,6 +66,17 @@ inline std::string Hex(const std::string& bytes) {
     return text;
 }
 
+// How quill names the command of a call in its messages: with the subcommand for the commands
+// that have them ("arcv info"), else the command alone.
+inline std::string CommandWords(const std::vector<std::string>& args) {
+    for (const char* withSub : {"arcv", "lzhuf", "inf2"}) {
+        if (args.size() > 1 && args[0] == withSub) {
+            return args[0] + " " + args[1];
+        }
+    }
+    return args.empty() ? std::string() : args[0];
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -90,7 +90,8 @@ TEST_F(QuillTargets, AFifoWithoutAReaderIsRefusedAtOnce) {
         const Outcome run = dir_.Quill(With(writer, fifo));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
-        EXPECT_NE(run.err.find("quill " + writer[0] + ": " + fifo + ": "), std::string::npos)
+        EXPECT_NE(run.err.find("quill " + CommandWords(writer) + ": " + fifo + ": "),
+                  std::string::npos)
             << run.err;
     }
 }
