@@ -1,6 +1,7 @@
 // Reading and extracting ARCV archives: header checks, result codes, volumes and callbacks.
 #include "archive/archive_helpers.h"
 #include "archive/arcv.h"
+#include "script/lzhuf.h"
 #include "util/fileio.h"
 #include "util/search.h"
 
@@ -276,6 +277,97 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
         EXPECT_EQ(restored.result, c.expected);
         EXPECT_TRUE(restored.outputExists);
         EXPECT_EQ(restored.output, c.expected == 0 ? c.output : kOldOutput);
+    }
+}
+
+// One complete codec stream of `data`.
+Bytes CompressedStream(const Bytes& data) {
+    LzhufCodec& codec = ProgramCodec();
+    codec.ResetCodec();
+    Bytes out(data.size() + data.size() / 4 + 64);
+    std::size_t inPos = 0;
+    std::size_t outPos = 0;
+    while (
+        codec.EncodeStep(data.data(), out.data(), inPos, outPos, data.size(), out.size(), true)) {
+        out.resize(out.size() * 2);
+    }
+    out.resize(outPos);
+    return out;
+}
+
+// An archive wrong in two ways at once (its payloads do not match the checksum and its byte
+// count is not the size) fails on the checksum: 902 is judged before 30, stored or compressed,
+// in one volume or across two. Each layout also shows each fault alone, so the table tells the
+// two codes apart.
+TEST(ExtractArcv, TheChecksumIsJudgedBeforeTheSize) {
+    TempDir dir;
+    const Bytes data = testutil::SampleData(3000, 5);
+    const Bytes stream = CompressedStream(data);
+    const auto half = [](const Bytes& bytes, bool first) {
+        const auto middle = bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2);
+        return first ? Bytes(bytes.begin(), middle) : Bytes(middle, bytes.end());
+    };
+    struct Layout {
+        const char* name;
+        bool compressed;
+        Bytes payload;              // every chunk's payload, in order
+        std::vector<Bytes> volumes; // chunks of each volume file
+    };
+    const std::vector<Layout> layouts = {
+        {"stored, one volume", false, data, {Chunk(0, data)}},
+        {"stored, two volumes",
+         false,
+         data,
+         {Chunk(1, half(data, true)), Chunk(0, half(data, false))}},
+        {"compressed, one volume", true, stream, {Chunk(0, stream)}},
+        {"compressed, two volumes",
+         true,
+         stream,
+         {Concat({Chunk(4, Bytes(stream.begin(), stream.begin() + 10)),
+                  Chunk(1, Bytes(stream.begin() + 10, stream.begin() + static_cast<std::ptrdiff_t>(
+                                                                           stream.size() / 2)))}),
+          Chunk(0, half(stream, false))}},
+    };
+    const struct Fault {
+        const char* name;
+        bool checksum;
+        bool size;
+        int expected;
+    } faults[] = {
+        {"both", true, true, 902},
+        {"size only", false, true, 30},
+        {"checksum only", true, false, 902},
+        {"none", false, false, 0},
+    };
+    for (const Layout& layout : layouts) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(testing::Message() << layout.name << ", " << fault.name);
+            ArcvHeader header = MakeArcvHeader();
+            header.StoredName = "DATA.BIN";
+            header.Flags = layout.compressed ? kArcvFlagCompressed : 0;
+            header.UnpackedSize = static_cast<std::uint32_t>(data.size()) + (fault.size ? 1 : 0);
+            header.Checksum = ArcvChecksum(layout.payload.data(), layout.payload.size()) ^
+                              (fault.checksum ? 1U : 0U);
+            std::vector<std::string> paths;
+            for (std::size_t v = 0; v < layout.volumes.size(); ++v) {
+                paths.push_back(dir / ("vol" + std::to_string(v + 1)));
+                WriteBytes(paths.back(),
+                           v == 0 ? Archive(header, layout.volumes[0]) : layout.volumes[v]);
+            }
+            const ArcvCallback next = [&paths](char* buffer, std::uint32_t, const ArcvHeader&,
+                                               std::uint32_t volume, std::uintptr_t) {
+                if (volume > 0) {
+                    const std::string& path = paths.at(volume);
+                    std::copy(path.begin(), path.end(), buffer);
+                    buffer[path.size()] = '\0';
+                }
+                return 1;
+            };
+            const std::string out = dir / "out";
+            EXPECT_EQ(ExtractArcv(paths[0].c_str(), out.c_str(), next), fault.expected);
+            EXPECT_EQ(ReadBytes(out), data) << "every byte was written all the same";
+            EXPECT_TRUE(ProgramCodec().IsIdle());
+        }
     }
 }
 

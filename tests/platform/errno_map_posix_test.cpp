@@ -4,11 +4,17 @@
 #include "platform/file.h"
 #include "platform/posix/errno_map.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qs::platform {
@@ -88,6 +94,108 @@ TEST(Directory, ListsInNameOrderWithTypesAndFacts) {
     }
     EXPECT_EQ(ListDirectory((dir / "missing").c_str(), entries).error, 3);
     EXPECT_TRUE(entries.empty());
+}
+
+// Binds a Unix socket at `path`; the socket itself is closed again, its entry stays.
+bool MakeSocketEntry(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// Every kind of entry the host can make in a scratch folder, against the kind each way of
+// looking reports: the listing's own type, the entry's facts, what a link leads to, and one
+// look at a single entry. Device nodes are only made here, never opened.
+TEST(Directory, ReportsTheKindOfEveryEntry) {
+    test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    test::WriteFile(dir / "regular", "x");
+    std::filesystem::create_directory(dir / "directory");
+    std::filesystem::create_symlink("regular", dir / "link");
+    std::filesystem::create_symlink("directory", dir / "link-to-directory");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(MakeSocketEntry(dir / "socket"));
+    // Devices need the right to make them (root outside a restricted container).
+    const bool devices =
+        ::mknod((dir / "char-device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0 &&
+        ::mknod((dir / "block-device").c_str(), S_IFBLK | 0600, makedev(7, 200)) == 0;
+    if (devices) {
+        std::filesystem::create_symlink("block-device", dir / "link-to-block");
+    }
+
+    struct Kind {
+        const char* name;
+        EntryType entry;  // the entry itself
+        EntryType target; // what it leads to
+    };
+    std::vector<Kind> kinds = {
+        {"directory", EntryType::kDirectory, EntryType::kDirectory},
+        {"fifo", EntryType::kFifo, EntryType::kFifo},
+        {"link", EntryType::kSymlink, EntryType::kRegular},
+        {"link-to-directory", EntryType::kSymlink, EntryType::kDirectory},
+        {"regular", EntryType::kRegular, EntryType::kRegular},
+        {"socket", EntryType::kSocket, EntryType::kSocket},
+    };
+    if (devices) {
+        kinds.push_back({"block-device", EntryType::kBlockDevice, EntryType::kBlockDevice});
+        kinds.push_back({"char-device", EntryType::kCharDevice, EntryType::kCharDevice});
+        kinds.push_back({"link-to-block", EntryType::kSymlink, EntryType::kBlockDevice});
+    } else {
+        std::fprintf(stderr, "device nodes cannot be made here: their rows are left out\n");
+    }
+    // The listing comes in name order.
+    std::sort(kinds.begin(), kinds.end(),
+              [](const Kind& a, const Kind& b) { return std::string(a.name) < b.name; });
+
+    for (const EntryFacts facts : {EntryFacts::kNone, EntryFacts::kEntry, EntryFacts::kTarget}) {
+        SCOPED_TRACE(static_cast<int>(facts));
+        std::vector<DirectoryEntry> entries;
+        ASSERT_TRUE(ListDirectory(dir.path().c_str(), entries, facts).ok());
+        ASSERT_EQ(entries.size(), kinds.size());
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            SCOPED_TRACE(kinds[i].name);
+            EXPECT_EQ(entries[i].name, kinds[i].name);
+            // Where the file system does not say, the listing leaves it to the facts.
+            if (entries[i].type != EntryType::kUnknown) {
+                EXPECT_EQ(entries[i].type, kinds[i].entry);
+            }
+            if (facts == EntryFacts::kNone) {
+                EXPECT_FALSE(entries[i].facts.exists);
+            } else {
+                EXPECT_TRUE(entries[i].facts.exists);
+                EXPECT_EQ(entries[i].facts.type,
+                          facts == EntryFacts::kEntry ? kinds[i].entry : kinds[i].target);
+            }
+        }
+    }
+
+    Directory directory;
+    ASSERT_TRUE(directory.Open(dir.path().c_str()).ok());
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        for (const bool follow : {false, true}) {
+            const EntryType expected = follow ? kind.target : kind.entry;
+            HostFileInfo info;
+            ASSERT_TRUE(directory.EntryFactsOf(kind.name, info, follow).ok());
+            EXPECT_EQ(info.type, expected);
+            HostFileInfo byPath;
+            ASSERT_TRUE(HostStat((dir / kind.name).c_str(), byPath, follow).ok());
+            EXPECT_EQ(byPath.type, expected);
+            EXPECT_EQ(byPath.isDirectory, expected == EntryType::kDirectory);
+            EXPECT_EQ(byPath.isRegular, expected == EntryType::kRegular);
+            EXPECT_EQ(byPath.isSymlink, expected == EntryType::kSymlink);
+        }
+    }
 }
 
 TEST(Directory, OpensOnlyRegularFilesAndNeverWaits) {
