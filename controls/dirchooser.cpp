@@ -21,8 +21,15 @@ namespace qs {
 namespace {
 
 // Refused in the path field: characters that cannot stand in a path the installer reads.
-// The host's separator "/" is not among them: without it no path could be typed on the host.
-const QString kRefusedCharacters = QStringLiteral("?*,=+<>|\"[] ");
+// The host's separator "/" is not among them: without it no path could be typed on the host;
+// nor is the blank, which host folder names hold.
+const QString kRefusedCharacters = QStringLiteral("?*,=+<>|\"[]");
+
+// The keys with which a combo box steps through its entries.
+bool IsStepKey(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+           key == Qt::Key_PageDown;
+}
 
 bool SameIgnoringAsciiCase(const QString& a, const QString& b) {
     if (a.size() != b.size()) {
@@ -154,18 +161,6 @@ PathEdit::PathEdit(DirChooser* chooser) : QLineEdit(chooser), chooser_(chooser) 
 void PathEdit::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        // Alt+Down and Alt+Up open and close the list as usual; alone they act only on an open
-        // list, so the field keeps its path.
-        if (chooser_->ListShown() || mods.testFlag(Qt::AltModifier)) {
-            QLineEdit::keyPressEvent(event);
-        } else {
-            event->accept();
-        }
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!text().isEmpty()) {
@@ -174,15 +169,13 @@ void PathEdit::keyPressEvent(QKeyEvent* event) {
         }
         event->ignore(); // the dialog's default button still answers Enter
         return;
-    case Qt::Key_Space:
-        if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) {
-            Ui().Beep(); // Space chooses only in an open list
-            event->accept();
-            return;
-        }
-        break;
     default:
         break;
+    }
+    if (IsStepKey(event->key())) {
+        // The field itself never steps: see DirChooser::keyPressEvent.
+        event->accept();
+        return;
     }
     const QString typed = event->text();
     if (typed.size() != 1 || mods.testFlag(Qt::ControlModifier) || mods.testFlag(Qt::AltModifier) ||
@@ -287,6 +280,13 @@ void DirChooser::SetDriveSource(ChooserDriveSource source) {
     driveSource_ = std::move(source);
 }
 
+void DirChooser::showPopup() {
+    QComboBox::showPopup();
+    // The combo box puts its own key handling on the list when the list first opens; ours
+    // must come first, so Enter and Space are decided here.
+    list_->installEventFilter(this);
+}
+
 bool DirChooser::ListShown() const {
     return list_->isVisible();
 }
@@ -313,12 +313,42 @@ void DirChooser::changeEvent(QEvent* event) {
     }
 }
 
+void DirChooser::keyPressEvent(QKeyEvent* event) {
+    // The combo box holds the keyboard for its field and would step to the next entry on Up or
+    // Down, moving to a folder nobody chose. Alt with an arrow opens and closes the list.
+    if (IsStepKey(event->key()) && !event->modifiers().testFlag(Qt::AltModifier) && !ListShown()) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
 void DirChooser::wheelEvent(QWheelEvent* event) {
     // Turning the wheel over the closed box would copy entries into the field.
     event->ignore();
 }
 
 bool DirChooser::eventFilter(QObject* watched, QEvent* event) {
+    const bool keyEvent =
+        event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched == list_ && keyEvent) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter moves to the typed path, as it does with the list closed; the row the list
+            // happens to show is chosen only with Space, a click or a double-click. The combo
+            // box would choose that row as soon as Enter is announced, before it is pressed.
+            key->accept();
+            if (ListShown()) {
+                const QString typed = edit_->text();
+                hidePopup();
+                if (!typed.isEmpty()) {
+                    SetPath(typed);
+                    Notify(kSelectionChange);
+                }
+            }
+            return true;
+        }
+    }
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space) {

@@ -37,7 +37,8 @@ inline std::uint32_t PackIconCell(int x, int y) {
 
 class DirChooser;
 
-// The combo box's own edit field: refused characters and the keys. Typed letters keep their case.
+// The combo box's own edit field: refused characters and the keys. Typed letters keep their case;
+// blanks go in, as host folder names hold them.
 class PathEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -105,6 +106,7 @@ public:
     // Re-prepares the strip for the list's current colours.
     void PrepareBitmap();
     bool ListShown() const;
+    void showPopup() override;
 
 signals:
     // Every notification with its code, and the same by name.
@@ -115,6 +117,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -64,6 +64,14 @@ struct Chooser {
     int Row(const QString& text) const { return chooser->findText(text, Qt::MatchExactly); }
 
     QLineEdit* Edit() const { return chooser->lineEdit(); }
+
+    // Where a user's keys go: the focus widget once the chooser has the focus (the combo box
+    // takes the keys of its field and passes on what it does not handle itself).
+    QWidget* Keys() const {
+        chooser->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus : chooser;
+    }
 };
 
 const QStringList kDriveRows{QStringLiteral("/ system"), QStringLiteral("/media/floppy"),
@@ -179,20 +187,32 @@ private slots:
         QCOMPARE(c.chooser->CurrentPath(), c.Root() + QStringLiteral("/Alpha"));
     }
 
+    // Typed as a user types: into the combo box, which holds the keyboard for its field.
     void refusedCharactersBeep() {
         Chooser c;
         c.chooser->SetPath(c.Root());
         c.Edit()->clear();
-        const QString refused = QStringLiteral("?*,=+<>|\"[] ");
+        const QString refused = QStringLiteral("?*,=+<>|\"[]");
         for (const QChar ch : refused) {
-            QTest::keyClicks(c.Edit(), QString(ch));
+            QTest::keyClicks(c.Keys(), QString(ch));
         }
         QCOMPARE(c.Edit()->text(), QString());
         QCOMPARE(c.ui.beeps, refused.size());
-        // The host's separator and other characters go in.
-        QTest::keyClicks(c.Edit(), QStringLiteral("/a-b_c.d\\"));
-        QCOMPARE(c.Edit()->text(), QStringLiteral("/a-b_c.d\\"));
+        // The host's separator, blanks and other characters go in.
+        QTest::keyClicks(c.Keys(), QStringLiteral("/a-b_c.d\\ My Disk"));
+        QCOMPARE(c.Edit()->text(), QStringLiteral("/a-b_c.d\\ My Disk"));
         QCOMPARE(c.ui.beeps, refused.size());
+    }
+
+    // A folder whose name holds a blank is reached by typing its name.
+    void typedPathWithBlanks() {
+        Chooser c;
+        QVERIFY(QDir(c.tree.path()).mkpath(QStringLiteral("My Disk/Sub Dir")));
+        c.chooser->SetPath(c.Root());
+        c.Edit()->clear();
+        QTest::keyClicks(c.Keys(), QStringLiteral("my disk/sub dir"));
+        QTest::keyClick(c.Keys(), Qt::Key_Return);
+        QCOMPARE(c.chooser->CurrentPath(), c.Root() + QStringLiteral("/My Disk/Sub Dir"));
     }
 
     void enterWithAnEmptyFieldDoesNothing() {
@@ -217,19 +237,58 @@ private slots:
         QCOMPARE(codes.front().front().toInt(), int(DirChooser::kEditChange));
     }
 
-    // While the list is closed the up, down and page keys leave field and selection alone.
+    // While the list is closed the up, down and page keys leave field, selection and folder
+    // alone, whether they reach the combo box (as a user's keys do) or its field.
+    void arrowKeysActOnlyOnAnOpenList_data() {
+        QTest::addColumn<bool>("toField");
+        QTest::newRow("combo box") << false;
+        QTest::newRow("field") << true;
+    }
     void arrowKeysActOnlyOnAnOpenList() {
+        QFETCH(bool, toField);
         Chooser c;
         c.chooser->SetPath(c.Root());
-        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
-            QTest::keyClick(c.Edit(), key);
+        QSignalSpy codes(c.chooser, &DirChooser::notification);
+        QWidget* target = toField ? static_cast<QWidget*>(c.Edit()) : c.Keys();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown,
+                                  Qt::Key_PageUp, Qt::Key_Down}) {
+            QTest::keyClick(target, key);
             QCOMPARE(c.chooser->currentIndex(), 0);
             QCOMPARE(c.Edit()->text(), c.Root());
+            QCOMPARE(c.chooser->CurrentPath(), c.Root());
         }
-        // Space in the closed field beeps.
-        QTest::keyClick(c.Edit(), Qt::Key_Space);
-        QCOMPARE(c.ui.beeps, 1);
+        QCOMPARE(codes.count(), 0);
+        // Alt+Down opens the list; there Down moves the list's row, not the folder.
+        QTest::keyClick(c.Keys(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(c.chooser->ListShown());
+        QTest::keyClick(c.chooser->view(), Qt::Key_Down);
+        QCOMPARE(c.chooser->view()->currentIndex().row(), 1);
         QCOMPARE(c.Edit()->text(), c.Root());
+        QCOMPARE(c.chooser->CurrentPath(), c.Root());
+        QCOMPARE(c.ui.beeps, 0);
+    }
+
+    // Enter with the list open moves to the typed path, not to the row the list shows.
+    void enterInTheOpenListMovesToTheTypedPath() {
+        Chooser c;
+        c.chooser->SetPath(c.Root() + QStringLiteral("/Alpha"));
+        c.Edit()->clear();
+        QTest::keyClicks(c.Keys(), c.Root() + QStringLiteral("/beta"));
+        QSignalSpy codes(c.chooser, &DirChooser::notification);
+        QTest::keyClick(c.Keys(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(c.chooser->ListShown());
+        QCOMPARE(c.Edit()->text(), c.Root() + QStringLiteral("/beta"));
+        QTest::keyClick(c.chooser->view(), Qt::Key_Return);
+        QVERIFY(!c.chooser->ListShown());
+        QCOMPARE(c.chooser->CurrentPath(), c.Root() + QStringLiteral("/beta"));
+        QCOMPARE(c.Edit()->text(), c.Root() + QStringLiteral("/beta"));
+        // As after Enter in the closed list: the field's new text, then the selection change;
+        // never a chosen row.
+        QVERIFY(!codes.isEmpty());
+        QCOMPARE(codes.last().front().toInt(), int(DirChooser::kSelectionChange));
+        for (const QList<QVariant>& code : codes) {
+            QVERIFY(code.front().toInt() != DirChooser::kDoubleClick);
+        }
     }
 
     void openListChoosesWithSpaceAndDoesNotCopyRows() {
