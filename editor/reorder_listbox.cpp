@@ -190,6 +190,20 @@ void ReorderListBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ReorderListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragging_) {
+        // A plain list would now select the line under the pointer (a press on the line that
+        // was already selected leaves the choice to the release), and below the list that is a
+        // line scrolled out of sight. After a drop the dropped line is the selection.
+        const int dropped = dragIndex_;
+        setState(NoState);
+        CancelDrag();
+        if (dropped >= 0 && Selection() != dropped) {
+            Select(dropped);
+            emit SelChange();
+        }
+        event->accept();
+        return;
+    }
     QListWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
         CancelDrag();

@@ -82,7 +82,11 @@ private slots:
     void OneEntryCannotBeDragged();
     void BlankLineCannotBePickedUp();
     void AutoScrollWhileDraggingOutside();
+    void DropLeavesTheDraggedLineSelected_data();
+    void DropLeavesTheDraggedLineSelected();
     void MoveItemKeepsDatum();
+    void MoveItemBounds_data();
+    void MoveItemBounds();
 };
 
 // Shift with an arrow key at every boundary of an entry list a, b, c and the blank line.
@@ -275,6 +279,68 @@ void ReorderListBoxTest::AutoScrollWhileDraggingOutside() {
     QCOMPARE(Lines(*list), QStringLiteral("bcdefgha_"));
 }
 
+// The line picked up was already selected (as a list editor selects its first line), so the
+// plain list leaves its choice to the release; the drop must leave the dragged line selected,
+// and Shift+arrow must then move that line.
+void ReorderListBoxTest::DropLeavesTheDraggedLineSelected_data() {
+    QTest::addColumn<bool>("scrolling"); // released below the list while it scrolls
+    QTest::addColumn<QString>("afterShiftUp");
+    QTest::newRow("below the list, scrolling") << true << QString();
+    QTest::newRow("below the last entry") << false << "bcad_";
+}
+
+void ReorderListBoxTest::DropLeavesTheDraggedLineSelected() {
+    QFETCH(bool, scrolling);
+    QFETCH(QString, afterShiftUp);
+    const int entries = scrolling ? 8 : 4;
+    auto list = std::make_unique<EntryListBox>(nullptr, 910);
+    Fill(*list, entries, true);
+    const int rows = scrolling ? 3 : entries + 3;
+    list->resize(160, rows * list->sizeHintForRow(0) + 2 * list->frameWidth());
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->setFocus();
+    list->Select(0);
+    QSignalSpy spy(list.get(), &ReorderListBox::SelChange);
+
+    QWidget* viewport = list->viewport();
+    const int x = LineCentre(*list, 0).x();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, LineCentre(*list, 0));
+    QPoint release;
+    if (scrolling) {
+        // Half a line below the list: lines scrolled out of sight lie under the pointer.
+        release = QPoint(x, viewport->height() + list->sizeHintForRow(0) / 2);
+        MoveMouse(viewport, release);
+        QTRY_VERIFY_WITH_TIMEOUT(list->Selection() >= 2, 5000);
+    } else {
+        release = QPoint(x, viewport->height() - 2);
+        MoveMouse(viewport, release);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, release);
+    QVERIFY(!list->IsDragging());
+    const int at = list->Selection();
+    QVERIFY(at >= 0);
+    QCOMPARE(list->Text(at), QStringLiteral("a"));
+    QCOMPARE(list->currentRow(), at);
+    QVERIFY(list->item(at)->isSelected());
+    QCOMPARE(list->Text(list->Count() - 1), QString()); // the blank line is back, last
+    if (!scrolling) {
+        QCOMPARE(Lines(*list), QStringLiteral("bcda_"));
+    }
+    // The list told its dialog about every change of the selected line it made.
+    const int notified = static_cast<int>(spy.count());
+    QTest::keyClick(list.get(), Qt::Key_Up, Qt::ShiftModifier);
+    if (scrolling) {
+        // Dropped somewhere after the third line: the keys move "a" up by one.
+        QCOMPARE(list->Text(at - 1), QStringLiteral("a"));
+        QCOMPARE(list->Selection(), at - 1);
+    } else {
+        QCOMPARE(Lines(*list), afterShiftUp);
+        QCOMPARE(list->Selection(), 2);
+    }
+    QCOMPARE(spy.count(), notified + 1);
+}
+
 void ReorderListBoxTest::MoveItemKeepsDatum() {
     ReorderListBox list(nullptr, 910);
     Fill(list, 4, false);
@@ -284,6 +350,35 @@ void ReorderListBoxTest::MoveItemKeepsDatum() {
     QCOMPARE(Lines(list), QStringLiteral("bacd"));
     QCOMPARE(list.Datum(9), ReorderListBox::kNoLine);
     QCOMPARE(list.property("controlId").toInt(), 910);
+}
+
+// Moves at both ends of a four-line list: a position that holds no line is refused and
+// changes nothing; a target past the end puts the line last.
+void ReorderListBoxTest::MoveItemBounds_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("first to last") << 0 << 3 << 3 << "bcda";
+    QTest::newRow("last to first") << 3 << 0 << 0 << "dabc";
+    QTest::newRow("last onto itself") << 3 << 3 << 3 << "abcd";
+    QTest::newRow("one past the last") << 4 << 0 << -1 << "abcd";
+    QTest::newRow("far past the last") << 9 << 1 << -1 << "abcd";
+    QTest::newRow("before the first") << -1 << 2 << -1 << "abcd";
+    QTest::newRow("to one past the last") << 1 << 4 << 3 << "acdb";
+    QTest::newRow("to before the first") << 2 << -1 << 0 << "cabd";
+}
+
+void ReorderListBoxTest::MoveItemBounds() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, result);
+    QFETCH(QString, lines);
+    ReorderListBox list(nullptr, 910);
+    Fill(list, 4, false);
+    QCOMPARE(list.MoveItem(from, to), result);
+    QCOMPARE(Lines(list), lines);
+    QCOMPARE(list.Count(), 4);
 }
 
 QTEST_MAIN(ReorderListBoxTest)
