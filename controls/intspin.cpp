@@ -81,8 +81,10 @@ void IntSpinEdit::keyPressEvent(QKeyEvent* event) {
         event->modifiers() &
         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
-    // Pasting by keyboard always goes through the paste check.
-    if (key == Qt::Key_Insert && mods == Qt::ShiftModifier) {
+    // Pasting by keyboard (Shift+Insert, a Paste key) always goes through the paste check;
+    // Ctrl+V is a control character, refused below.
+    if ((key == Qt::Key_Insert && mods == Qt::ShiftModifier) || key == Qt::Key_Paste ||
+        (event->matches(QKeySequence::Paste) && !mods.testFlag(Qt::ControlModifier))) {
         CheckedPaste();
         event->accept();
         return;
@@ -142,14 +144,34 @@ void IntSpinEdit::focusOutEvent(QFocusEvent* event) {
     emit focusLeft();
 }
 
+std::unique_ptr<QMenu> IntSpinEdit::MakeContextMenu() {
+    // Only what the field itself does, with the keys it takes: Ctrl+V and Ctrl+A are refused
+    // as control characters, and a paste goes through the paste check however it is asked for.
+    auto menu = std::make_unique<QMenu>(this);
+    const bool selection = hasSelectedText();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool clip = clipboard != nullptr && !clipboard->text().isEmpty();
+    auto add = [&menu](const char* text, bool enabled, auto slot) {
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, menu.get(), slot);
+        return action;
+    };
+    add("Cu&t\tShift+Del", selection, [this] { cut(); })->setObjectName(QStringLiteral("cut"));
+    add("&Copy\tCtrl+Ins", selection, [this] { copy(); })->setObjectName(QStringLiteral("copy"));
+    add("&Paste\tShift+Ins", clip, [this] {
+        CheckedPaste();
+    })->setObjectName(QStringLiteral("paste"));
+    add("&Delete\tDel", selection, [this] { del(); })->setObjectName(QStringLiteral("delete"));
+    menu->addSeparator();
+    add("Select &All", !text().isEmpty(), [this] {
+        selectAll();
+    })->setObjectName(QStringLiteral("select-all"));
+    return menu;
+}
+
 void IntSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, &IntSpinEdit::CheckedPaste);
-        }
-    }
+    const std::unique_ptr<QMenu> menu = MakeContextMenu();
     menu->exec(event->globalPos());
 }
 

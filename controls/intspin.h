@@ -8,7 +8,9 @@
 #include "controls/spinbutton.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <cstdint>
+#include <memory>
 
 namespace qs {
 
@@ -31,6 +33,9 @@ public:
     std::int32_t Maximum() const { return maximum_; }
     // The paste check: pastes the clipboard when the resulting text is valid, else beeps.
     void CheckedPaste();
+    // The right-click menu: cut, copy, paste (through the paste check), delete and select all,
+    // each with the key the field takes for it.
+    std::unique_ptr<QMenu> MakeContextMenu();
 
 signals:
     void focusEntered();

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -140,26 +142,35 @@ private slots:
         QCOMPARE(f.ui.beeps, 2);
     }
 
-    void shiftInsertPastesThroughTheCheck_data() {
+    // Every way of pasting: Shift+Insert, a keyboard's Paste key and the right-click menu.
+    void pastingGoesThroughTheCheck_data() {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("clip");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("12 into empty") << ""
-                                       << "12"
-                                       << "12" << 0;
-        QTest::newRow("12a refused") << ""
-                                     << "12a"
-                                     << "" << 1;
-        QTest::newRow("out of range refused") << ""
-                                              << "10000"
-                                              << "" << 1;
-        QTest::newRow("over the selection") << "5"
-                                            << "42"
-                                            << "42" << 0;
+        for (const char* way : {"Shift+Insert", "Paste key", "menu"}) {
+            const QString w = QString::fromLatin1(way);
+            QTest::addRow("%s: 12 into empty", way) << w << ""
+                                                    << "12"
+                                                    << "12" << 0;
+            QTest::addRow("%s: 12a refused", way) << w << ""
+                                                  << "12a"
+                                                  << "" << 1;
+            QTest::addRow("%s: x9y refused", way) << w << "0"
+                                                  << "x9y"
+                                                  << "0" << 1;
+            QTest::addRow("%s: out of range refused", way) << w << ""
+                                                           << "10000"
+                                                           << "" << 1;
+            QTest::addRow("%s: over the selection", way) << w << "5"
+                                                         << "42"
+                                                         << "42" << 0;
+        }
     }
 
-    void shiftInsertPastesThroughTheCheck() {
+    void pastingGoesThroughTheCheck() {
+        QFETCH(QString, way);
         QFETCH(QString, before);
         QFETCH(QString, clip);
         QFETCH(QString, after);
@@ -167,9 +178,51 @@ private slots:
         Fixture f(0, 9999, 1, 0);
         f.Replace(before);
         QGuiApplication::clipboard()->setText(clip);
-        QTest::keyClick(f.Edit(), Qt::Key_Insert, Qt::ShiftModifier);
+        if (way == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(f.Edit(), Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == QLatin1String("Paste key")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Paste, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.Edit(), &press);
+        } else {
+            const std::unique_ptr<QMenu> menu = f.Edit()->MakeContextMenu();
+            QAction* paste = menu->findChild<QAction*>(QStringLiteral("paste"));
+            QVERIFY(paste != nullptr);
+            QVERIFY(paste->isEnabled());
+            paste->trigger();
+        }
         QCOMPARE(f.Edit()->text(), after);
         QCOMPARE(f.ui.beeps, beeps);
+    }
+
+    // The right-click menu offers what the field does, with the keys the field takes; none of
+    // them is a Ctrl+letter, which the field refuses.
+    void contextMenuOffersWhatTheFieldDoes() {
+        Fixture f(0, 9999, 1, 0);
+        f.Replace(QStringLiteral("12"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("3"));
+        const std::unique_ptr<QMenu> menu = f.Edit()->MakeContextMenu();
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                texts << action->text();
+            }
+        }
+        QCOMPARE(texts, QStringList({"Cu&t\tShift+Del", "&Copy\tCtrl+Ins", "&Paste\tShift+Ins",
+                                     "&Delete\tDel", "Select &All"}));
+        // Each key named there does what the menu item does.
+        QTest::keyClick(f.Edit(), Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+        QTest::keyClick(f.Edit(), Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(f.Edit()->text(), QString());
+        QTest::keyClick(f.Edit(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f.Edit()->text(), QStringLiteral("12"));
+        QCOMPARE(f.ui.beeps, 0);
+        // With nothing selected, cut, copy and delete are grayed.
+        f.Edit()->deselect();
+        const std::unique_ptr<QMenu> plain = f.Edit()->MakeContextMenu();
+        for (const char* name : {"cut", "copy", "delete"}) {
+            QVERIFY(!plain->findChild<QAction*>(QString::fromLatin1(name))->isEnabled());
+        }
     }
 
     void setValueClamps_data() {
