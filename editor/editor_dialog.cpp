@@ -5,13 +5,16 @@
 #include "editor/modal_focus.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QShowEvent>
 
 namespace qs {
 
 EditorDialog::EditorDialog(QWidget* parent, int resourceId, const QString& caption)
     : QDialog(parent), resourceId_(resourceId), caption_(caption) {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A title with a close box and nothing else: a dialog cannot be minimized (which would take
+    // the window it belongs to away with it) or enlarged.
+    setWindowFlags(DialogWindowFlags());
     // Modal to the main window only, so the help window stays usable while a dialog is open.
     if (parent != nullptr) {
         setWindowModality(Qt::WindowModal);
@@ -31,6 +34,11 @@ void EditorDialog::MakeLightFont() {
 }
 
 EditorDialog::~EditorDialog() = default;
+
+Qt::WindowFlags EditorDialog::DialogWindowFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
 
 void EditorDialog::SetControlId(QWidget* control, int id) {
     if (control != nullptr) {
@@ -60,6 +68,13 @@ void EditorDialog::showEvent(QShowEvent* event) {
         // Set-up: the font is final now, so the light copy follows whatever the dialog chose.
         MakeLightFont();
         adjustSize();
+        // Fixed at the size its controls need, also when they change (a longer label).
+        if (layout() != nullptr) {
+            layout()->setSizeConstraint(QLayout::SetFixedSize);
+            layout()->activate();
+        } else {
+            setFixedSize(size());
+        }
         CentreWindow(parentWidget(), this);
     }
     if (!caption_.isEmpty() && windowTitle() != caption_) {

@@ -20,6 +20,8 @@ public:
     ~EditorDialog() override;
 
     int ResourceId() const { return resourceId_; }
+    // Title bar with the system menu and a close box; no minimize, maximize or help box.
+    static Qt::WindowFlags DialogWindowFlags();
     const QFont& LightFont() const { return lightFont_; }
 
     // Sets the dynamic property "controlId" that every control of a dialog carries.

@@ -246,7 +246,7 @@ FilesDialog::FilesDialog(QWidget* parent, InstallProject& project)
     KeepFocusOnCheckedRadio(typeGroup);
     fileGrid->addWidget(versionGroup, 3, 0);
     fileGrid->addWidget(typeGroup, 3, 1);
-    SetFieldArea(fileGroup);
+    SetFieldArea(fileGroup, FieldPlacement::BelowScrolling);
 
     Start(true);
 }

@@ -9,7 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qs {
 
@@ -74,14 +78,45 @@ ListEditorDialog::ListEditorDialog(QWidget* parent, const Frame& frame)
 
 ListEditorDialog::~ListEditorDialog() = default;
 
+void ListEditorDialog::showEvent(QShowEvent* event) {
+    if (fieldPane_ != nullptr && fieldPane_->widget() != nullptr) {
+        // The whole field area when the screen has room for it; otherwise as much as fits
+        // beside the title bar, and the rest scrolls (Tab brings each control into sight).
+        QWidget* area = fieldPane_->widget();
+        const QSize whole = area->sizeHint();
+        const int scrollBar = fieldPane_->verticalScrollBar()->sizeHint().width();
+        fieldPane_->setMinimumWidth(whole.width() + scrollBar);
+        fieldPane_->setFixedHeight(whole.height());
+        if (const QScreen* shown = screen()) {
+            constexpr int kTitleRoom = 48;
+            const int room = shown->availableGeometry().height() - kTitleRoom;
+            const int excess = sizeHint().height() - room;
+            if (excess > 0) {
+                fieldPane_->setFixedHeight(std::max(whole.height() / 3, whole.height() - excess));
+            }
+        }
+    }
+    EditorDialog::showEvent(event);
+}
+
 QLineEdit* ListEditorDialog::MakeEdit(int controlId, bool lowerCase) {
     QLineEdit* edit = MakeFieldEdit(this, controlId, lowerCase);
     edit->setMaxLength(kTextLimit);
     return edit;
 }
 
-void ListEditorDialog::SetFieldArea(QWidget* area) {
-    grid_->addWidget(area, 2, 0);
+void ListEditorDialog::SetFieldArea(QWidget* area, FieldPlacement placement) {
+    if (placement == FieldPlacement::BelowScrolling) {
+        fieldPane_ = new QScrollArea(this);
+        fieldPane_->setFrameShape(QFrame::NoFrame);
+        fieldPane_->setWidgetResizable(true);
+        fieldPane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fieldPane_->setFocusPolicy(Qt::NoFocus);
+        fieldPane_->setWidget(area);
+        grid_->addWidget(fieldPane_, 2, 0);
+    } else {
+        grid_->addWidget(area, 2, 0);
+    }
     fieldArea_ = area;
     if (auto* group = qobject_cast<QGroupBox*>(area)) {
         LeadGroupMnemonicTo(group, name_);

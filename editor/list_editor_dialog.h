@@ -12,6 +12,7 @@
 #include <QString>
 
 class QGridLayout;
+class QScrollArea;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,9 +62,15 @@ public:
     void done(int result) override;
 
 protected:
-    // The concrete dialog's field area, placed below the list. When it is a group box, its
-    // mnemonic leads to the name edit inside it.
-    void SetFieldArea(QWidget* area);
+    void showEvent(QShowEvent* event) override;
+
+protected:
+    // Where the field area goes: below the list; or below it in a pane that scrolls when the
+    // dialog would be taller than the screen (a tall field area at a large scale factor).
+    enum class FieldPlacement { Below, BelowScrolling };
+    // The concrete dialog's field area. When it is a group box, its mnemonic leads to the name
+    // edit inside it.
+    void SetFieldArea(QWidget* area, FieldPlacement placement = FieldPlacement::Below);
     // A new edit for a text field: at most 254 characters, scrolling; typed letters lowered on
     // request.
     QLineEdit* MakeEdit(int controlId, bool lowerCase = false);
@@ -91,6 +98,7 @@ private:
     QPushButton* delete_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QWidget* fieldArea_ = nullptr;
+    QScrollArea* fieldPane_ = nullptr; // only for BelowScrolling
 };
 
 // The text of an entry's line: its name. A kind of entry without a name brings its own

@@ -1,7 +1,8 @@
 // Every dialog, with and without the 3-D look and at larger fonts: no control's text is cut
-// off, spin fields keep readable digits and usable arrows, and the focus and the default button
-// can be seen on every control the keyboard reaches. The same checks run again under
-// QT_SCALE_FACTOR 1.5 and 2 (see CMakeLists.txt).
+// off, spin fields keep readable digits and usable arrows, the focus and the default button
+// can be seen on every control the keyboard reaches, and each dialog is fixed in size and fits
+// the screen. The same checks run again under QT_SCALE_FACTOR 1.5, and at 2 on screens of
+// 1280x1024 and 1920x1080 (see CMakeLists.txt).
 #include "controls/focus_style.h"
 #include "controls/intspin.h"
 #include "controls/look3d.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QtTest>
@@ -206,6 +208,62 @@ private slots:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n   "))));
+    }
+
+    // Fixed-size dialogs without minimize or maximize boxes, each small enough for the smaller
+    // screens people run at this scale factor (1280x1024 and 1920x1080), with the title bar and
+    // a panel still on the screen.
+    void dialogsAreFixedAndFitTheScreen_data() { AddRows(false); }
+    void dialogsAreFixedAndFitTheScreen() {
+        QFETCH(bool, look);
+        QFETCH(QString, dialog);
+        QVERIFY(SetLook(look));
+        test::DialogFixture fixture;
+        const std::unique_ptr<QDialog> shown = fixture.Make(dialog);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const Qt::WindowFlags flags = shown->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QCOMPARE(shown->minimumSize(), shown->maximumSize());
+        QCOMPARE(shown->size(), shown->minimumSize());
+
+        // Within the screen, with room for the title bar above it (both in logical pixels:
+        // the scale factor multiplies them alike).
+        constexpr int kTitleBar = 32;
+        const QRect screen = shown->screen()->availableGeometry();
+        QVERIFY2(shown->width() <= screen.width() && shown->height() + kTitleBar <= screen.height(),
+                 qPrintable(QStringLiteral("%1 on a screen of %2 at scale %3")
+                                .arg(SizeText(shown->size()), SizeText(screen.size()))
+                                .arg(shown->devicePixelRatioF())));
+        // Every control the keyboard reaches is in sight once it has the focus.
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        if (QApplication::focusWidget() == nullptr) {
+            QTest::keyClick(shown.get(), Qt::Key_Tab);
+        }
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first != nullptr);
+        for (int stop = 0; stop < 60; ++stop) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* owner = FocusOwner(focus);
+            const QRect at(owner->mapTo(shown.get(), QPoint(0, 0)), owner->size());
+            QVERIFY2(shown->rect().contains(at),
+                     qPrintable(Describe(owner) +
+                                QStringLiteral(" out of sight at %1,%2").arg(at.x()).arg(at.y())));
+            // Shown within whatever scrolls it, too.
+            for (QWidget* p = owner->parentWidget(); p != nullptr && p != shown.get();
+                 p = p->parentWidget()) {
+                const QRect inParent(owner->mapTo(p, QPoint(0, 0)), owner->size());
+                QVERIFY2(p->rect().contains(inParent),
+                         qPrintable(Describe(owner) + QStringLiteral(" hidden in ") + Describe(p)));
+            }
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first) {
+                break;
+            }
+        }
     }
 
     // Each Tab stop looks different while it has the focus; the default button looks different
