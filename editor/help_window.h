@@ -1,13 +1,21 @@
 // The editor's help window: the HTML help document in a browser, opened at a topic.
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 class QTextBrowser;
 
 namespace qs {
+
+// Where the help window goes so that it leaves the window that asked for help in sight: to its
+// right when there is room on the screen, else to its left, else the side with more room, its
+// top level with the asking window's, and always within the screen. Sizes are frame sizes.
+QPoint HelpPlacement(const QRect& asker, const QSize& help, const QRect& screen);
 
 class HelpWindow : public QWidget {
     Q_OBJECT
@@ -28,7 +36,15 @@ public:
     static QString FindHelpDocument();
     static QString AnchorForContext(int context);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Room below the document's end, so that the last topics too can be shown from their start.
+    void KeepRoomBelowTheEnd();
+    // Beside `asker` unless the window is already up somewhere that leaves it in sight.
+    void PlaceBeside(const QWidget* asker);
+
     QTextBrowser* browser_;
     QPointer<QWidget> returnTo_;
     QString anchor_;

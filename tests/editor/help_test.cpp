@@ -1,5 +1,6 @@
 // The help window and its document: every help context has a topic, and the three help
 // commands reach theirs.
+#include "editor/command_ids.h"
 #include "editor/editor_dialog.h"
 #include "editor/help.h"
 #include "editor/help_window.h"
@@ -9,7 +10,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace qs;
@@ -24,6 +28,11 @@ private slots:
     void showHelpOpensTopic_data();
     void showHelpOpensTopic();
     void oneWindowReused();
+    void everyTopicStartsAtTheTop_data();
+    void everyTopicStartsAtTheTop();
+    void placement_data();
+    void placement();
+    void opensBesideTheDialogThatAsked();
     void escapeGivesTheKeyboardBackToTheDialog();
 };
 
@@ -85,6 +94,102 @@ void HelpTest::oneWindowReused() {
     QCOMPARE(first->CurrentAnchor(), QStringLiteral("context-57"));
     CloseHelpWindow();
     QVERIFY(CurrentHelpWindow() == nullptr);
+}
+
+// Each topic is shown from its heading, also the last ones of the document and after a topic
+// further down was shown.
+void HelpTest::everyTopicStartsAtTheTop_data() {
+    QTest::addColumn<int>("before"); // the topic shown first: a context, or 0 for none
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("insert disk") << 0 << int(HelpCommand::Context) << 56 << "Insert Disk";
+    QTest::newRow("insert disk after scan disks")
+        << 65 << int(HelpCommand::Context) << 56 << "Insert Disk";
+    QTest::newRow("using help after insert disk")
+        << 56 << int(HelpCommand::HelpOnHelp) << 0 << "Using help";
+    QTest::newRow("contents after using help")
+        << 56 << int(HelpCommand::Contents) << 0 << "Quillset Help: Contents";
+    QTest::newRow("main window after insert disk")
+        << 56 << int(HelpCommand::Context) << 18 << "The main window";
+}
+
+void HelpTest::everyTopicStartsAtTheTop() {
+    QFETCH(int, before);
+    QFETCH(int, command);
+    QFETCH(int, context);
+    QFETCH(QString, heading);
+    if (before != 0) {
+        ShowHelp(nullptr, HelpCommand::Context, before);
+    }
+    ShowHelp(nullptr, static_cast<HelpCommand>(command), context);
+    HelpWindow* window = CurrentHelpWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTextBrowser* browser = window->Browser();
+    // The heading itself, not a link to it in the contents.
+    QTextCursor found;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0 && block.text() == heading) {
+            found = QTextCursor(block);
+            break;
+        }
+    }
+    QVERIFY2(!found.isNull(), qPrintable(heading));
+    const QTextCursor start(found);
+    const QRect at = browser->cursorRect(start);
+    // The heading is the first line in sight.
+    QVERIFY2(at.top() >= 0 && at.top() < at.height() * 2,
+             qPrintable(QStringLiteral("heading at %1 in a view of %2")
+                            .arg(at.top())
+                            .arg(browser->viewport()->height())));
+}
+
+void HelpTest::placement_data() {
+    QTest::addColumn<QRect>("asker");
+    QTest::addColumn<QSize>("help");
+    QTest::addColumn<QPoint>("expected");
+    const QSize help(400, 300);
+    QTest::newRow("room on the right") << QRect(100, 100, 300, 200) << help << QPoint(408, 100);
+    QTest::newRow("room only on the left") << QRect(700, 150, 300, 200) << help << QPoint(292, 150);
+    QTest::newRow("no room: the side with more room, left")
+        << QRect(300, 100, 500, 200) << help << QPoint(0, 100);
+    QTest::newRow("no room: the side with more room, right")
+        << QRect(200, 100, 500, 200) << help << QPoint(624, 100);
+    QTest::newRow("low on the screen") << QRect(100, 650, 300, 100) << help << QPoint(408, 468);
+    QTest::newRow("left edge") << QRect(0, 0, 300, 200) << help << QPoint(308, 0);
+    QTest::newRow("exactly the room on the right")
+        << QRect(0, 0, 616, 200) << help << QPoint(624, 0);
+}
+
+// On a 1024x768 screen.
+void HelpTest::placement() {
+    QFETCH(QRect, asker);
+    QFETCH(QSize, help);
+    QFETCH(QPoint, expected);
+    QCOMPARE(HelpPlacement(asker, help, QRect(0, 0, 1024, 768)), expected);
+}
+
+void HelpTest::opensBesideTheDialogThatAsked() {
+    QWidget owner;
+    owner.resize(300, 160);
+    owner.show();
+    EditorDialog dialog(&owner, DialogId::kInsertDisk, QStringLiteral("Insert Disk"));
+    dialog.resize(260, 140);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ShowHelp(&dialog, HelpCommand::Context, 56);
+    HelpWindow* window = CurrentHelpWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY2(!window->frameGeometry().intersects(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("help at %1,%2 %3x%4 covers the dialog")
+                            .arg(window->x())
+                            .arg(window->y())
+                            .arg(window->width())
+                            .arg(window->height())));
+    // Moved by the user to where it covers nothing, it stays there for the next topic.
+    const QPoint left = window->pos();
+    ShowHelp(&dialog, HelpCommand::Contents);
+    QCOMPARE(window->pos(), left);
 }
 
 void HelpTest::escapeGivesTheKeyboardBackToTheDialog() {
