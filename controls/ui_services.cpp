@@ -94,6 +94,9 @@ private:
         if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size()) {
             dialog.selectNameFilter(request.filters.at(request.selectedFilter));
         }
+        if (!request.confirmOverwrite) {
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        }
         if (!request.defaultSuffix.isEmpty()) {
             dialog.setDefaultSuffix(request.defaultSuffix);
         }

@@ -28,6 +28,9 @@ struct FileDialogRequest {
     QString directory;
     QString fileName; // proposed name
     QString defaultSuffix;
+    // A save dialog asks before it returns the name of a file that exists; off when the caller
+    // asks itself.
+    bool confirmOverwrite = true;
 };
 
 class UiServices {

@@ -9,19 +9,6 @@
 
 namespace qs {
 
-namespace {
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-} // namespace
-
 std::string ShortenPathText(std::string_view path, int maximum) {
     // The path routines know DOS separators; a host path goes through them with its '/'
     // standing in for '\\' and comes back with its own separators.
@@ -69,7 +56,8 @@ std::string MainCaption(std::string_view fileName) {
     if (fileName.empty()) {
         return caption + " - [Untitled]";
     }
-    return caption + " - [" + LowerAscii(ShortenPathText(fileName, kCaptionPathLength)) + "]";
+    // The name as the file has it: on a case-sensitive host a lower-case form names another file.
+    return caption + " - [" + ShortenPathText(fileName, kCaptionPathLength) + "]";
 }
 
 } // namespace qs

@@ -20,7 +20,7 @@ std::string ShortenPathText(std::string_view path, int maximum);
 // shown in fixed-width texts (the file being scanned, a file's place on its disk).
 QString ShortenPathForWindow(const QWidget* window, const std::string& path);
 
-// "Quillset - [<path shortened to 30, lower case>]", or "Quillset - [Untitled]".
+// "Quillset - [<path shortened to 30, as the file names it>]", or "Quillset - [Untitled]".
 std::string MainCaption(std::string_view fileName);
 
 } // namespace qs

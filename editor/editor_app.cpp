@@ -22,14 +22,91 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <new>
 
 namespace qs {
 
 namespace {
+// The requests of a later copy: "forward", or "open", the form ("1" either form, "0" plain
+// text) and the script's absolute path, each on a line of its own.
 constexpr const char* kForwardMessage = "forward\n";
+constexpr const char* kOpenMessage = "open\n";
 constexpr int kConnectTimeoutMs = 1000;
+// How often a handed-over script waits for the open dialog to close.
+constexpr int kRetryOpenMs = 300;
+
+// A path that still names the file from the first copy's working directory.
+QString AbsolutePath(const QString& path) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+// Qt's start-up messages are held back while the application object is made: when no display
+// can be opened only one line of our own is printed, otherwise they are passed on.
+QtMessageHandler g_previousHandler = nullptr;
+QList<std::pair<QtMsgType, QString>>& HeldMessages() {
+    static QList<std::pair<QtMsgType, QString>> held;
+    return held;
+}
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", kNoDisplayText);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    (void)context;
+    HeldMessages().append({type, text});
+}
+
+// True when the arguments ask for the usage or the version (printed on standard output).
+bool AnswerInformationRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+            return true;
+        }
+        if (argument == "--version") {
+            std::fputs(VersionText().toLocal8Bit().constData(), stdout);
+            return true;
+        }
+        if (!argument.startsWith('-')) {
+            return false; // the rest is the script's path
+        }
+    }
+    return false;
+}
 } // namespace
+
+QString UsageText() {
+    return QStringLiteral(
+        "usage: quillset [SCRIPT.TXT]\n"
+        "       quillset --open SCRIPT\n"
+        "       quillset --help | --version\n"
+        "\n"
+        "Edits installation scripts for the Tarnwell installer.\n"
+        "\n"
+        "  SCRIPT.TXT     a script kept as plain text, opened at start; the whole command line\n"
+        "                 is its path, blanks included\n"
+        "  --open SCRIPT  a script in either form, compressed (.INF, as File > Save writes it)\n"
+        "                 or plain text; it is saved back in the form it came in\n"
+        "  --help         this text\n"
+        "  --version      the version\n"
+        "\n"
+        "Quillset needs a display: start it in a desktop session, or under a virtual display\n"
+        "with \"xvfb-run -a quillset\". When Quillset already runs on the display, a second\n"
+        "start brings its window forward and opens the script named there.\n");
+}
+
+QString VersionText() {
+#ifdef QUILLSET_VERSION_TEXT
+    return QStringLiteral("quillset " QUILLSET_VERSION_TEXT "\n");
+#else
+    return QStringLiteral("quillset\n");
+#endif
+}
 
 bool WindowsVersionSupported(std::uint16_t version) {
     return version >= kMinimumWindowsVersion;
@@ -158,12 +235,17 @@ void EditorApp::DestroyMainWindow() {
     window_.reset();
 }
 
-bool EditorApp::ClaimSingleInstance(const QString& channel) {
+bool EditorApp::ClaimSingleInstance(const QString& channel, const StartScript& script) {
     {
         QLocalSocket probe;
         probe.connectToServer(channel);
         if (probe.waitForConnected(kConnectTimeoutMs)) {
-            probe.write(kForwardMessage);
+            QByteArray request = kForwardMessage;
+            if (!script.path.isEmpty()) {
+                request = QByteArray(kOpenMessage) + (script.eitherForm ? "1\n" : "0\n") +
+                          QFile::encodeName(AbsolutePath(script.path)) + '\n';
+            }
+            probe.write(request);
             probe.waitForBytesWritten(kConnectTimeoutMs);
             probe.disconnectFromServer();
             return false;
@@ -186,13 +268,38 @@ bool EditorApp::ClaimSingleInstance(const QString& channel) {
 
 void EditorApp::OnNewConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        // Whatever the peer sends, the only thing it can ask for is to bring the window forward.
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            socket->readAll();
-            BringForward();
+        // The request is whole once the peer has gone.
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this,
+                [socket, buffer] { buffer->append(socket->readAll()); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            socket->deleteLater();
+            OnRequest(*buffer);
         });
     }
+}
+
+void EditorApp::OnRequest(const QByteArray& request) {
+    BringForward();
+    const QList<QByteArray> lines = request.split('\n');
+    if (lines.size() >= 3 && lines[0] == QByteArray(kOpenMessage).trimmed() &&
+        !lines[2].isEmpty()) {
+        OpenHandedOver({QFile::decodeName(lines[2]), lines[1] == "1"});
+    }
+}
+
+void EditorApp::OpenHandedOver(const StartScript& script) {
+    if (!window_ || script.path.isEmpty()) {
+        return;
+    }
+    // A dialog or message box is up: the script waits until the user has finished with it.
+    if (QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr) {
+        QTimer::singleShot(kRetryOpenMs, this, [this, script] { OpenHandedOver(script); });
+        return;
+    }
+    window_->OpenHandedOverScript(QFile::encodeName(script.path).toStdString(), script.eitherForm);
 }
 
 void EditorApp::BringForward() {
@@ -223,8 +330,17 @@ MainWindow& EditorApp::CreateMainWindow(const StartScript& script) {
 }
 
 int RunEditor(int argc, char** argv) {
+    if (AnswerInformationRequest(argc, argv)) {
+        return 0;
+    }
     RunStartupSteps();
+    g_previousHandler = qInstallMessageHandler(HoldStartMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
+    for (const auto& [type, text] : HeldMessages()) {
+        qt_message_output(type, QMessageLogContext(), text);
+    }
+    HeldMessages().clear();
     QApplication::setApplicationName(QString::fromLatin1(kAppName));
     // Every window and dialog shows the program icon in its title bar.
     QApplication::setWindowIcon(ProgramIcon());
@@ -237,15 +353,20 @@ int RunEditor(int argc, char** argv) {
     }
     int result = 0;
     EditorApp editor;
-    if (!editor.ClaimSingleInstance()) {
-        std::fprintf(stderr, "%s\n", kHandedOverText);
+    const StartScript script = CommandLineScript(QApplication::arguments());
+    if (!editor.ClaimSingleInstance(InstanceChannelName(), script)) {
+        const QString said =
+            script.path.isEmpty()
+                ? QString::fromLatin1(kHandedOverText)
+                : QString::fromLatin1(kHandedOverScriptText).arg(AbsolutePath(script.path));
+        std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
         return 0;
     }
     if (!Load3dLook()) {
         UsePlainFocusStyle();
     }
     try {
-        editor.CreateMainWindow(CommandLineScript(QApplication::arguments()));
+        editor.CreateMainWindow(script);
         // The start-up benchmark times a whole run up to the first window with its script; the
         // package test also asks what the editor found of its install.
         const bool report = qEnvironmentVariableIsSet("QUILLSET_STARTUP_REPORT");

@@ -60,9 +60,20 @@ QString DisplayIdentity(const QString& platform, const QString& x11Display,
 // display, so a copy on another display (or another desktop session) runs on its own.
 QString InstanceChannelName();
 
-// What a second copy says on standard error when it hands over to the first and ends.
+// What a second copy says on standard error when it hands over to the first and ends: without
+// a script, and with one (%1 its path), which the first copy then opens.
 inline constexpr const char* kHandedOverText =
     "quillset: Quillset is already running on this display; its window was brought forward.";
+inline constexpr const char* kHandedOverScriptText =
+    "quillset: Quillset is already running on this display; its window opens %1.";
+
+// What `quillset --help` prints, and the version line of `quillset --version`.
+QString UsageText();
+QString VersionText();
+// The one line the editor prints, instead of starting, when there is no display to show it on.
+inline constexpr const char* kNoDisplayText =
+    "quillset: no display to show the editor on; run it in a desktop session, or under a "
+    "virtual display: xvfb-run -a quillset";
 
 class EditorApp : public QObject {
     Q_OBJECT
@@ -71,8 +82,10 @@ public:
     ~EditorApp() override;
 
     // True when this is the only copy (it now listens for later ones); false when another copy
-    // was found and asked to come forward, so this one must end with 0.
-    bool ClaimSingleInstance(const QString& channel = InstanceChannelName());
+    // was found and asked to come forward (and to open `script`, when one is named), so this one
+    // must end with 0.
+    bool ClaimSingleInstance(const QString& channel = InstanceChannelName(),
+                             const StartScript& script = {});
 
     // Creates and shows the main window and loads the command-line script, if any.
     MainWindow& CreateMainWindow(const StartScript& script);
@@ -84,11 +97,16 @@ public:
     // itself raised.
     void BringForward();
 
+    // A script handed over by a later copy: opened once no dialog is up, after the question
+    // whether to save the changes of the script being edited.
+    void OpenHandedOver(const StartScript& script);
+
 signals:
     void ForwardRequested();
 
 private:
     void OnNewConnection();
+    void OnRequest(const QByteArray& request);
 
     std::unique_ptr<QLocalServer> server_;
     std::unique_ptr<MainWindow> window_;

@@ -2,6 +2,8 @@
 
 #include "project/script_io.h"
 #include "script/container.h"
+#include "util/fileio.h"
+#include "util/status.h"
 
 #include <vector>
 
@@ -54,7 +56,14 @@ bool EditorSession::Write(const std::string& path, ScriptForm form) {
             return false;
         }
     }
-    return SaveProject(project_, path, compressed, hooks_);
+    LastFileError = 0;
+    if (SaveProject(project_, path, compressed, hooks_)) {
+        return true;
+    }
+    if (LastFileError != 0) {
+        writeFailure_ = DescribeDosError(LastFileError);
+    }
+    return false;
 }
 
 } // namespace qs

@@ -38,6 +38,20 @@ public:
     const std::string& ScanPath() const { return scanPath_; }
     void SetScanPath(std::string path) { scanPath_ = std::move(path); }
 
+    // The folder of the last file chosen in a file dialog, where the next one starts; empty
+    // before the first.
+    const std::string& DialogFolder() const { return dialogFolder_; }
+    void SetDialogFolder(std::string folder) { dialogFolder_ = std::move(folder); }
+
+    // Closing was approved (the desktop session's shutdown question answered yes): good only
+    // while nothing has changed since.
+    void ApproveClose() {
+        approvedChange_ = changes_;
+        closeApproved_ = true;
+    }
+    void WithdrawCloseApproval() { closeApproved_ = false; }
+    bool CloseApproved() const { return closeApproved_ && approvedChange_ == changes_; }
+
     // Caption progress and the loader's own messages; none by default.
     void SetHooks(const ProjectIoHooks& hooks) { hooks_ = hooks; }
 
@@ -50,8 +64,8 @@ public:
     bool Read(const std::string& path, ScriptForm form);
     const std::string& ReadFailure() const { return readFailure_; }
     // Writes the project to `path`; the file name and the flag stay as they are. On failure
-    // the previous file is untouched and WriteFailure() says why when there is more to say
-    // than the command's own message (a script too long for the container).
+    // the previous file is untouched and WriteFailure() says why (a script too long for the
+    // container, entries that cannot be written, the file's own error: "access denied").
     bool Write(const std::string& path, ScriptForm form);
     const std::string& WriteFailure() const { return writeFailure_; }
 
@@ -62,6 +76,9 @@ private:
     bool modified_ = false;
     unsigned changes_ = 0;
     std::string scanPath_;
+    std::string dialogFolder_;
+    bool closeApproved_ = false;
+    unsigned approvedChange_ = 0;
     ProjectIoHooks hooks_;
     std::string writeFailure_;
     std::string readFailure_;

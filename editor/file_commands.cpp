@@ -4,6 +4,7 @@
 #include "util/fileio.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 namespace qs {
@@ -156,7 +157,12 @@ void FileCommands::OpenCommandLine(const std::string& path, bool eitherForm) {
         // The window stays open, untitled and empty.
         StartUntitled();
         session_.SetModified(false);
-        host_.ShowFileMessage(WithReason(FileMessage::kOpenFailed, session_.ReadFailure()));
+        // A compressed script named without --open: how to open it says more than its bytes.
+        const std::string text = !eitherForm && IsCompressedScriptFile(path)
+                                     ? std::string(FileMessage::kOpenFailed) + "\n\n" +
+                                           FileMessage::kCompressedOnCommandLine
+                                     : WithReason(FileMessage::kOpenFailed, session_.ReadFailure());
+        host_.ShowFileMessage(text);
     }
 }
 
@@ -165,7 +171,7 @@ void FileCommands::LoadChosenFile(FileDialogKind kind) {
     if (!SavePrompt()) {
         return;
     }
-    const std::optional<std::string> path = host_.ChooseFile(kind);
+    const std::optional<std::string> path = Choose(kind);
     if (!path) {
         return;
     }
@@ -179,7 +185,7 @@ void FileCommands::LoadChosenFile(FileDialogKind kind) {
         ShowFile(open ? *path : std::string(), ScriptForm::Compressed);
         session_.SetModified(false);
     } else {
-        // The cleared, untitled project stays; the transfer above left it marked modified.
+        // The cleared, untitled project stays, marked modified.
         host_.ShowFileMessage(WithReason(
             open ? FileMessage::kOpenFailed : FileMessage::kImportFailed, session_.ReadFailure()));
     }
@@ -194,20 +200,40 @@ void FileCommands::StartUntitled() {
     session_.Clear();
     host_.TransferToControls();
     ShowFile({}, ScriptForm::Compressed);
+    session_.SetModified(true);
+}
+
+std::optional<std::string> FileCommands::Choose(FileDialogKind kind,
+                                                const std::string& proposedName) {
+    FileChoice choice;
+    choice.kind = kind;
+    choice.proposedName = proposedName;
+    choice.folder = session_.DialogFolder();
+    if (choice.folder.empty() && !session_.FileName().empty()) {
+        choice.folder = std::filesystem::path(session_.FileName()).parent_path().string();
+    }
+    std::optional<std::string> chosen = host_.ChooseFile(choice);
+    if (chosen && !chosen->empty()) {
+        session_.SetDialogFolder(std::filesystem::path(*chosen).parent_path().string());
+    }
+    return chosen;
 }
 
 std::optional<std::string> FileCommands::ChooseSavePath(FileDialogKind kind) {
-    const std::optional<std::string> chosen = host_.ChooseFile(kind);
-    if (!chosen || chosen->empty()) {
-        return std::nullopt;
+    std::string proposed;
+    for (;;) {
+        const std::optional<std::string> chosen = Choose(kind, proposed);
+        if (!chosen || chosen->empty()) {
+            return std::nullopt;
+        }
+        std::string path = DefaultHostExtension(*chosen, DialogInfo(kind).defaultExtension);
+        // One question for every name that exists, also one that only now has its extension;
+        // No goes back to the dialog with the name, to change it there.
+        if (host_.MayReplace(path)) {
+            return path;
+        }
+        proposed = std::filesystem::path(path).filename().string();
     }
-    std::string path = DefaultHostExtension(*chosen, DialogInfo(kind).defaultExtension);
-    // The dialog asked about the name as typed; a name that only now has its extension may
-    // name another file that exists, and replacing it silently would lose it.
-    if (path != *chosen && !host_.MayReplace(path)) {
-        return std::nullopt;
-    }
-    return path;
 }
 
 bool FileCommands::WriteShowingFailure(const std::string& path, ScriptForm form,

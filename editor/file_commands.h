@@ -30,10 +30,24 @@ inline constexpr const char* kOpenFailed = "Unable to open INF file.";
 inline constexpr const char* kSaveFailed = "Unable to save INF file.";
 inline constexpr const char* kImportFailed = "Unable to import text file.";
 inline constexpr const char* kExportFailed = "Unable to export text file.";
+// Added when a compressed script was named on the command line without --open.
+inline constexpr const char* kCompressedOnCommandLine =
+    "It is a compressed script: start Quillset with --open and the file's name, or open it with "
+    "File > Open.";
 inline constexpr const char* kSavePrompt = "The file has been modified. Would you like to save it?";
-// Asked before a save replaces an existing file; %1 is the file's path.
+// Asked before a save replaces an existing file; %1 is the file's name. No goes back to the
+// file dialog.
 inline constexpr const char* kReplacePrompt = "%1 already exists.\nDo you want to replace it?";
 } // namespace FileMessage
+
+// What a file dialog is asked for.
+struct FileChoice {
+    FileDialogKind kind = FileDialogKind::OpenInf;
+    // The folder it starts in; empty for the current directory.
+    std::string folder;
+    // The file name it proposes; empty for none.
+    std::string proposedName;
+};
 
 // The window's side of the commands: its dialogs, messages, fields and cursor. What the
 // commands work on is the session.
@@ -41,12 +55,13 @@ class FileCommandHost {
 public:
     virtual ~FileCommandHost() = default;
     virtual SavePromptAnswer AskToSave() = 0;
-    // The chosen path, or nothing when the dialog was cancelled.
-    virtual std::optional<std::string> ChooseFile(FileDialogKind kind) = 0;
+    // The chosen path, or nothing when the dialog was cancelled. A save dialog does not ask
+    // about replacing a file itself: the commands ask through MayReplace.
+    virtual std::optional<std::string> ChooseFile(const FileChoice& choice) = 0;
     // True when `path` does not exist, or the user agrees that a save replaces it.
     virtual bool MayReplace(const std::string& path) = 0;
     virtual void ShowFileMessage(const std::string& text) = 0;
-    // Settings into the fields; the fields report the change, so this sets the modified flag.
+    // Settings into the fields. Only typing changes the modified flag, never this.
     virtual void TransferToControls() = 0;
     // Fields into the settings.
     virtual void TransferFromControls() = 0;
@@ -81,13 +96,17 @@ private:
     // Open (OpenInf) and Import (ImportText) differ only in the format read, the caption after
     // a load and the failure message.
     void LoadChosenFile(FileDialogKind kind);
+    // A file dialog of `kind`, started where the last one was left (or in the current file's
+    // folder); the folder of what was chosen is where the next one starts.
+    std::optional<std::string> Choose(FileDialogKind kind, const std::string& proposedName = {});
     // The name chosen in a Save As or Export dialog with the dialog's default extension;
-    // nothing when the dialog was cancelled or left empty, or when the extension named a file
-    // that exists and the user would not replace it.
+    // nothing when the dialog was cancelled or left empty. A name of a file that exists is
+    // asked about, and No goes back to the dialog.
     std::optional<std::string> ChooseSavePath(FileDialogKind kind);
     // Names the session's file and shows it in the caption.
     void ShowFile(const std::string& path, ScriptForm form);
-    // An empty project in the fields, untitled; the transfer leaves it marked modified.
+    // An empty project in the fields, untitled and marked modified (it matches no file);
+    // commands that go on to load or start afresh clear the flag.
     void StartUntitled();
     // Writes the project and, on failure, shows `message` with the reason when there is one.
     bool WriteShowingFailure(const std::string& path, ScriptForm form, const char* message);

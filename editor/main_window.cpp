@@ -59,8 +59,9 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), session_(FromPath(QDir::currentPath())), commands_(session_, *this) {
     setObjectName(QStringLiteral("Quillset_Main"));
     setWindowTitle(QStringLiteral("Quillset for Tarnwell"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setProperty("HelpID", DialogId::kMainWindow);
     setWindowIcon(ProgramIcon());
     BuildFields();
@@ -275,6 +276,12 @@ void MainWindow::OpenCommandLineScript(const std::string& path, bool eitherForm)
     commands_.OpenCommandLine(path, eitherForm);
 }
 
+void MainWindow::OpenHandedOverScript(const std::string& path, bool eitherForm) {
+    if (commands_.SavePrompt()) {
+        commands_.OpenCommandLine(path, eitherForm);
+    }
+}
+
 bool MainWindow::CloseQuery() {
     return commands_.SavePrompt();
 }
@@ -282,8 +289,7 @@ bool MainWindow::CloseQuery() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The session's question, when it was asked, counts as this close's query as long as
     // nothing changed since; otherwise ask now.
-    const bool approved = closeApproved_ && approvedChange_ == session_.ChangeCount();
-    if (approved || CloseQuery()) {
+    if (session_.CloseApproved() || CloseQuery()) {
         CloseHelpWindow();
         event->accept();
     } else {
@@ -292,20 +298,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // The window closes on Enter and Escape in its fields, as a dialog does; the close query
-    // still guards the project.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+    // Enter in a field does nothing: a window that is the whole program must not end on the
+    // key that finishes a line. Escape leaves as File > Exit does, through the close query.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
             event->accept();
-            close();
             return;
+        case Qt::Key_Escape:
+            event->accept();
+            RunCommand(Command::kExit);
+            return;
+        default:
+            break;
         }
-        break;
-    default:
-        break;
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -339,8 +347,11 @@ bool MainWindow::SessionMayEnd(bool interactionAllowed) {
     if (!mayEnd && interactionAllowed) {
         mayEnd = CloseQuery();
     }
-    closeApproved_ = mayEnd;
-    approvedChange_ = session_.ChangeCount();
+    if (mayEnd) {
+        session_.ApproveClose();
+    } else {
+        session_.WithdrawCloseApproval();
+    }
     return mayEnd;
 }
 
@@ -372,14 +383,18 @@ SavePromptAnswer MainWindow::AskToSave() {
     }
 }
 
-std::optional<std::string> MainWindow::ChooseFile(FileDialogKind kind) {
-    const FileDialogInfo info = DialogInfo(kind);
+std::optional<std::string> MainWindow::ChooseFile(const FileChoice& choice) {
+    const FileDialogInfo info = DialogInfo(choice.kind);
     FileDialogRequest request;
     request.title = QString::fromLatin1(info.title);
     // The same list for every command, in this order; each command starts on its own filter.
     request.filters = {QString::fromLatin1(kInfFilter), QString::fromLatin1(kTextFilter),
                        QString::fromLatin1(kAllFilter)};
     request.selectedFilter = info.filterIndex - 1;
+    request.directory = ToPath(choice.folder);
+    request.fileName = ToPath(choice.proposedName);
+    // The commands ask about replacing a file themselves, with one question for every case.
+    request.confirmOverwrite = false;
     const QString path =
         info.open ? Ui().GetOpenFileName(this, request) : Ui().GetSaveFileName(this, request);
     if (path.isEmpty()) {
@@ -389,12 +404,12 @@ std::optional<std::string> MainWindow::ChooseFile(FileDialogKind kind) {
 }
 
 bool MainWindow::MayReplace(const std::string& path) {
-    const QString name = ToPath(path);
-    if (!QFileInfo::exists(name)) {
+    const QFileInfo file(ToPath(path));
+    if (!file.exists()) {
         return true;
     }
     MessageRequest request;
-    request.text = QString::fromLatin1(FileMessage::kReplacePrompt).arg(name);
+    request.text = QString::fromLatin1(FileMessage::kReplacePrompt).arg(file.fileName());
     request.caption = QString::fromLatin1(kAppName);
     request.icon = MsgIcon::Warning;
     request.buttons = MsgButtons::YesNo;
@@ -418,8 +433,6 @@ void MainWindow::TransferToControls() {
     directory_->setText(TextToQt(general.Directory));
     pmGroup_->setText(TextToQt(general.PmGroup));
     runPm_->setChecked(general.RunPm);
-    // Filling the fields counts as a change; callers that load clear the flag afterwards.
-    MarkModified(true);
 }
 
 void MainWindow::TransferFromControls() {

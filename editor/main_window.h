@@ -58,6 +58,8 @@ public:
 
     // Loads the script named on the command line (plain text), as at start.
     void OpenCommandLineScript(const std::string& path, bool eitherForm = false);
+    // Loads a script that a later start named, after the question whether to save changes.
+    void OpenHandedOverScript(const std::string& path, bool eitherForm);
 
     // Whether the window may close: asks to save pending changes. Every way of closing runs it.
     bool CloseQuery();
@@ -86,7 +88,7 @@ private:
 
     // FileCommandHost
     SavePromptAnswer AskToSave() override;
-    std::optional<std::string> ChooseFile(FileDialogKind kind) override;
+    std::optional<std::string> ChooseFile(const FileChoice& choice) override;
     bool MayReplace(const std::string& path) override;
     void ShowFileMessage(const std::string& text) override;
     void TransferToControls() override;
@@ -108,10 +110,6 @@ private:
     void ShowMessage(std::string_view text, MessageIcon icon) override;
 
     EditorSession session_;
-    // Set when the desktop session's shutdown question was answered yes; good only while the
-    // editor session's change count still equals approvedChange_.
-    bool closeApproved_ = false;
-    unsigned approvedChange_ = 0;
     bool centred_ = false;
     // Since the last caption of one entry being loaded or saved; invalid before the first.
     QElapsedTimer entryCaption_;

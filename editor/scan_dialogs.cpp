@@ -134,6 +134,16 @@ ScanOptionsDialog::ScanOptionsDialog(QWidget* parent, ScanOptions& record)
     layout->addWidget(exclude_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The keyboard starts on the scan method, where a stray Space changes nothing, and Tab goes
+    // on to the check box and the buttons in the order they are shown.
+    QWidget::setTabOrder(updateOnly_, exclude_);
+    QWidget::setTabOrder(exclude_, ok);
+    for (QRadioButton* radio : {updateAndAdd_, rebuild_, updateOnly_}) {
+        if (radio->isChecked()) {
+            radio->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void ScanOptionsDialog::accept() {

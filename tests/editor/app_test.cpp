@@ -3,12 +3,15 @@
 #include "editor/editor_app.h"
 #include "editor/file_commands.h"
 #include "editor/main_window.h"
+#include "editor_helpers.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using namespace qs;
 
@@ -24,6 +27,11 @@ private slots:
     void defaultExtension_data();
     void defaultExtension();
     void secondCopyBringsFirstForward();
+    void secondCopyHandsItsScriptOver_data();
+    void secondCopyHandsItsScriptOver();
+    void helpAndVersionWithoutAWindow_data();
+    void helpAndVersionWithoutAWindow();
+    void noDisplayIsOneLine();
     void staleChannelIsTakenOver();
     void oneCopyPerDisplay_data();
     void oneCopyPerDisplay();
@@ -141,6 +149,65 @@ void AppTest::secondCopyBringsFirstForward() {
     first.DestroyMainWindow();
 }
 
+// A script named at a second start is opened by the first copy: after its question whether to
+// save the changes, and once no dialog is up.
+void AppTest::secondCopyHandsItsScriptOver_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("dialogUp");
+    QTest::addColumn<int>("answer"); // to the save question
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("nothing to save") << false << false << int(MsgAnswer::Ok) << true;
+    QTest::newRow("changes discarded") << true << false << int(MsgAnswer::No) << true;
+    QTest::newRow("changes kept: Cancel") << true << false << int(MsgAnswer::Cancel) << false;
+    QTest::newRow("after the open dialog") << false << true << int(MsgAnswer::Ok) << true;
+}
+
+void AppTest::secondCopyHandsItsScriptOver() {
+    QFETCH(bool, modified);
+    QFETCH(bool, dialogUp);
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    const QString channel = dir.filePath(QStringLiteral("instance"));
+    const QString script = dir.filePath(QStringLiteral("Handed Over.txt"));
+    QVERIFY(test::WriteTextFile(script, test::SampleScript("Handed App")));
+    test::FakeUi ui;
+    ui.answers = {static_cast<MsgAnswer>(answer)};
+    EditorApp first;
+    QVERIFY(first.ClaimSingleInstance(channel));
+    MainWindow& window = first.CreateMainWindow({});
+    if (modified) {
+        QTest::keyClicks(window.Field(100), "Unsaved");
+    }
+    std::unique_ptr<QDialog> dialog;
+    if (dialogUp) {
+        dialog = std::make_unique<QDialog>(&window);
+        dialog->setModal(true);
+        dialog->show();
+    }
+    QSignalSpy forward(&first, &EditorApp::ForwardRequested);
+
+    EditorApp second;
+    QVERIFY(!second.ClaimSingleInstance(channel, {script, false}));
+    QVERIFY(forward.wait(2000));
+    if (dialogUp) {
+        QTest::qWait(500);
+        QVERIFY(window.CurrentFileName().empty()); // not while the dialog is up
+        dialog->close();
+    }
+    if (opened) {
+        QTRY_COMPARE_WITH_TIMEOUT(window.CurrentFileName(), test::Std(script), 3000);
+        QCOMPARE(window.Field(100)->text(), QStringLiteral("Handed App"));
+    } else {
+        QTest::qWait(300);
+        QVERIFY(window.CurrentFileName().empty());
+        QCOMPARE(window.Field(100)->text(), QStringLiteral("Unsaved"));
+    }
+    QCOMPARE(ui.messages.size(), modified ? 1 : 0);
+    dialog.reset(); // before the window that owns it
+    first.DestroyMainWindow();
+}
+
 void AppTest::staleChannelIsTakenOver() {
     QTemporaryDir dir;
     const QString channel = dir.filePath(QStringLiteral("instance"));
@@ -227,15 +294,74 @@ void AppTest::secondCopySaysItHandedOver() {
 
     QProcess second;
     second.setProcessEnvironment(environment);
-    second.start(program, {QStringLiteral("never-opened.txt")});
+    second.start(program, {});
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY2(second.readAllStandardError().contains(kHandedOverText),
              "the second copy did not say that it handed over");
+
+    // With a script: the first copy opens it, and the second says so.
+    QProcess third;
+    third.setProcessEnvironment(environment);
+    third.setWorkingDirectory(runtime.path());
+    third.start(program, {QStringLiteral("handed.txt")});
+    QVERIFY(third.waitForFinished(10000));
+    QCOMPARE(third.exitCode(), 0);
+    const QString expected = QString::fromLatin1(kHandedOverScriptText)
+                                 .arg(QDir(runtime.path()).filePath(QStringLiteral("handed.txt")));
+    QVERIFY2(QString::fromLocal8Bit(third.readAllStandardError()).contains(expected),
+             qPrintable(expected));
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     QVERIFY(first.waitForFinished(5000));
+}
+
+// --help and --version answer on standard output and end with 0, without a display or a
+// window; the usage names the command line, --open and the display.
+void AppTest::helpAndVersionWithoutAWindow_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("help") << "--help"
+                          << QStringList{"usage: quillset [SCRIPT.TXT]", "--open SCRIPT",
+                                         "xvfb-run -a quillset"};
+    QTest::newRow("version") << "--version" << QStringList{"quillset 3."};
+}
+
+void AppTest::helpAndVersionWithoutAWindow() {
+    QFETCH(QString, argument);
+    QFETCH(QStringList, said);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(QUILLSET_BINARY_DIR "/editor/quillset"), {argument});
+    QVERIFY(run.waitForFinished(10000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+    for (const QString& text : said) {
+        QVERIFY2(out.contains(text), qPrintable(out));
+    }
+    QCOMPARE(run.readAllStandardError(), QByteArray());
+}
+
+// Without a display the editor says so in one line and ends with 1, instead of Qt's abort.
+void AppTest::noDisplayIsOneLine() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(QUILLSET_BINARY_DIR "/editor/quillset"), {});
+    QVERIFY(run.waitForFinished(10000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()),
+             QString::fromLatin1(kNoDisplayText) + QLatin1Char('\n'));
 }
 
 QTEST_MAIN(AppTest)

@@ -200,10 +200,11 @@ void EditorDialogTest::captionShortening_data() {
         << "Quillset - [c:\\...\\product\\disk1\\setup.inf]";
     QTest::newRow("30 characters whole") << "c:\\projects\\disk1\\setup123.inf"
                                          << "Quillset - [c:\\projects\\disk1\\setup123.inf]";
-    QTest::newRow("lower case shown") << "C:\\SETUP.INF"
-                                      << "Quillset - [c:\\setup.inf]";
-    QTest::newRow("host path") << "/home/publisher/projects/product/disk1/Setup.inf"
-                               << "Quillset - [.../product/disk1/setup.inf]";
+    // The real name: on a case-sensitive host another case names another file.
+    QTest::newRow("capitals kept") << "C:\\SETUP.INF"
+                                   << "Quillset - [C:\\SETUP.INF]";
+    QTest::newRow("host path") << "/home/publisher/projects/product/disk1/Setup.INF"
+                               << "Quillset - [.../product/disk1/Setup.INF]";
 }
 
 void EditorDialogTest::captionShortening() {

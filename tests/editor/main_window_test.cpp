@@ -67,7 +67,8 @@ private slots:
     void accelerators();
     void closeQuery_data();
     void closeQuery();
-    void escapeRunsCloseQuery();
+    void enterAndEscapeInTheWindow_data();
+    void enterAndEscapeInTheWindow();
     void exitRunsCloseQueryOnce();
     void sessionEnd();
     void newPrompt_data();
@@ -88,8 +89,7 @@ private slots:
     void fileDialogShowsTheFiltersInOrder();
     void commandLineScript();
     void saveKeepsTheFormTheFileWasLoadedIn();
-    void addedExtensionAsksBeforeReplacing_data();
-    void addedExtensionAsksBeforeReplacing();
+    void replaceQuestion();
     void oversizeScriptRefusedWithReason();
     void unwritableEntriesRefusedWithTheirNames();
     void commandLineMissingOrDamaged();
@@ -394,20 +394,55 @@ void MainWindowTest::closeQuery() {
     }
 }
 
-void MainWindowTest::escapeRunsCloseQuery() {
+// Enter in a field or on the check box never closes the window; Escape closes it as File >
+// Exit does, through the close query.
+void MainWindowTest::enterAndEscapeInTheWindow_data() {
+    QTest::addColumn<int>("control"); // a field's identifier, or 140 for the check box
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("closes");
+    const QStringList none;
+    for (int control : {100, 130, 140}) {
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            for (bool modified : {false, true}) {
+                QTest::addRow("%d key %x %s", control, key, modified ? "modified" : "saved")
+                    << control << key << modified << none << false;
+            }
+        }
+        QTest::addRow("%d Escape, saved", control)
+            << control << int(Qt::Key_Escape) << false << none << true;
+        QTest::addRow("%d Escape, modified, Cancel", control)
+            << control << int(Qt::Key_Escape) << true << QStringList{"Cancel"} << false;
+        QTest::addRow("%d Escape, modified, No", control)
+            << control << int(Qt::Key_Escape) << true << QStringList{"No"} << true;
+    }
+}
+
+void MainWindowTest::enterAndEscapeInTheWindow() {
+    QFETCH(int, control);
+    QFETCH(int, key);
+    QFETCH(bool, modified);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, closes);
     FakeUi ui;
+    for (const QString& answer : answers) {
+        ui.answers.append(answer == QLatin1String("No") ? MsgAnswer::No : MsgAnswer::Cancel);
+    }
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyClicks(window.Field(100), "x");
-    ui.answers = {MsgAnswer::Cancel};
-    QTest::keyClick(window.Field(100), Qt::Key_Escape);
-    QCOMPARE(ui.MessageTexts(), QStringList{kSavePrompt});
-    QVERIFY(window.isVisible());
-    ui.answers = {MsgAnswer::No};
-    QTest::keyClick(window.Field(100), Qt::Key_Return);
-    QCOMPARE(ui.messages.size(), 2);
-    QVERIFY(!window.isVisible());
+    QWidget* target = control == 140 ? static_cast<QWidget*>(window.RunPmBox())
+                                     : static_cast<QWidget*>(window.Field(control));
+    target->setFocus();
+    if (modified) {
+        window.MarkModified(true);
+    }
+    QTest::keyClick(target, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(window.isVisible(), !closes);
+    QCOMPARE(ui.MessageTexts(), answers.isEmpty() ? QStringList() : QStringList{kSavePrompt});
+    QCOMPARE(window.IsModified(), modified); // the keys themselves change nothing
 }
 
 void MainWindowTest::exitRunsCloseQueryOnce() {
@@ -615,7 +650,7 @@ void MainWindowTest::exportFailureShowsMessage() {
     MainWindow window;
     ui.paths = {Path("no/such/dir/out.txt")};
     window.RunCommand(Command::kExport);
-    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to export text file."});
+    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to export text file.\n\nPath not found."});
     QVERIFY(!window.IsModified());
 }
 
@@ -684,7 +719,8 @@ void MainWindowTest::saveOnReadOnlyFileFails() {
     window.SetTitle(Std(target));
     QTest::keyClicks(window.Field(100), "x");
     window.RunCommand(Command::kSave);
-    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to save INF file."});
+    // The reason in the same form as every other failed save's.
+    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to save INF file.\n\nAccess denied."});
     QVERIFY(window.IsModified());
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -699,7 +735,7 @@ void MainWindowTest::saveAsFailureKeepsTitle() {
     window.MarkModified(true);
     ui.paths = {Path("missing/dir/new.inf")};
     window.RunCommand(Command::kSaveAs);
-    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to save INF file."});
+    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to save INF file.\n\nPath not found."});
     QCOMPARE(window.CurrentFileName(), std::string("/projects/setup.inf"));
     QCOMPARE(window.windowTitle(), caption);
     QVERIFY(window.IsModified());
@@ -789,7 +825,7 @@ void MainWindowTest::commandLineScript() {
     window.OpenCommandLineScript(Std(script));
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(window.CurrentFileName(), Std(script));
-    QVERIFY(window.windowTitle().endsWith(QStringLiteral("start script.txt]")));
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("Start Script.txt]")));
     QCOMPARE(window.Field(100)->text(), QStringLiteral("Sample App"));
     QVERIFY(!window.IsModified());
 }
@@ -831,65 +867,33 @@ void MainWindowTest::saveKeepsTheFormTheFileWasLoadedIn() {
     QCOMPARE(packed.Settings.General.Name, std::string("Sample App!"));
 }
 
-void MainWindowTest::addedExtensionAsksBeforeReplacing_data() {
-    QTest::addColumn<int>("command");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("asked");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("replaced");
-    const int save = Command::kSaveAs;
-    const int exportText = Command::kExport;
-    const int yes = int(MsgAnswer::Yes);
-    const int no = int(MsgAnswer::No);
-    QTest::newRow("save as, No") << save << "rw"
-                                 << "rw.INF" << true << no << false;
-    QTest::newRow("save as, Yes") << save << "rw"
-                                  << "rw.INF" << true << yes << true;
-    QTest::newRow("save as, new name") << save << "fresh"
-                                       << "fresh.INF" << false << no << true;
-    // The file dialog itself asks about a name typed with its extension.
-    QTest::newRow("save as, typed whole") << save << "rw.INF"
-                                          << "rw.INF" << false << no << true;
-    QTest::newRow("export, No") << exportText << "rw"
-                                << "rw.TXT" << true << no << false;
-    QTest::newRow("export, Yes") << exportText << "rw"
-                                 << "rw.TXT" << true << yes << true;
-}
-
-void MainWindowTest::addedExtensionAsksBeforeReplacing() {
-    QFETCH(int, command);
-    QFETCH(QString, typed);
-    QFETCH(QString, target);
-    QFETCH(bool, asked);
-    QFETCH(int, answer);
-    QFETCH(bool, replaced);
+// The window's side of the question before a save replaces a file (the rules are the File
+// commands' own): the save dialog leaves the asking to the commands, the question names the
+// file, and No goes back to the dialog with the name proposed, in the same folder.
+void MainWindowTest::replaceQuestion() {
     FakeUi ui;
     QTemporaryDir folder;
     const QByteArray old = "precious contents";
-    if (target != QStringLiteral("fresh.INF")) {
-        QVERIFY(test::WriteTextFile(folder.filePath(target), old));
-    }
+    QVERIFY(test::WriteTextFile(folder.filePath("rw.INF"), old));
     MainWindow window;
     QTest::keyClicks(window.Field(100), "New");
-    ui.paths = {folder.filePath(typed)};
-    ui.answers = {static_cast<MsgAnswer>(answer)};
-    window.RunCommand(command);
-    if (asked) {
-        QCOMPARE(ui.messages.size(), 1);
-        const test::ShownMessage& question = ui.messages.first();
-        QCOMPARE(question.text, folder.filePath(target) +
-                                    QStringLiteral(" already exists.\nDo you want to replace it?"));
-        QCOMPARE(question.buttons, MsgButtons::YesNo);
-        QCOMPARE(question.defaultButton, MsgAnswer::No);
-    } else {
-        QCOMPARE(ui.MessageTexts(), QStringList());
+    ui.paths = {folder.filePath("rw")};
+    ui.answers = {MsgAnswer::No};
+    window.RunCommand(Command::kSaveAs);
+    QCOMPARE(ui.messages.size(), 1);
+    const test::ShownMessage& question = ui.messages.first();
+    QCOMPARE(question.text, QStringLiteral("rw.INF already exists.\nDo you want to replace it?"));
+    QCOMPARE(question.caption, QStringLiteral("Quillset"));
+    QCOMPARE(question.buttons, MsgButtons::YesNo);
+    QCOMPARE(question.defaultButton, MsgAnswer::No);
+    QCOMPARE(ui.fileDialogs.size(), 2);
+    for (const test::ShownFileDialog& dialog : ui.fileDialogs) {
+        QVERIFY(!dialog.request.confirmOverwrite);
     }
-    QCOMPARE(ReadBytes(folder.filePath(target)) != old, replaced);
-    QVERIFY(QFile::exists(folder.filePath(target)));
-    const bool saved = replaced && command == Command::kSaveAs;
-    QCOMPARE(window.CurrentFileName(), saved ? Std(folder.filePath(target)) : std::string());
-    QCOMPARE(window.IsModified(), !saved);
+    QCOMPARE(ui.fileDialogs[1].request.fileName, QStringLiteral("rw.INF"));
+    QCOMPARE(ui.fileDialogs[1].request.directory, QDir(folder.path()).path());
+    QCOMPARE(ReadBytes(folder.filePath("rw.INF")), old);
+    QVERIFY(window.IsModified());
 }
 
 void MainWindowTest::oversizeScriptRefusedWithReason() {
@@ -956,16 +960,23 @@ void MainWindowTest::commandLineMissingOrDamaged() {
     QVERIFY(test::WriteTextFile(binary, QByteArray("INF2\x10\x00\x01\x02", 8)));
     const QString shortFile = Path("short.txt");
     QVERIFY(test::WriteTextFile(shortFile, QByteArray("IN")));
-    // A text holding a zero byte is refused for it, and the message says where.
+    QVERIFY(test::WriteTextFile(Path("zero-byte.txt"), QByteArray("AB\0CD", 5)));
+    // A text holding a zero byte is refused for it, and the message says where; a file that
+    // begins like a compressed script says how to open one instead.
     const QString open = QStringLiteral("Unable to open INF file.");
     const QString zero = open + QStringLiteral("\n\nHolds a zero byte at offset ");
+    const QString hint = open + QStringLiteral("\n\nIt is a compressed script: start Quillset with "
+                                               "--open and the file's name, or open it with File > "
+                                               "Open.");
     const struct {
         QString path;
         QString message; // the whole message, or its beginning when it ends in "offset "
-    } cases[] = {{Path("missing.txt"), open},
-                 {compressed, zero},
-                 {binary, zero + QStringLiteral("5; a plain-text script holds none.")},
-                 {shortFile, open}};
+    } cases[] = {
+        {Path("missing.txt"), open},
+        {compressed, hint},
+        {binary, hint},
+        {Path("zero-byte.txt"), zero + QStringLiteral("2; a plain-text script holds none.")},
+        {shortFile, open}};
     for (const auto& c : cases) {
         ui.messages.clear();
         MainWindow window;
@@ -998,7 +1009,7 @@ void MainWindowTest::commandLineCompressedScript() {
     window.OpenCommandLineScript(Std(script), true);
     QCOMPARE(ui.MessageTexts(), QStringList());
     QCOMPARE(window.CurrentFileName(), Std(script));
-    QVERIFY(window.windowTitle().endsWith(QStringLiteral("setup script.inf]")));
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("Setup Script.INF]")));
     QCOMPARE(window.Field(100)->text(), QStringLiteral("Sample App"));
     QVERIFY(!window.IsModified());
 

@@ -6,6 +6,7 @@
 #include "editor_helpers.h"
 #include "util/restext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -72,6 +73,8 @@ private slots:
     void optionsDialogControls();
     void optionsDialogWritesOnlyOnOk_data();
     void optionsDialogWritesOnlyOnOk();
+    void optionsDialogKeysStartOnTheMethod_data();
+    void optionsDialogKeysStartOnTheMethod();
 
     void labelPrefix_data();
     void labelPrefix();
@@ -165,6 +168,43 @@ void ScanDialogsTest::optionsDialogWritesOnlyOnOk() {
     QCOMPARE(options.Rebuild, expected.Rebuild);
     QCOMPARE(options.UpdateOnly, expected.UpdateOnly);
     QCOMPARE(options.ExcludeOwnFiles, expected.ExcludeOwnFiles);
+}
+
+// The keyboard starts on the checked scan method: a Space there changes nothing, and Tab goes
+// on to the check box and then OK.
+void ScanDialogsTest::optionsDialogKeysStartOnTheMethod_data() {
+    QTest::addColumn<bool>("rebuild");
+    QTest::addColumn<bool>("updateOnly");
+    QTest::addColumn<int>("focused");
+    QTest::newRow("fresh record") << false << false << 100;
+    QTest::newRow("rebuild") << true << false << 110;
+    QTest::newRow("update only") << false << true << 120;
+}
+
+void ScanDialogsTest::optionsDialogKeysStartOnTheMethod() {
+    QFETCH(bool, rebuild);
+    QFETCH(bool, updateOnly);
+    QFETCH(int, focused);
+    ScanOptions options;
+    options.UpdateAndAdd = !rebuild && !updateOnly;
+    options.Rebuild = rebuild;
+    options.UpdateOnly = updateOnly;
+    ScanOptionsDialog dialog(nullptr, options);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QWidget* first = QApplication::focusWidget();
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->property("controlId").toInt(), focused);
+    QTest::keyClick(first, Qt::Key_Space);
+    QVERIFY(EditorDialog::Control<QCheckBox>(&dialog, 200)->isChecked());
+    QVERIFY(EditorDialog::Control<QRadioButton>(&dialog, focused)->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->property("controlId").toInt(), 200);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->property("controlId").toInt(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialog.result(), QDialog::Accepted);
+    QVERIFY(options.ExcludeOwnFiles);
 }
 
 void ScanDialogsTest::labelPrefix_data() {
