@@ -131,10 +131,39 @@ int DriveIconColumn(std::uint8_t kind, bool removable, std::uint8_t physicalKind
     }
 }
 
+bool ChooserOffersMount(const std::string& mountPoint, std::uint8_t kind, bool removable) {
+    if (removable || kind == DriveKinds::kNetwork || kind == DriveKinds::kCdRom) {
+        return true;
+    }
+    // Memory file systems and the host's own machinery hold nothing a publisher scans.
+    if (kind == DriveKinds::kRamDisk || kind == DriveKinds::kSubstituted) {
+        return false;
+    }
+    const auto under = [&mountPoint](const char* folder) {
+        const std::string prefix(folder);
+        return mountPoint == prefix || mountPoint.rfind(prefix + "/", 0) == 0;
+    };
+    if (under("/run/media") || under("/media") || under("/mnt")) {
+        return true;
+    }
+    for (const char* system :
+         {"/dev", "/proc", "/sys", "/run", "/boot", "/snap", "/var/lib", "/var/snap", "/etc"}) {
+        if (under(system)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<ChooserDrive> HostChooserDrives() {
     const MountTable table = MountTable::ReadHost();
     std::vector<ChooserDrive> drives;
     for (const HostDrive& drive : ListDrives(table)) {
+        // Only a folder can be scanned (a container binds single files such as /etc/hosts).
+        if (!ChooserOffersMount(drive.mountPoint, drive.kind, drive.removable) ||
+            !QFileInfo(QFile::decodeName(QByteArray::fromStdString(drive.mountPoint))).isDir()) {
+            continue;
+        }
         DriveKind physical = drive.kind;
         if (drive.kind == DriveKinds::kSubstituted) {
             physical = ClassifyDrive(PhysicalDriveLetter(drive.mountPoint, table), table);
@@ -142,11 +171,24 @@ std::vector<ChooserDrive> HostChooserDrives() {
         ChooserDrive entry;
         entry.root = QFile::decodeName(QByteArray::fromStdString(drive.mountPoint));
         entry.iconColumn = DriveIconColumn(drive.kind, drive.removable, physical);
-        // Removable media are never read while the list is built: no label for them.
-        if (!drive.removable) {
+        // Removable media are never read while the list is built: no label for them. A fixed
+        // disk without a label is named by its kind.
+        if (drive.removable) {
+            entry.description = QStringLiteral("removable");
+        } else if (!drive.text.empty()) {
             entry.description = QString::fromStdString(drive.text);
+        } else if (drive.kind == DriveKinds::kFixed) {
+            entry.description = QStringLiteral("fixed disk");
         }
         drives.push_back(std::move(entry));
+    }
+    // The user's home folder, where most of a publisher's files are.
+    const QString home = QDir::homePath();
+    const bool listed = std::any_of(drives.begin(), drives.end(),
+                                    [&home](const ChooserDrive& d) { return d.root == home; });
+    if (!listed && QFileInfo(home).isDir()) {
+        drives.push_back({home, DriveIconColumn(DriveKinds::kFixed, false, DriveKinds::kFixed),
+                          QStringLiteral("home folder")});
     }
     return drives;
 }

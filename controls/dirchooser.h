@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace qs {
@@ -27,7 +28,12 @@ using ChooserDriveSource = std::function<std::vector<ChooserDrive>()>;
 // Icon column by drive kind (util/drives.h codes): fixed 16, CD-ROM 32, network 48, RAM disk 64,
 // substituted the column of the drive behind it, removable media and everything else 0.
 int DriveIconColumn(std::uint8_t kind, bool removable, std::uint8_t physicalKind);
-// The host's drives from its mount table.
+// Whether the chooser lists a mount: removable media, CD-ROMs, network shares and fixed disks
+// that hold files; not RAM disks, bind mounts or the host's own machinery (/dev, /proc, /sys,
+// /run except its removable media, /boot, ...).
+bool ChooserOffersMount(const std::string& mountPoint, std::uint8_t kind, bool removable);
+// The host's drives from its mount table, as the chooser offers them, each with a description
+// (its label, network source, "cd-rom", "removable" or "fixed disk"), and the home folder.
 std::vector<ChooserDrive> HostChooserDrives();
 
 // The list entry's 32-bit item data: the icon cell's y in the low, its x in the high 16 bits.

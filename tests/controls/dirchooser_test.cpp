@@ -331,6 +331,54 @@ private slots:
         QCOMPARE(chosen.count(), 1);
     }
 
+    // Only mounts a user would pick: removable media, CD-ROMs, network shares, fixed disks that
+    // hold files; not RAM disks, bind mounts or the host's machinery.
+    void offeredMounts_data() {
+        QTest::addColumn<QString>("mountPoint");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("removable");
+        QTest::addColumn<bool>("offered");
+        const int fixed = DriveKinds::kFixed;
+        QTest::newRow("root") << "/" << fixed << false << true;
+        QTest::newRow("home disk") << "/home" << fixed << false << true;
+        QTest::newRow("data disk") << "/srv/data" << fixed << false << true;
+        QTest::newRow("usb stick") << "/run/media/ann/STICK" << fixed << true << true;
+        QTest::newRow("media under /run") << "/run/media/ann/DISK" << fixed << false << true;
+        QTest::newRow("cd-rom") << "/media/cdrom" << int(DriveKinds::kCdRom) << false << true;
+        QTest::newRow("share") << "/net/share" << int(DriveKinds::kNetwork) << false << true;
+        QTest::newRow("shared memory") << "/dev/shm" << int(DriveKinds::kRamDisk) << false << false;
+        QTest::newRow("cgroup tree") << "/sys/fs/cgroup" << fixed << false << false;
+        QTest::newRow("run") << "/run/lock" << fixed << false << false;
+        QTest::newRow("boot") << "/boot/efi" << fixed << false << false;
+        QTest::newRow("bind mount")
+            << "/srv/copy" << int(DriveKinds::kSubstituted) << false << false;
+        QTest::newRow("container file") << "/etc/hosts" << fixed << false << false;
+        QTest::newRow("device-like name outside /dev") << "/devices" << fixed << false << true;
+    }
+    void offeredMounts() {
+        QFETCH(QString, mountPoint);
+        QFETCH(int, kind);
+        QFETCH(bool, removable);
+        QFETCH(bool, offered);
+        QCOMPARE(ChooserOffersMount(mountPoint.toStdString(), static_cast<std::uint8_t>(kind),
+                                    removable),
+                 offered);
+    }
+
+    // Every host drive has a description, and the home folder is among them.
+    void hostDrivesAreDescribed() {
+        const std::vector<ChooserDrive> drives = HostChooserDrives();
+        bool home = false;
+        for (const ChooserDrive& drive : drives) {
+            QVERIFY2(!drive.description.isEmpty(), qPrintable(drive.root));
+            QVERIFY2(!drive.root.startsWith(QStringLiteral("/dev/")) &&
+                         !drive.root.startsWith(QStringLiteral("/sys/")),
+                     qPrintable(drive.root));
+            home = home || drive.root == QDir::homePath();
+        }
+        QVERIFY(home);
+    }
+
     void driveIconColumns_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("removable");
