@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace qs {
 
@@ -98,6 +99,21 @@ void EditorDialog::changeEvent(QEvent* event) {
         // A dialog under another modal one (the Scan Disks progress window under a prompt)
         // takes no keys.
         PassActivationToModal(this);
+    }
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // A window manager that offers minimize for every window takes the dialog's owner
+        // away with it, with no task bar to bring either back: stay up instead.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized()) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                if (QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+                    owner != nullptr && owner->isMinimized()) {
+                    owner->showNormal();
+                }
+                raise();
+                activateWindow();
+            }
+        });
     }
 }
 

@@ -17,6 +17,7 @@ using namespace qs;
 class EditorDialogTest : public QObject {
     Q_OBJECT
 private slots:
+    void minimizedDialogComesBack();
     void centrePosition_data();
     void centrePosition();
     void centreWindowMovesOverOwner();
@@ -233,6 +234,23 @@ void EditorDialogTest::shortenPathForWindowFitsWidth() {
     QLabel tiny;
     tiny.resize(1, 20);
     QCOMPARE(ShortenPathForWindow(&tiny, path), QString());
+}
+
+// A window manager may offer minimize on a dialog anyway; the dialog does not stay minimized,
+// and the window it belongs to comes back with it.
+void EditorDialogTest::minimizedDialogComesBack() {
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    EditorDialog dialog(&owner, 200, QStringLiteral("Background"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    owner.setWindowState(Qt::WindowMinimized);
+    dialog.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!dialog.isMinimized());
+    QTRY_VERIFY(!owner.isMinimized());
+    QVERIFY(dialog.isVisible());
 }
 
 QTEST_MAIN(EditorDialogTest)
