@@ -59,12 +59,12 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& caption, const QString&
     line->setPalette(black);
 
     QLabel* mode = MakeStatic(this, 110, facts.modeLine);
-    auto* facts_grid = new QGridLayout; // owned by the layout below
-    facts_grid->addWidget(new QLabel(QStringLiteral("Memory:"), this), 0, 0);
-    facts_grid->addWidget(MakeStatic(this, 120, facts.memoryText), 0, 1);
-    facts_grid->addWidget(new QLabel(QStringLiteral("System Resources:"), this), 1, 0);
-    facts_grid->addWidget(MakeStatic(this, 130, facts.resourcesText), 1, 1);
-    facts_grid->setColumnStretch(1, 1);
+    auto* factsGrid = new QGridLayout; // owned by the layout below
+    factsGrid->addWidget(new QLabel(QStringLiteral("Memory:"), this), 0, 0);
+    factsGrid->addWidget(MakeStatic(this, 120, facts.memoryText), 0, 1);
+    factsGrid->addWidget(new QLabel(QStringLiteral("System Resources:"), this), 1, 0);
+    factsGrid->addWidget(MakeStatic(this, 130, facts.resourcesText), 1, 1);
+    factsGrid->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox(this); // parent-owned
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -77,7 +77,7 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& caption, const QString&
     text->addWidget(product);
     text->addWidget(line);
     text->addWidget(mode);
-    text->addLayout(facts_grid);
+    text->addLayout(factsGrid);
 
     auto* top = new QHBoxLayout; // owned by the layout below
     top->addWidget(icon);
