@@ -17,8 +17,10 @@
 //   directory, block device, socket   refused (access denied).
 // Any failure removes the scratch file and leaves the target as it was; nothing counts as
 // written before Commit succeeded. Scratch names are drawn at random, so leftovers of an
-// interrupted run never make a later replacement fail. Date, time and attributes belong only
-// on a regular file the replacement created: ask CreatesRegularFile() before setting them.
+// interrupted run never make a later replacement fail; the next replacement of the same target
+// removes them once they are a minute old and no live writer holds them. Date, time and attributes
+// belong only on a regular file the replacement created: ask CreatesRegularFile() before setting
+// them.
 //
 // Usage:
 //     platform::Replacement out;
