@@ -170,7 +170,9 @@ TEST(QuillCheck, ReportsTextsCutAndNumbersReadAsAnotherValue) {
         EXPECT_EQ(check.status, 1);
         std::vector<std::string> expected;
         for (const std::string& problem : c.problems) {
-            expected.push_back(script + ": " + problem);
+            expected.push_back(script);
+            expected.back() += ": ";
+            expected.back() += problem;
         }
         EXPECT_EQ(Lines(check.out), expected);
     }

@@ -141,7 +141,7 @@ TEST_F(QuillProjectFiles, DamagedAndHostileInputIsRefusedWithOneLine) {
 TEST_F(QuillProjectFiles, ScanFromAScriptItCannotLoadSaysSoOnce) {
     std::filesystem::create_directory(dir_ / "disk");
     WriteBytes(dir_ / "disk/readme.txt", "hello");
-    WriteBytes(dir_ / "cut.inf", "INF2\x30\x00\x1D");
+    WriteBytes(dir_ / "cut.inf", std::string("INF2\x30\x00\x1D", 7));
     for (const std::string& from :
          {kTestData + "/project/old_version.txt", dir_ / "cut.inf", dir_ / "missing.inf"}) {
         SCOPED_TRACE(from);
