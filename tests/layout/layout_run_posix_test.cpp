@@ -22,6 +22,7 @@
 #include <map>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qs::layout {
 namespace {
@@ -180,6 +181,10 @@ void NestedTwoComponents(const std::string& product, std::string& script) {
     }
     files["empty.cfg"] = "";
     WriteTree(product, files);
+    // A product file that is itself an archive installs as itself, not as what it holds.
+    ArcvWriteOptions packed;
+    packed.compress = true;
+    ASSERT_EQ(WriteArcv(product + "/readme.txt", product + "/data/inner.arv", packed).code, 0);
     script = kScript;
 }
 
@@ -361,6 +366,106 @@ TEST(Layout, EveryReleaseOfTheTestsPassesTheReleaseChecksAndStartsItsInstaller) 
         EXPECT_EQ(lines[0], "/I:" + output + "/disk1/INSTALL.INF");
         EXPECT_EQ(lines[1], "/quiet");
     }
+}
+
+TEST(Layout, LinksAreFollowedOnlyToFilesInsideTheSourceAndOnlyRegularFilesAreRead) {
+    struct Row {
+        const char* what;
+        std::function<void(const std::string& dir, LayoutOptions& options)> make;
+        const char* refused; // part of the refusal, or null when the layout goes through
+        const char* note;    // part of a note, or null
+    };
+    const Row rows[] = {
+        {"a link to a file inside",
+         [](const std::string& d, LayoutOptions&) {
+             ASSERT_EQ(::symlink("one.txt", (d + "/product/alias.txt").c_str()), 0);
+         },
+         nullptr, "alias.txt: a link to "},
+        {"a link to a file outside",
+         [](const std::string& d, LayoutOptions&) {
+             ASSERT_TRUE(test::WriteFile(d + "/secret.txt", "secret"));
+             ASSERT_EQ(::symlink((d + "/secret.txt").c_str(), (d + "/product/s.txt").c_str()), 0);
+         },
+         "s.txt: a link to", nullptr},
+        {"a link to a file outside, skipped",
+         [](const std::string& d, LayoutOptions& o) {
+             o.skipLinks = true;
+             ASSERT_TRUE(test::WriteFile(d + "/secret.txt", "secret"));
+             ASSERT_EQ(::symlink((d + "/secret.txt").c_str(), (d + "/product/s.txt").c_str()), 0);
+         },
+         nullptr, "outside the source tree; skipped"},
+        {"a dangling link",
+         [](const std::string& d, LayoutOptions&) {
+             ASSERT_EQ(::symlink("nowhere", (d + "/product/gone.txt").c_str()), 0);
+         },
+         "gone.txt", nullptr},
+        {"a link to a folder",
+         [](const std::string& d, LayoutOptions&) {
+             ASSERT_EQ(::symlink("/", (d + "/product/root").c_str()), 0);
+         },
+         "root", nullptr},
+        {"a FIFO in the source",
+         [](const std::string& d, LayoutOptions&) {
+             ASSERT_EQ(::mkfifo((d + "/product/pipe").c_str(), 0600), 0);
+         },
+         "pipe: a FIFO; only regular files can be laid out", nullptr},
+        {"a FIFO as the launcher",
+         [](const std::string& d, LayoutOptions& o) {
+             ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);
+             o.launcher = d + "/fifo";
+         },
+         "fifo: the launcher: a FIFO, not a regular file", nullptr},
+        {"a FIFO as the script",
+         [](const std::string& d, LayoutOptions&) {
+             std::filesystem::remove(d + "/setup.txt");
+             ASSERT_EQ(::mkfifo((d + "/setup.txt").c_str(), 0600), 0);
+         },
+         "setup.txt: a FIFO, not a regular file", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TempDir dir;
+        WriteTree(dir / "product", {{"one.txt", "one"}});
+        ASSERT_TRUE(test::WriteFile(dir / "setup.txt", kScript));
+        LayoutOptions options;
+        options.format = *ParseDiskSize("1.44M");
+        row.make(dir.path(), options);
+        LayoutReport report;
+        const Status status =
+            RunLayout(dir / "setup.txt", dir / "product", dir / "out", options, report, nullptr);
+        if (row.refused != nullptr) {
+            EXPECT_FALSE(status.ok());
+            EXPECT_NE(status.Message().find(row.refused), std::string::npos) << status.Message();
+            EXPECT_FALSE(test::Exists(dir / "out"));
+        } else {
+            EXPECT_TRUE(status.ok()) << status.Message();
+        }
+        if (row.note != nullptr) {
+            std::string notes;
+            for (const std::string& note : report.notes) {
+                notes += note + "\n";
+            }
+            EXPECT_NE(notes.find(row.note), std::string::npos) << notes;
+        }
+    }
+}
+
+TEST(Layout, AReadOnlyOutputIsSaidToBeReadOnly) {
+    test::TempDir dir;
+    WriteTree(dir / "product", {{"one.txt", "one"}});
+    ASSERT_TRUE(test::WriteFile(dir / "setup.txt", kScript));
+    std::filesystem::create_directories(dir / "out/disk1");
+    ::chmod((dir / "out").c_str(), 0555);
+    LayoutOptions options;
+    options.format = *ParseDiskSize("1.44M");
+    options.force = true;
+    LayoutReport report;
+    const Status status =
+        RunLayout(dir / "setup.txt", dir / "product", dir / "out", options, report, nullptr);
+    ::chmod((dir / "out").c_str(), 0755);
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.Message().find("out: read-only"), std::string::npos) << status.Message();
+    EXPECT_TRUE(test::Exists(dir / "out/disk1"));
 }
 
 TEST(Layout, EntriesTheScriptHadKeepTheirSettings) {
