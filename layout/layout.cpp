@@ -268,8 +268,8 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
     }
 
     LayoutPlan& plan = report.plan;
-    if (Status packed =
-            PackFiles(sources, options.compress, scratch, plan.files, progress, mostBytes);
+    if (Status packed = PackFiles(sources, options.compress, scratch, plan.files, progress,
+                                  mostBytes, options.jobs);
         !packed.ok()) {
         return packed.reason == kTooManyDisksReason ? TooManyDisks(options.format) : packed;
     }

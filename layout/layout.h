@@ -32,6 +32,7 @@ struct LayoutOptions {
     bool rename = false;    // make 8.3 names instead of refusing long ones
     bool force = false;     // replace an OUTPUT that holds an earlier release
     bool skipLinks = false; // pass over links in the source that are not followed
+    unsigned jobs = 0;      // threads that pack files; 0 one per processor
 };
 
 struct LayoutReport {

@@ -11,8 +11,10 @@
 
 namespace qs::layout {
 
-// Told about each file before it is packed (its path on the disks).
-using ProgressFn = std::function<void(std::string_view text)>;
+// Told about each file as it is packed: its path on the disks, and how many files of how many
+// have been packed. Called from one thread at a time.
+using ProgressFn =
+    std::function<void(std::string_view text, std::size_t done, std::size_t total)>;
 
 // Makes one PlannedFile per source file. Auto compresses a file when its archive is at least
 // 5% smaller than the file; Always compresses every file; Never copies every file. A file that
@@ -20,9 +22,13 @@ using ProgressFn = std::function<void(std::string_view text)>;
 // (compressed where that pays, else stored), so the installer copies it as it is instead of
 // unpacking it. Archives are written into `scratchDir`. `stopAt`, when not 0, ends the packing
 // with a failure as soon as the files packed so far take more bytes than that.
+//
+// The files are packed by `jobs` worker threads (0: one per processor); the plan and every
+// archive are the same whatever their number.
 [[nodiscard]] Status PackFiles(const std::vector<SourceFile>& sources, CompressMode mode,
                                const std::string& scratchDir, std::vector<PlannedFile>& files,
-                               const ProgressFn& progress, std::uint64_t stopAt = 0);
+                               const ProgressFn& progress, std::uint64_t stopAt = 0,
+                               unsigned jobs = 1);
 
 // Makes the uncompressed archive a plain file needs when it has to be split over disks.
 [[nodiscard]] Status MakeStoredArchive(PlannedFile& file, const std::string& scratchDir,

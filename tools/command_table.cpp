@@ -176,6 +176,9 @@ const std::vector<CommandSpec>& Commands() {
           {"skip-links", 0, nullptr,
            "pass over links in SOURCE that lead outside it or to no file, instead of refusing "
            "them"},
+          {"jobs", 0, "N",
+           "pack files on N threads (one per processor); the disks are the same bytes "
+           "whatever N"},
           {"force", 0, nullptr, "replace an OUTPUT that holds an earlier release"}},
          RunLayout},
         {"verify",

@@ -7,6 +7,7 @@
 #include "tools/commands.h"
 #include "tools/report.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -145,15 +146,34 @@ int RunLayout(const Call& call) {
     options.force = call.Has("force");
     options.skipLinks = call.Has("skip-links");
 
+    if (call.Has("jobs")) {
+        const std::string jobs = call.Value("jobs");
+        unsigned count = 0;
+        const auto [end, error] = std::from_chars(jobs.data(), jobs.data() + jobs.size(), count);
+        if (jobs.empty() || error != std::errc{} || end != jobs.data() + jobs.size() ||
+            count == 0 || count > 256) {
+            return WrongCall(call.Spec(), "--jobs takes a number of threads from 1 to 256, not '" +
+                                              Printable(jobs) + "'");
+        }
+        options.jobs = count;
+    }
+
+    // One progress line for the whole packing, rewritten in place on a terminal.
     const bool showProgress = qs::platform::StandardErrorIsTerminal();
+    bool progressShown = false;
     LayoutReport report;
     const qs::Status status =
         qs::layout::RunLayout(call.Operand(0), call.Operand(1), call.Operand(2), options, report,
-                              [&](std::string_view file) {
+                              [&](std::string_view file, std::size_t done, std::size_t total) {
                                   if (showProgress) {
-                                      std::fprintf(stderr, "packing %s\n", Printable(file).c_str());
+                                      std::fprintf(stderr, "\rpacked %zu of %zu files: %.50s\x1b[K",
+                                                   done, total, Printable(file).c_str());
+                                      progressShown = true;
                                   }
                               });
+    if (progressShown) {
+        std::fprintf(stderr, "\n");
+    }
     for (const std::string& note : report.notes) {
         std::fprintf(stderr, "quill layout: note: %s\n", Printable(note).c_str());
     }

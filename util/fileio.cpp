@@ -14,7 +14,7 @@
 
 namespace qs {
 
-std::uint16_t LastFileError = 0;
+thread_local std::uint16_t LastFileError = 0;
 
 namespace {
 

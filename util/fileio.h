@@ -24,8 +24,9 @@ inline constexpr std::uint16_t kDiskFull = 39;
 inline constexpr std::uint16_t kFileExists = 80;
 } // namespace DosError
 
-// DOS code of the last file-system step; 0 after success. Process-wide, like the DOS original.
-extern std::uint16_t LastFileError;
+// DOS code of the last file-system step; 0 after success. One per thread, so that threads that
+// each work on their own files (the layout's packers) do not see each other's codes.
+extern thread_local std::uint16_t LastFileError;
 
 using FileHandle = int;
 inline constexpr FileHandle kInvalidHandle = -1;

@@ -468,6 +468,30 @@ TEST(Layout, AReadOnlyOutputIsSaidToBeReadOnly) {
     EXPECT_TRUE(test::Exists(dir / "out/disk1"));
 }
 
+TEST(Layout, OneThreadAndEightGiveTheSameDisksAndImages) {
+    test::TempDir dir;
+    std::string script;
+    NestedTwoComponents(dir / "product", script);
+    Tree releases[2];
+    for (const unsigned jobs : {1U, 8U}) {
+        SCOPED_TRACE(jobs);
+        // Each from the same script, so that only the number of threads differs.
+        ASSERT_TRUE(test::WriteFile(dir / "setup.txt", script));
+        LayoutOptions options;
+        options.format = *ParseDiskSize("720K");
+        options.images = true;
+        options.jobs = jobs;
+        LayoutReport report;
+        const std::string output = dir / ("out" + std::to_string(jobs));
+        const Status status =
+            RunLayout(dir / "setup.txt", dir / "product", output, options, report, nullptr);
+        ASSERT_TRUE(status.ok()) << status.Message();
+        releases[jobs == 1 ? 0 : 1] = ReadTree(output);
+    }
+    ASSERT_FALSE(releases[0].empty());
+    EXPECT_TRUE(releases[0] == releases[1]);
+}
+
 TEST(Layout, EntriesTheScriptHadKeepTheirSettings) {
     test::TempDir dir;
     std::string script;
