@@ -3,6 +3,7 @@
 #include "layout/host_steps.h"
 #include "platform/exchange.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "util/fileio.h"
 #include "util/search.h"
 
@@ -58,13 +59,18 @@ bool IsReleaseEntry(const std::string& name) {
     return at > 4 && (at == name.size() || name.substr(at) == ".img");
 }
 
+// The host spells full paths with its own separators.
 std::string ParentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const auto slash = platform::LastPathSeparator(path);
+    if (slash == std::string::npos) {
+        return path;
+    }
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
+    const auto slash = platform::LastPathSeparator(path);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -76,12 +82,14 @@ std::string ResolvedPath(const std::string& path) {
     while (true) {
         const std::string real = platform::HostRealPath(full.c_str());
         if (!real.empty()) {
-            return rest.empty() ? real : (real == "/" ? "" : real) + rest;
+            const bool root = !real.empty() && platform::IsPathSeparator(real.back());
+            return rest.empty() ? real : (root ? real.substr(0, real.size() - 1) : real) + rest;
         }
-        if (full == "/" || full.empty()) {
+        const auto slash = platform::LastPathSeparator(full);
+        if (slash == std::string::npos || ParentOf(full) == full) {
             return {};
         }
-        rest = full.substr(full.rfind('/')) + rest;
+        rest = "/" + full.substr(slash + 1) + rest;
         full = ParentOf(full);
     }
 }
@@ -94,7 +102,8 @@ bool IsSameOrInside(const std::string& path, const std::string& folder) {
         return true;
     }
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           (folder == "/" || path[folder.size()] == '/');
+           (platform::IsPathSeparator(folder.back()) ||
+            platform::IsPathSeparator(path[folder.size()]));
 }
 
 ReleaseFolder::~ReleaseFolder() {
@@ -113,7 +122,7 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
                            std::vector<std::string>& warnings) {
     output_ = ExpandFullPath(output);
     const std::string name = NameOf(output_);
-    if (output_ == "/" || name.empty()) {
+    if (name.empty() || ParentOf(output_) == output_) {
         return FailedWith(DosError::kAccessDenied, output + ": cannot be replaced by a release");
     }
     parent_ = ParentOf(output_);
@@ -129,7 +138,7 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
 
     // The folders above OUTPUT, made as needed and removed again should the run fail.
     for (std::size_t at = 1; at <= parent_.size(); ++at) {
-        if (at != parent_.size() && parent_[at] != '/') {
+        if (at != parent_.size() && !platform::IsPathSeparator(parent_[at])) {
             continue;
         }
         const std::string part = parent_.substr(0, at);

@@ -57,8 +57,10 @@ std::string ScriptDirectory(const std::string& directory) {
 namespace {
 
 bool Inside(const std::string& path, const std::string& folder) {
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           (folder.back() == '/' || path[folder.size()] == '/');
+    return !folder.empty() && path.size() > folder.size() &&
+           path.compare(0, folder.size(), folder) == 0 &&
+           (platform::IsPathSeparator(folder.back()) ||
+            platform::IsPathSeparator(path[folder.size()]));
 }
 
 const char* KindWord(platform::EntryType type) {
