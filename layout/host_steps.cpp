@@ -132,7 +132,9 @@ bool ProgramOnPath(const std::string& name) {
         const std::string folder = end > start ? list.substr(start, end - start) : ".";
         for (const char* suffix : {"", ".exe"}) {
             platform::HostFileInfo info;
-            const std::string candidate = folder + "/" + name + suffix;
+            std::string candidate = folder + "/";
+            candidate += name;
+            candidate += suffix;
             if (platform::HostStat(candidate.c_str(), info).ok() && info.isRegular) {
                 return true;
             }

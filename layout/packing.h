@@ -13,8 +13,7 @@ namespace qs::layout {
 
 // Told about each file as it is packed: its path on the disks, and how many files of how many
 // have been packed. Called from one thread at a time.
-using ProgressFn =
-    std::function<void(std::string_view text, std::size_t done, std::size_t total)>;
+using ProgressFn = std::function<void(std::string_view text, std::size_t done, std::size_t total)>;
 
 // Makes one PlannedFile per source file. Auto compresses a file when its archive is at least
 // 5% smaller than the file; Always compresses every file; Never copies every file. A file that

@@ -89,7 +89,9 @@ std::string ResolvedPath(const std::string& path) {
         if (slash == std::string::npos || ParentOf(full) == full) {
             return {};
         }
-        rest = "/" + full.substr(slash + 1) + rest;
+        std::string part = "/";
+        part += full.substr(slash + 1);
+        rest.insert(0, part);
         full = ParentOf(full);
     }
 }
@@ -211,11 +213,14 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
                                   output + ": not empty (--force replaces an earlier release)");
             }
             if (!IsReleaseEntry(entry)) {
-                return FailedWith(DosError::kFileExists,
-                                  output + ": holds " + entry +
-                                      ", which no layout made; --force replaces only an earlier "
-                                      "release (disk folders, images, " +
-                                      kRenamedListName + ")");
+                std::string why = output;
+                why += ": holds ";
+                why += entry;
+                why += ", which no layout made; --force replaces only an earlier release (disk "
+                       "folders, images, ";
+                why += kRenamedListName;
+                why += ")";
+                return FailedWith(DosError::kFileExists, why);
             }
         }
     }

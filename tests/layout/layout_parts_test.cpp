@@ -3,10 +3,10 @@
 #include "archive/arcv_split.h"
 #include "archive/arcv_writer.h"
 #include "common/temp_dir.h"
+#include "launcher/launch_helpers.h"
 #include "layout/disk_format.h"
 #include "layout/disk_space.h"
 #include "layout/dos_names.h"
-#include "launcher/launch_helpers.h"
 #include "layout/inputs.h"
 #include "layout/noise.h"
 #include "layout/release_folder.h"
@@ -42,8 +42,7 @@ TEST(DiskFormat, StandardFloppiesHaveTheDataAreaTheirFatLeaves) {
         EXPECT_EQ(format->clusterBytes, row.cluster);
         EXPECT_EQ(format->rootEntries, row.root);
     }
-    for (const char* bad :
-         {"", "1.44", "144OK", "-5", "511", "3.5M", "1.44B", "MB", "100"}) {
+    for (const char* bad : {"", "1.44", "144OK", "-5", "511", "3.5M", "1.44B", "MB", "100"}) {
         EXPECT_FALSE(ParseDiskSize(bad).has_value()) << bad;
     }
 }

@@ -33,7 +33,8 @@ inline const std::vector<CommandUsage>& CommandUsages() {
         {"layout", "",
          "quill layout [--disk-size SIZE] [--compress auto|always|never] [--launcher FILE] "
          "[--installer FILE] [--look FILE] [--script-name NAME] [--label-prefix TEXT] "
-         "[--images] [--dry-run] [--rename] [--skip-links] [--jobs N] [--force] SCRIPT SOURCE OUTPUT"},
+         "[--images] [--dry-run] [--rename] [--skip-links] [--jobs N] [--force] "
+         "SCRIPT SOURCE OUTPUT"},
         {"help", "", "quill help [COMMAND [SUB]]"},
     };
     return entries;
