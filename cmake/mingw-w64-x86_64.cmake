@@ -14,8 +14,10 @@ find_program(QUILLSET_WINE NAMES wine64 wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLSET_WINE})
 # Each .exe runs alone: the C and C++ runtimes and winpthreads are linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# The reentrant time conversions (localtime_r, gmtime_r) as the POSIX hosts have them.
-set(CMAKE_C_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS")
-set(CMAKE_CXX_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS")
-# Release programs carry no symbol tables: they are what goes onto a distribution disk.
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+# The reentrant time conversions (localtime_r, gmtime_r) as the POSIX hosts have them. Every
+# function and datum in a section of its own, so that a program keeps only what it uses.
+set(CMAKE_C_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS -ffunction-sections -fdata-sections")
+set(CMAKE_CXX_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS -ffunction-sections -fdata-sections")
+# Release programs carry no symbol tables and no unused code: the launchers go onto a
+# distribution disk.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")

@@ -3,6 +3,7 @@
 #include "archive/arcv.h"
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/process.h"
 #include "platform/quit_signals.h"
 #include "platform/remove_tree.h"
 #include "script/lzhuf.h"
@@ -25,9 +26,13 @@ int GoOnUnlessQuit(char*, std::uint32_t, const ArcvHeader&, std::uint32_t, std::
     return platform::CaughtQuitSignal() == 0 ? 1 : 0;
 }
 
-void ShowError(std::ostream& errors, const std::string& text) {
-    errors << kCaption << ": " << text << '\n';
-    errors.flush();
+void ShowError(const MessageSink& show, const std::string& text) {
+    show(kCaption, text, platform::MessageIcon::kStop);
+}
+
+std::string StartFailureText(int code) {
+    return "Unable to start installer.  DOS error #" +
+           std::to_string(static_cast<std::int16_t>(code)) + ".";
 }
 
 // The files this run unpacks, all inside one private directory (mode 0700) so that nobody else
@@ -103,12 +108,8 @@ platform::CommandLine InstallerCommand(const std::string& installerPath,
                                        const std::string& scriptPath,
                                        const std::vector<std::string>& launcherArguments,
                                        const std::string& launcherTail) {
-    const auto quoted = [](const std::string& path) {
-        return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
-    };
     return platform::CommandLine{InstallerArguments(installerPath, scriptPath, launcherArguments),
-                                 quoted(installerPath) + " /I:" + quoted(scriptPath) + " " +
-                                     launcherTail};
+                                 installerPath + " /I:" + scriptPath + " " + launcherTail};
 }
 
 std::string StartedFromPath(const char* argv0, const std::string& pathVariable,
@@ -149,7 +150,7 @@ std::string TemporaryBase() {
 }
 
 int RunLauncher(const std::string& ownPath, const std::vector<std::string>& launcherArguments,
-                const std::string& launcherTail, std::ostream& errors) {
+                const std::string& launcherTail, const MessageSink& show) {
     // A quit request while unpacking ends the run after its clean-up, not in the middle.
     platform::CatchQuitSignals();
     RecordWindowsVersion();
@@ -171,10 +172,9 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
     if (result != 0) {
         workspace.RemoveAll();
         if (PathKind(archivePath.c_str()) != 0) {
-            ShowError(errors, "Unable to access file \"" + archivePath + "\".");
+            ShowError(show, "Unable to access file \"" + archivePath + "\".");
         } else {
-            ShowError(errors, "Unable to start installer.  DOS error #" +
-                                  std::to_string(static_cast<std::int16_t>(result)) + ".");
+            ShowError(show, StartFailureText(result));
         }
         return kExitError;
     }
@@ -190,17 +190,24 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
     }
 
     MakeExecutable(workspace.installer());
+    int installerStatus = 0;
     const int run = RunAndWait(InstallerCommand(workspace.installer(), ScriptPathFor(ownPath),
-                                                launcherArguments, launcherTail));
+                                                launcherArguments, launcherTail),
+                               &installerStatus);
     if (run == -1) {
         // A quit request: the installer may still be running from these files.
         return 0;
     }
     // The installer ended (also when it ended with the quit request), or could not start at
-    // all (a start code below 32): either way its folder goes. No message is shown for a
-    // start failure, so the launcher ends with 0.
+    // all (a start code below 32): either way its folder goes.
     workspace.RemoveAll();
-    return 0;
+    if (run != 0) {
+        ShowError(show, StartFailureText(run));
+        return kExitError;
+    }
+    // An unattended installation run by a script or a pipeline must see a failed install.
+    const int code = platform::ExitCodeOf(installerStatus);
+    return code == 0 ? 0 : (code > 0 ? code : kExitError);
 }
 
 } // namespace qs::hatchway

@@ -90,8 +90,18 @@ Status StoreCommandBlock(const std::string& programPath, std::string_view marker
     return Success();
 }
 
+std::string UsageText() {
+    return "usage: relaypad [/S:COMMAND | /S]\n"
+           "  /S:COMMAND  store COMMAND (at most 255 characters) inside this program; a command\n"
+           "              with blanks is one quoted argument: \"/S:F:\\SETUP\\INSTALL.EXE /N\"\n"
+           "  /S          show the stored command\n"
+           "  (none)      start the stored command\n";
+}
+
 int RunRelaypad(const std::string& programPath, const std::vector<std::string>& arguments,
-                std::string_view marker, const CommandBlock& block, std::ostream& messages) {
+                std::string_view marker, const CommandBlock& block, const MessageSink& show,
+                const TextSink& print) {
+    using platform::MessageIcon;
     // Only the arguments the program was given take part: on the host a program's own path
     // begins with '/' and could otherwise pass for a switch.
     const ArgList list(std::vector<std::optional<std::string>>(arguments.begin(), arguments.end()));
@@ -99,21 +109,39 @@ int RunRelaypad(const std::string& programPath, const std::vector<std::string>& 
     if (HasSwitch(list, "S:", true) >= 0) {
         std::string value;
         GetSwitchValue(list, "S", value);
+        // A cut command would start something else than what was asked for.
+        if (value.size() >= kCommandSize) {
+            show(kErrorCaption,
+                 "Unable to store the command: it is " + std::to_string(value.size()) +
+                     " characters long, and at most " + std::to_string(kCommandSize - 1) +
+                     " fit",
+                 MessageIcon::kExclamation);
+            return kExitError;
+        }
         const Status result = StoreCommandBlock(programPath, marker, PutCommand(block, value));
         if (!result.ok()) {
-            messages << kErrorCaption << ": Unable to store the command (" << result.Message()
-                     << ")\n";
+            show(kErrorCaption, "Unable to store the command (" + result.Message() + ")",
+                 MessageIcon::kExclamation);
             return kExitError;
         }
         return 0;
     }
     const std::string command = CommandText(block);
     if (HasSwitch(list, "S", false) >= 0) {
-        messages << kCaption << ": Current path = \"" << command << "\"\n";
+        show(kCaption, "Current path = \"" + command + "\"", MessageIcon::kInformation);
         return 0;
     }
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
+        print(UsageText());
+        return 0;
+    }
+    if (command.empty()) {
+        show(kErrorCaption, "no command is stored; store one with /S:COMMAND",
+             MessageIcon::kExclamation);
+        return kExitError;
+    }
     if (StartWithoutWaiting(command) != 0) {
-        messages << kErrorCaption << ": Unable to execute \"" << command << "\"\n";
+        show(kErrorCaption, "Unable to execute \"" + command + "\"", MessageIcon::kExclamation);
         return kExitError;
     }
     return 0;

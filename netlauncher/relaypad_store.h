@@ -4,11 +4,12 @@
 // file cannot be rewritten in place on most hosts.
 #pragma once
 
+#include "platform/message_box.h"
 #include "util/status.h"
 
 #include <array>
 #include <cstdint>
-#include <ostream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,15 @@ using CommandBlock = std::array<char, kCommandSize>;
 inline constexpr const char* kCaption = "Relaypad";
 inline constexpr const char* kErrorCaption = "Relaypad - Error";
 inline constexpr int kExitError = 1;
+
+// Where relaypad's messages go: caption, text and icon (platform::ShowMessage in the program).
+using MessageSink =
+    std::function<void(std::string_view caption, std::string_view text, platform::MessageIcon)>;
+// Where --help writes its usage (standard output in the program).
+using TextSink = std::function<void(std::string_view text)>;
+
+// What --help prints.
+std::string UsageText();
 
 // The text of the block: up to its first zero byte (at most 255 characters).
 std::string CommandText(const CommandBlock& block);
@@ -43,8 +53,10 @@ Status StoreCommandBlock(const std::string& programPath, std::string_view marker
                          const CommandBlock& block);
 
 // One run: `arguments` are the words after the program name; `block` is the command as loaded
-// with the program. Messages (caption and text) go to `messages`. Returns the exit code.
+// with the program. Messages go to `show`, the usage of --help to `print`. A command longer
+// than the block holds is refused, and nothing is stored. Returns the exit code.
 int RunRelaypad(const std::string& programPath, const std::vector<std::string>& arguments,
-                std::string_view marker, const CommandBlock& block, std::ostream& messages);
+                std::string_view marker, const CommandBlock& block, const MessageSink& show,
+                const TextSink& print);
 
 } // namespace qs::relaypad

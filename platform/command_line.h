@@ -28,4 +28,12 @@ std::string_view CommandTail(std::string_view line);
 // `arguments` (those after the program's name) joined by single blanks stand in.
 std::string OwnCommandTail(const std::vector<std::string>& arguments);
 
+// This program's arguments, its own name first, in UTF-8. `argc` and `argv` are main's; a host
+// that hands programs one UTF-16 line (Windows) splits that line itself, so that names outside
+// the local code page arrive whole.
+std::vector<std::string> OwnArguments(int argc, char** argv);
+
+// True on a host that hands programs one command line and lets each split it (Windows).
+bool ProgramsReceiveOneLine();
+
 } // namespace qs::platform

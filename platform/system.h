@@ -30,6 +30,10 @@ std::string HostVolumeLabelDirectory();
 
 // The absolute path of the running program's file; `argv0` is the fallback.
 std::string HostProgramPath(const char* argv0);
+// True where the program's own file is the one place it was started from (Windows: the
+// module); false where a program is also started through symbolic links, whose folder is the
+// one the user meant (argv[0] and PATH tell it).
+bool HostProgramFileIsStartPath();
 // A number for the user running the program.
 std::uint64_t HostUserId();
 

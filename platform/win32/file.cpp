@@ -550,7 +550,9 @@ HostResult HostMakePrivateDirectory(const std::string& base, const std::string& 
 HostResult HostMakeUniqueFile(const std::string& directory, const std::string& prefix,
                               std::string& path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = directory + "\\" + prefix + RandomSuffix();
+        // With the extension the system's temporary-file service gives, so that a program
+        // unpacked here starts from a command line (a name without one means its .exe).
+        const std::string candidate = directory + "\\" + prefix + RandomSuffix() + ".TMP";
         HANDLE handle = ::CreateFileW(Widen(candidate).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {

@@ -129,10 +129,12 @@ StartResult Start(const std::vector<std::string>& arguments, const std::string& 
     if (!extraEnvironment.empty()) {
         environment = EnvironmentWith(extraEnvironment);
     }
-    // A program named by its path runs under that exact name, extension or not (a file
-    // unpacked under a temporary name has none); a bare name is searched for as usual.
+    // A line of the caller's making starts as the system's program-start service always
+    // started one: the program is found from the line's first blank-separated words, so an
+    // unquoted path with a blank in it starts as it was meant to. A program given by its
+    // arguments runs under that exact name, extension or not; a bare name is searched for.
     std::wstring application;
-    if (arguments.front().find_first_of("\\/") != std::string::npos) {
+    if (lineText.empty() && arguments.front().find_first_of("\\/") != std::string::npos) {
         application = Widen(arguments.front());
         // As with any start of a program by name, a path without an extension that names no
         // file means the .exe of that name (F:\SETUP\INSTALL is F:\SETUP\INSTALL.EXE).

@@ -69,18 +69,26 @@ TEST_F(StartLine, ATextCommandLinePassesOnWholeFromItsProgramToken) {
     EXPECT_EQ(RunAndWait("\"" + WindowsPath(dir_ / "missing.exe") + "\" x"), 2);
 }
 
-// A path without an extension names the .exe of that name, unless a file of exactly that name
-// exists (an installer unpacked under a temporary name without one).
-TEST_F(StartLine, APathWithoutAnExtensionMeansItsExeUnlessTheExactFileExists) {
+// The program of a line is found as the system's start service finds it: a path without an
+// extension names the .exe of that name; any other extension is taken as it is (an installer
+// unpacked under a temporary name); an unquoted path with a blank is found from the words
+// that make it up.
+TEST_F(StartLine, TheLinesProgramIsFoundAsTheStartServiceFindsIt) {
     std::filesystem::copy_file(kStandin, dir_ / "tool.exe");
-    std::filesystem::copy_file(kStandin, dir_ / "INS1");
+    std::filesystem::copy_file(kStandin, dir_ / "INS1.TMP");
+    std::filesystem::create_directory(dir_ / "prog dir");
+    std::filesystem::copy_file(kStandin, dir_ / "prog dir" / "inst.exe");
     const struct {
         const char* named;
+        bool quoted;
         int result;
-    } cases[] = {{"tool", 0}, {"tool.exe", 0}, {"INS1", 0}, {"none", 2}, {"none.exe", 2}};
+    } cases[] = {{"tool", true, 0},          {"tool.exe", true, 0},      {"INS1.TMP", true, 0},
+                 {"INS1.TMP", false, 0},     {"none", true, 2},          {"none.exe", true, 2},
+                 {"prog dir\\inst.exe", false, 0}, {"prog dir\\inst", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
-        const std::string line = "\"" + WindowsPath(dir_ / c.named) + "\" /N";
+        const std::string path = WindowsPath(dir_.path()) + "\\" + c.named;
+        const std::string line = (c.quoted ? "\"" + path + "\"" : path) + " /N";
         ASSERT_EQ(RunAndWait(line), c.result);
         if (c.result == 0) {
             EXPECT_EQ(SeenLine(), line);

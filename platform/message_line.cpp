@@ -1,0 +1,18 @@
+#include "platform/message_box.h"
+
+#include <cstdio>
+#include <string>
+
+namespace qs::platform {
+
+void WriteMessageLine(std::string_view caption, std::string_view text) {
+    std::string line(caption);
+    line += ": ";
+    line += text;
+    line += '\n';
+    // One write, so a message never interleaves with another program's output.
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace qs::platform
