@@ -36,4 +36,7 @@ std::vector<std::string> OwnArguments(int argc, char** argv);
 // True on a host that hands programs one command line and lets each split it (Windows).
 bool ProgramsReceiveOneLine();
 
+// True where the host matches command names without regard to case (Windows).
+bool CommandNamesIgnoreCase();
+
 } // namespace qs::platform

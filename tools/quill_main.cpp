@@ -1,22 +1,46 @@
 // quill: the command-line companion of the Quillset editor, for build pipelines.
+#include "platform/command_line.h"
 #include "platform/terminal.h"
 #include "tools/command.h"
 #include "tools/report.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+namespace {
+
+// A command or subcommand name as the user typed it against one of the table's: exactly, or
+// where the host's own commands ignore case (Windows), without regard to case.
+bool SameName(const std::string& typed, const char* name) {
+    const std::string wanted = name;
+    if (!qs::platform::CommandNamesIgnoreCase()) {
+        return typed == wanted;
+    }
+    return typed.size() == wanted.size() &&
+           std::equal(typed.begin(), typed.end(), wanted.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace quill;
     qs::platform::UseBinaryStandardStreams();
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    const std::vector<std::string> own = qs::platform::OwnArguments(argc, argv);
+    const std::vector<std::string> words(own.empty() ? own.end() : own.begin() + 1, own.end());
     if (words.empty()) {
         PrintOverview(stderr);
         return kExitUsage;
     }
     const std::string& first = words[0];
-    if (first == "--help" || first == "-h") {
+    // The help switches of both worlds: --help and -h, and /?, -? and /help.
+    if (first == "--help" || first == "-h" || first == "/?" || first == "-?" ||
+        SameName(first, "/help")) {
         PrintOverview(stdout);
         return kExitOk;
     }
@@ -27,7 +51,7 @@ int main(int argc, char** argv) {
 
     std::vector<const CommandSpec*> named;
     for (const CommandSpec& spec : Commands()) {
-        if (first == spec.name) {
+        if (SameName(first, spec.name)) {
             named.push_back(&spec);
         }
     }
@@ -57,7 +81,7 @@ int main(int argc, char** argv) {
         }
         spec = nullptr;
         for (const CommandSpec* candidate : named) {
-            if (words[1] == candidate->sub) {
+            if (SameName(words[1], candidate->sub)) {
                 spec = candidate;
             }
         }

@@ -15,6 +15,10 @@ bool ProgramsReceiveOneLine() {
     return false;
 }
 
+bool CommandNamesIgnoreCase() {
+    return false;
+}
+
 bool HostProgramFileIsStartPath() {
     return false;
 }

@@ -30,6 +30,10 @@ bool ProgramsReceiveOneLine() {
     return true;
 }
 
+bool CommandNamesIgnoreCase() {
+    return true;
+}
+
 bool HostProgramFileIsStartPath() {
     return true;
 }

@@ -31,7 +31,7 @@ TEST_F(HatchwayRun, RunsTheInstallerWithTheScriptAndItsOwnArgumentsThenCleansUp)
     PutInstaller();
     PutLibrary();
     const auto result = Run({"/X", "two words", ""});
-    EXPECT_EQ(result.exitCode, 0); // the installer's own status is not the launcher's
+    EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
 
     const auto lines = ReadLines(record_);
@@ -48,6 +48,24 @@ TEST_F(HatchwayRun, RunsTheInstallerWithTheScriptAndItsOwnArgumentsThenCleansUp)
 
     EXPECT_FALSE(Exists(installer));
     EXPECT_TRUE(ListNames(temp_).empty());
+}
+
+// A script or a pipeline that runs an installation learns how the installer ended.
+TEST_F(HatchwayRun, TheInstallersExitStatusIsTheLaunchers) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    PutLibrary();
+    const struct {
+        const char* mode;
+        int exitCode;
+    } cases[] = {{"exit-0", 0}, {"exit-3", 3}, {"exit-255", 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const auto result = Run({}, c.mode);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_TRUE(ListNames(temp_).empty());
+    }
 }
 
 TEST_F(HatchwayRun, WithoutArgumentsTheScriptPathComesLastAndNeedNotExist) {
@@ -116,13 +134,14 @@ TEST_F(HatchwayRun, InstallerFolderIsRemovedWithWhatTheInstallerWroteThere) {
     EXPECT_FALSE(ReadLines(record_).empty());
 }
 
-// A Ctrl+C reaches the installer too: when it has ended by it, its folder goes.
+// A Ctrl+C reaches the installer too: when it has ended by it, its folder goes, and the
+// installation did not finish.
 TEST_F(HatchwayRun, InstallerEndedByTheSameInterruptIsCleanedUp) {
     PutLauncher("SETUP");
     PutInstaller();
     PutLibrary();
     const auto result = Run({}, "interrupt");
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, hatchway::kExitError);
     EXPECT_EQ(result.errors, "");
     EXPECT_FALSE(ReadLines(record_).empty());
     EXPECT_TRUE(ListNames(temp_).empty());

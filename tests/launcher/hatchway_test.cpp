@@ -93,13 +93,16 @@ TEST_F(HatchwayRun, UnwritableTemporaryPlaceShowsTheCodeOfTheCreate) {
     EXPECT_FALSE(Exists(record_));
 }
 
-TEST_F(HatchwayRun, InstallerThatCannotStartIsDeletedWithoutAMessage) {
+// An installer that cannot be started is deleted with its folder, and the user is told: an
+// installation that never ran must not look like one that did.
+TEST_F(HatchwayRun, InstallerThatCannotStartIsDeletedAndReported) {
     PutLauncher("SETUP" + test::kProgramSuffix);
     PutInstaller("this is no program\n");
     PutLibrary();
     const auto result = Run();
-    EXPECT_EQ(result.exitCode, 0); // no message shown, so no error status
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exitCode, hatchway::kExitError);
+    EXPECT_EQ(result.errors,
+              "Tarnwell: Unable to start installer.  DOS error #11." + test::kLineEnd);
     EXPECT_TRUE(ListNames(temp_).empty());
 }
 

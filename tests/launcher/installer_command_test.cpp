@@ -20,11 +20,12 @@ TEST(InstallerCommand, TheLineCarriesTheTailAsReceivedAfterOneSpace) {
         // Blanks and quotes of the tail are the launcher's caller's business: kept as they are.
         {"C:\\T\\INS1.TMP", "A:\\SETUP.INF", "a   \"b  c\"\\\"d  ",
          "C:\\T\\INS1.TMP /I:A:\\SETUP.INF a   \"b  c\"\\\"d  "},
-        // A path with a blank is quoted, the script path after "/I:".
+        // Paths with blanks stay as they are: the installer reads its line with the kit's own
+        // tokenizer, which would take a quote for part of the script path.
         {"C:\\T\\INS1.TMP", "Z:\\disk one\\SETUP.INF", "/X",
-         "C:\\T\\INS1.TMP /I:\"Z:\\disk one\\SETUP.INF\" /X"},
+         "C:\\T\\INS1.TMP /I:Z:\\disk one\\SETUP.INF /X"},
         {"C:\\My Temp\\INS1.TMP", "A:\\SETUP.INF", "/X",
-         "\"C:\\My Temp\\INS1.TMP\" /I:A:\\SETUP.INF /X"},
+         "C:\\My Temp\\INS1.TMP /I:A:\\SETUP.INF /X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

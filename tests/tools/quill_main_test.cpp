@@ -12,13 +12,17 @@ namespace {
 // The same fixture in every file whose cases are split by host.
 using QuillMain = QuillTest;
 
+// Every help switch a user of either kind of host may try lists the commands.
 TEST_F(QuillMain, HelpListsEveryCommandOnStandardOutput) {
-    const Outcome run = dir_.Quill({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    for (const CommandUsage& e : CommandUsages()) {
-        const std::string line = std::string("  ") + e.usage + "\n";
-        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    for (const char* help : {"--help", "-h", "/?", "-?", "/help"}) {
+        SCOPED_TRACE(help);
+        const Outcome run = dir_.Quill({help});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        for (const CommandUsage& e : CommandUsages()) {
+            const std::string line = std::string("  ") + e.usage + "\n";
+            EXPECT_NE(run.out.find(line), std::string::npos) << line;
+        }
     }
 }
 

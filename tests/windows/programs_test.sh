@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows programs run whole under Wine. Arguments: the emulator, a work folder (made
 # afresh), quill.exe, hatchway.exe, relaypad.exe, the stand-in installer, the raw starter,
-# the Ctrl+C helper, the example script, and the host build's quill (optional: when it exists, quill.exe's outputs must equal its
-# outputs byte for byte).
+# the Ctrl+C helper, the example script, the host build's quill (optional: when it exists,
+# quill.exe's outputs must equal its outputs byte for byte) and the example product tree the
+# host build assembles (optional: laid out onto 360K disks with hatchway.exe).
 set -uo pipefail
 wine=$1 work=$2 quill=$3 hatchway=$4 relaypad=$5 standin=$6 rawstart=$7 quithelper=$8
-example=$9 hostquill=${10:-}
+example=$9 hostquill=${10:-} product=${11:-}
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check_eq() { # what expected actual
@@ -14,7 +15,7 @@ check_eq() { # what expected actual
 same_file() { # what a b
     if ! cmp -s "$2" "$3"; then fail "$1: $2 and $3 differ"; fi
 }
-# A Windows path for a path under this folder (Wine's Z: drive is the root).
+# The Windows path of a path here (Wine's Z: drive is the root).
 winpath() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 run() { "$wine" "$@"; }
 
@@ -42,6 +43,40 @@ message=$(run "$quill" export missing.inf out.txt 2>&1); status=$?
 check_eq "quill export of a missing file: status" 1 "$status"
 [[ "$message" == *"missing.inf"* ]] || fail "quill names the missing file: $message"
 
+# The programs' kinds: the launchers are GUI programs (no console window on a double-click),
+# quill a console program; the launchers fit on the disks they start from.
+subsystem() { x86_64-w64-mingw32-objdump -p "$1" 2>"$work/discarded.out" | sed -n 's/^Subsystem[[:space:]]*[0-9a-f]*[[:space:]]*//p'; }
+if command -v x86_64-w64-mingw32-objdump >"$work/discarded.out"; then
+    check_eq "hatchway.exe subsystem" "(Windows GUI)" "$(subsystem "$hatchway")"
+    check_eq "relaypad.exe subsystem" "(Windows GUI)" "$(subsystem "$relaypad")"
+    check_eq "quill.exe subsystem" "(Windows CUI)" "$(subsystem "$quill")"
+fi
+for program in "$hatchway" "$relaypad"; do
+    size=$(stat -c %s "$program")
+    ((size < 200 * 1024)) || fail "$(basename "$program") is $size bytes, not under 200 KB"
+done
+
+# quill's help the Windows way, and command names in any case.
+for help in '/?' '-?' '/help' '/HELP'; do
+    out=$(run "$quill" "$help" 2>&1); status=$?
+    check_eq "quill $help: status" 0 "$status"
+    [[ "$out" == *"quill import"* ]] || fail "quill $help prints the commands: $out"
+done
+run "$quill" IMPORT example.txt upper.inf && same_file "IMPORT in capitals" example.inf upper.inf ||
+    fail "quill IMPORT"
+run "$quill" Arcv Info example.inf >"$work/discarded.out" 2>&1 && fail "quill Arcv Info of a script succeeds"
+run "$quill" Arcv Info payload.arv >"$work/arcv-info.out" || fail "quill Arcv Info"
+
+# Names outside the code page reach quill whole, in both directions.
+cp example.txt 'café 日本.txt'
+run "$quill" import 'café 日本.txt' 'café 日本.inf' || fail "quill import of a Unicode name"
+same_file "Unicode names" example.inf 'café 日本.inf'
+# A path longer than the old limit of 260 characters.
+deep=$(printf 'folder-%02d/' $(seq 1 30))
+mkdir -p "$deep"
+run "$quill" import example.txt "$deep/example.inf" || fail "quill import into a path of ${#PWD}+${#deep} characters"
+same_file "a long path" example.inf "$deep/example.inf"
+
 # hatchway on a distribution disk.
 mkdir -p "disk one" tmp
 cp "$hatchway" "disk one/SETUP.EXE"
@@ -49,17 +84,16 @@ cp example.inf "disk one/SETUP.INF"
 run "$quill" arcv pack --compress "$standin" "disk one/INSTALL.BIN" >"$work/discarded.out" || fail "pack installer"
 head -c 3000 /dev/urandom > orv3d.dll
 run "$quill" arcv pack orv3d.dll "disk one/ORV3D.BIN" >"$work/discarded.out" || fail "pack library"
-temp_root=$(dirname "$(run cmd.exe /c echo %TEMP% | tr -d '\r')")
-tempdir="$WINEPREFIX/drive_c/${temp_root#C:\\}"
-tempdir="${tempdir//\\//}/Temp"
+wintemp=$(run cmd.exe /c echo %TEMP% | tr -d '\r')
+wintemp=${wintemp%\\}
 leftovers() { find "$WINEPREFIX/drive_c" -maxdepth 7 -name 'tarnwell-*' 2>"$work/discarded.out" | wc -l; }
 before=$(leftovers)
 log="$work/standin.log"
 setup=$(winpath "disk one/SETUP.EXE")
-script="/I:\"$(winpath "disk one")\\SETUP.INF\"" # quoted: the disk's path has a blank
-# The installer's command line: its temporary path, /I: and the script path, one space, and
-# the launcher's own command-line tail exactly as the launcher received it.
-installer_line() { # what expected-tail
+# The installer's command line, byte for byte: its temporary path, " /I:", the script path as it
+# is (a blank in it included), one space, and the launcher's own command-line tail exactly as the
+# launcher received it.
+installer_line() { # what script-path expected-tail
     local line
     if [[ ! -f "$log" ]]; then
         fail "$1: the stand-in installer did not run"
@@ -68,38 +102,65 @@ installer_line() { # what expected-tail
     line=$(sed -n 1p "$log" | tr -d '\r')
     rm -f "$log"
     case "$line" in
-    *"tarnwell-"*"INS"*" $script $2") ;;
-    *) fail "$1: installer command line [$line], wanted [<temp>\\tarnwell-*\\INS* $script $2]" ;;
+    "$wintemp\\tarnwell-"??????"\\INS"??????".TMP /I:$2 $3") ;;
+    *) fail "$1: installer command line [$line], wanted [$wintemp\\tarnwell-??????\\INS??????.TMP /I:$2 $3]" ;;
     esac
 }
+script="$(winpath "disk one")\\SETUP.INF"
 # Started by Wine with separate arguments: the tail is the line Wine made of them.
 QS_STANDIN_LOG=$(winpath "$log") run "disk one/SETUP.EXE" tail1 "tail two"; status=$?
 check_eq "hatchway exit status" 0 "$status"
-installer_line "arguments from Wine" 'tail1 "tail two"'
+installer_line "arguments from Wine" "$script" 'tail1 "tail two"'
 # Started with one line of the caller's own making: every blank and quote passes on as it was.
 for tail in '' '/X' 'tail1   "two  blanks"\"q  ' $'a\tb'; do
     if [[ -n "$tail" ]]; then line="\"$setup\" $tail"; else line="\"$setup\""; fi
     QS_STANDIN_LOG=$(winpath "$log") QS_RAW_COMMAND_LINE=$line run "$rawstart"; status=$?
     check_eq "hatchway exit status for tail [$tail]" 0 "$status"
-    installer_line "raw tail [$tail]" "$tail"
+    installer_line "raw tail [$tail]" "$script" "$tail"
 done
+# The launcher's folder is its program file's, whatever the starter wrote as its name, and
+# whatever another SETUP.EXE on the search path.
+mkdir -p decoy && cp "$hatchway" decoy/SETUP.EXE
+for first in 'SETUP.EXE' 'C:\windows\notepad.exe' '"Z:\no such folder\SETUP.EXE"'; do
+    PATH="$work/decoy:$PATH" QS_STANDIN_LOG=$(winpath "$log") QS_RAW_PROGRAM=$setup \
+        QS_RAW_COMMAND_LINE="$first /X" run "$rawstart"; status=$?
+    check_eq "hatchway started as [$first]: status" 0 "$status"
+    installer_line "started as [$first]" "$script" "/X"
+done
+# A disk folder whose name the ANSI code page cannot hold.
+mkdir -p 'dïsk 日本' && cp "disk one/"* 'dïsk 日本/'
+QS_STANDIN_LOG=$(winpath "$log") run 'dïsk 日本/SETUP.EXE' /Y; status=$?
+check_eq "hatchway on a Unicode folder: status" 0 "$status"
+installer_line "Unicode folder" "$(winpath 'dïsk 日本')\\SETUP.INF" "/Y"
+# The installer's own failure is the launcher's.
+QS_STANDIN_EXIT=3 QS_STANDIN_LOG=$(winpath "$log") run "disk one/SETUP.EXE"; status=$?
+check_eq "hatchway passes on the installer's exit status" 3 "$status"
+rm -f "$log"
 check_eq "temporary folders left behind" "$before" "$(leftovers)"
 
 mv "disk one/INSTALL.BIN" saved.bin
 message=$(run "disk one/SETUP.EXE" 2>&1); status=$?
 check_eq "hatchway without INSTALL.BIN: status" 1 "$status"
-[[ "$message" == *"Unable to access file"*"INSTALL.BIN"* ]] || fail "missing archive message: $message"
+check_eq "hatchway without INSTALL.BIN: message" \
+    "Tarnwell: Unable to access file \"$(winpath "disk one")\\INSTALL.BIN\"." "$(tr -d '\r' <<<"$message")"
 head -c 200 saved.bin > "disk one/INSTALL.BIN"
 message=$(run "disk one/SETUP.EXE" 2>&1); status=$?
 check_eq "hatchway with a damaged INSTALL.BIN: status" 1 "$status"
 [[ "$message" == *"Unable to start installer"* ]] || fail "damaged archive message: $message"
+echo "no program" > notaprogram.txt
+run "$quill" arcv pack notaprogram.txt "disk one/INSTALL.BIN" >"$work/discarded.out" || fail "pack a text"
+message=$(run "disk one/SETUP.EXE" 2>&1); status=$?
+check_eq "hatchway with an installer that cannot start: status" 1 "$status"
+check_eq "hatchway with an installer that cannot start: message" \
+    "Tarnwell: Unable to start installer.  DOS error #11." "$(tr -d '\r' <<<"$message")"
+mv saved.bin "disk one/INSTALL.BIN"
 check_eq "temporary folders left behind after failures" "$before" "$(leftovers)"
 
 # relaypad: store a command, show it, start it; a stored program stores again.
 cp "$relaypad" relay.exe
 run relay.exe '/S:cmd /c echo hello' || fail "relaypad store"
 shown=$(run relay.exe /S 2>&1 >"$work/discarded.out" | tr -d '\r')
-[[ "$shown" == *'"cmd /c echo hello"'* ]] || fail "relaypad /S shows: $shown"
+check_eq "relaypad /S shows" 'Relaypad: Current path = "cmd /c echo hello"' "$shown"
 started=$(run relay.exe /SETUP 2>&1 | tr -d '\r')
 sleep 1
 # A copy an earlier store had to leave aside goes at the next start.
@@ -111,6 +172,43 @@ for n in 2 3; do
 done
 ls -a | grep -q 'qs-old-' && fail "relaypad left a set-aside copy: $(ls -a | grep qs-old-)"
 echo "relaypad /SETUP said: $started"
+# Its own line is split by the kit's tokenizer; started by a name in other letters, storing
+# keeps the program's own name.
+relay=$(winpath relay.exe)
+RELAY=${relay%relay.exe}RELAY.EXE
+mkdir -p "prog dir" && cp "$standin" "prog dir/inst.exe"
+inst=$(winpath "prog dir/inst.exe")
+relaypad_line() { # what line expected-shown
+    QS_RAW_COMMAND_LINE="$2" run "$rawstart" 2>"$work/relay.err"; status=$?
+    check_eq "$1: status" 0 "$status"
+    shown=$(run relay.exe /S 2>&1 >"$work/discarded.out" | tr -d '\r')
+    check_eq "$1: stored" "Relaypad: Current path = \"$3\"" "$shown"
+}
+relaypad_line "a quoted store ending in a backslash" \
+    "\"$RELAY\" \"/S:C:\\Program Files\\App\\\" /q" 'C:\Program Files\App\'
+relaypad_line "an unquoted path with a blank" "\"$RELAY\" \"/S:$inst /N\"" "$inst /N"
+check_eq "relaypad keeps its own name" "relay.exe" "$(ls | grep -i '^relay\.exe$')"
+ls -a | grep -q 'qs-old-' && fail "relaypad left a set-aside copy: $(ls -a | grep qs-old-)"
+QS_STANDIN_LOG=$(winpath "$log") run relay.exe; status=$?
+check_eq "relaypad start: status" 0 "$status"
+for _ in $(seq 50); do [[ -s "$log" ]] && break; sleep 0.2; done
+check_eq "relaypad starts its command as the start service did" "$inst /N" "$(sed -n 1p "$log" | tr -d '\r')"
+rm -f "$log"
+long=$(printf 'x%.0s' $(seq 300))
+message=$(run relay.exe "/S:$long" 2>&1); status=$?
+check_eq "relaypad refuses a command longer than 255 characters" 1 "$status"
+[[ "$message" == *"300 characters long"* ]] || fail "relaypad long command message: $message"
+
+# The example product laid out onto 360K disks with the Windows launcher.
+if [[ -n "$product" && -d "$product" ]]; then
+    cp "$example" layout.txt
+    run "$quill" layout layout.txt "$(winpath "$product")" layout --launcher "$hatchway" \
+        --disk-size 360K >"$work/layout.out" 2>&1 || fail "layout onto 360K disks: $(cat "$work/layout.out")"
+    launchers=$(find layout/disk1 -maxdepth 1 -type f -exec cmp -s "$hatchway" {} \; -print | wc -l)
+    check_eq "hatchway.exe on disk 1 of a 360K layout" 1 "$launchers"
+else
+    echo "note: no example product at '$product'; the 360K layout is not tried"
+fi
 
 # Ctrl+C while a started program runs ends the wait, and the launcher notes the request. The
 # helper sends it in a console of its own.

@@ -33,4 +33,7 @@ if [ "$HATCHWAY_TEST_MODE" = interrupt ]; then
     kill -INT $$
     sleep 5
 fi
-exit 3
+case "$HATCHWAY_TEST_MODE" in
+exit-*) exit "${HATCHWAY_TEST_MODE#exit-}" ;;
+esac
+exit 0
