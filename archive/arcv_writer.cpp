@@ -2,6 +2,8 @@
 #include "archive/arcv_writer.h"
 
 #include "platform/file.h"
+#include "platform/hidden_system.h"
+#include "platform/path.h"
 #include "script/lzhuf.h"
 #include "util/replace.h"
 #include "util/scoped_file.h"
@@ -632,7 +634,7 @@ ArcvWriteResult Pack(PackInput& input, const ArcvHeader& header, const std::stri
 }
 
 std::string BaseName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
+    const auto slash = platform::LastPathSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -669,9 +671,11 @@ ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archi
     if ((info.permissions & 0200U) == 0) {
         attributes |= FileAttr::kReadOnly;
     }
-    if (header.StoredName.size() > 1 && header.StoredName.front() == '.') {
+    if (platform::HiddenFollowsName() && header.StoredName.size() > 1 &&
+        header.StoredName.front() == '.') {
         attributes |= FileAttr::kHidden;
     }
+    attributes |= platform::HostHiddenSystem(inputPath.c_str());
     header.Attributes = attributes;
     PackInput input(file.get(), info.size);
     return Pack(input, header, archivePath, options);

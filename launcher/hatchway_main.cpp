@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     std::string ownPath = qs::ProgramPath(argv0.c_str());
     if (!qs::platform::HostProgramFileIsStartPath()) {
         const char* path = std::getenv("PATH");
-        ownPath = qs::hatchway::StartedFromPath(argv0.c_str(), path != nullptr ? path : "", ownPath);
+        ownPath =
+            qs::hatchway::StartedFromPath(argv0.c_str(), path != nullptr ? path : "", ownPath);
     }
     return qs::hatchway::RunLauncher(ownPath, arguments, qs::platform::OwnCommandTail(arguments),
                                      qs::platform::ShowMessage);

@@ -1,7 +1,9 @@
 #include "launcher/hatchway_steps.h"
 
 #include "archive/arcv.h"
+#include "platform/directory.h"
 #include "platform/file.h"
+#include "platform/folder_lock.h"
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/quit_signals.h"
@@ -16,9 +18,12 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qs::hatchway {
 namespace {
+
+constexpr const char* kFolderPrefix = "tarnwell-";
 
 // Answers "go on" to every block and every volume change, and never changes the path: a split
 // INSTALL.BIN is looked for again under the same name at once. A quit request stops it.
@@ -41,13 +46,16 @@ class Workspace {
 public:
     // 0, or the DOS code of the failed create.
     int Create() {
+        RemoveAbandoned();
         std::string directory;
         if (const auto made =
-                platform::HostMakePrivateDirectory(TemporaryBase(), "tarnwell-", directory);
+                platform::HostMakePrivateDirectory(TemporaryBase(), kFolderPrefix, directory);
             !made.ok()) {
             return made.error;
         }
         directory_ = directory;
+        // Failing to claim the folder only means that a later run cannot tell it is abandoned.
+        static_cast<void>(lock_.Hold(directory_));
         std::string file;
         if (const auto made = platform::HostMakeUniqueFile(directory_, kInstallerPrefix, file);
             !made.ok()) {
@@ -63,15 +71,36 @@ public:
     // The directory with everything in it: the installer, the library (which may have been
     // unpacked read-only) and whatever the installer wrote beside itself. It is private to
     // this run, so nothing in it belongs to anyone else.
-    void RemoveAll() const {
+    void RemoveAll() {
         if (!directory_.empty()) {
+            lock_.Release();
             static_cast<void>(platform::RemoveTree(directory_));
         }
     }
 
 private:
+    // The folders of earlier runs that nobody holds any more: the run was killed, or its
+    // installer, left running after a quit request, has ended since.
+    static void RemoveAbandoned() {
+        const std::string base = TemporaryBase();
+        std::vector<platform::DirectoryEntry> entries;
+        if (!platform::ListDirectory(base.c_str(), entries).ok()) {
+            return;
+        }
+        for (const platform::DirectoryEntry& entry : entries) {
+            if (!entry.name.starts_with(kFolderPrefix)) {
+                continue;
+            }
+            const std::string folder = platform::HostFullPath(base + "/" + entry.name);
+            if (platform::FolderIsAbandoned(folder)) {
+                static_cast<void>(platform::RemoveTree(folder));
+            }
+        }
+    }
+
     std::string directory_;
     std::string installer_;
+    platform::FolderLock lock_;
 };
 
 // The extracted installer must be executable by its owner, whatever attributes it carried.

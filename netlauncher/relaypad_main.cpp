@@ -6,7 +6,6 @@
 #include "util/runwait.h"
 #include "util/winver.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,7 @@ struct StoredCommandBlock {
 [[gnu::used]] volatile StoredCommandBlock gStoredCommand = {"QS-RELAYPAD-COMMAND-5e1d0b7a93c", {}};
 
 void PrintText(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    qs::platform::ShowText(qs::relaypad::kCaption, text);
 }
 
 } // namespace

@@ -113,8 +113,7 @@ int RunRelaypad(const std::string& programPath, const std::vector<std::string>& 
         if (value.size() >= kCommandSize) {
             show(kErrorCaption,
                  "Unable to store the command: it is " + std::to_string(value.size()) +
-                     " characters long, and at most " + std::to_string(kCommandSize - 1) +
-                     " fit",
+                     " characters long, and at most " + std::to_string(kCommandSize - 1) + " fit",
                  MessageIcon::kExclamation);
             return kExitError;
         }

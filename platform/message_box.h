@@ -12,7 +12,13 @@ enum class MessageIcon { kStop, kExclamation, kInformation };
 
 void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon);
 
+// Text the user asked for (a usage): on standard output, or in an information box captioned
+// `caption` where the program has no standard output (a Windows program without a console).
+void ShowText(std::string_view caption, std::string_view text);
+
 // The line ShowMessage writes to standard error: "Caption: text" and a line end.
 void WriteMessageLine(std::string_view caption, std::string_view text);
+// `text` on standard output as it is.
+void WriteText(std::string_view text);
 
 } // namespace qs::platform

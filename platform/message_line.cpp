@@ -15,4 +15,9 @@ void WriteMessageLine(std::string_view caption, std::string_view text) {
     std::fflush(stderr);
 }
 
+void WriteText(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
 } // namespace qs::platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# CI step for the Windows build: installs the cross compiler and Wine when missing, builds
-# hatchway.exe, relaypad.exe, quill.exe and their tests with the windows preset, and runs the
-# tests under Wine, headless, in a private Wine prefix inside the build folder.
+# CI step for the Windows build: installs the cross compiler, Wine, Xvfb and xdotool when
+# missing, builds hatchway.exe, relaypad.exe, quill.exe and their tests with the windows preset,
+# and runs the tests under Wine in a private Wine prefix inside the build folder: headless, except
+# the launchers' message boxes, which a test answers on a private X display (xvfb-run).
 # Usage: bash scripts/ci-windows.sh   (from anywhere; exit status is the tests')
 set -euo pipefail
 cd "$(dirname "$0")/.."

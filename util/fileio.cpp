@@ -2,6 +2,7 @@
 
 #include "platform/directory.h"
 #include "platform/file.h"
+#include "platform/hidden_system.h"
 #include "util/search.h"
 #include "util/text.h"
 
@@ -174,8 +175,14 @@ void FileSetAttributes(const char* path, std::uint8_t attributes) {
         LastFileError = result.error;
         return;
     }
-    // Only read-only has a host meaning (the owner's write permission); hidden follows the
-    // name, archive and system have no host counterpart.
+    // Read-only is the owner's write permission; hidden and system are kept where the host
+    // keeps them (Windows), and elsewhere hidden follows the name. Archive has no counterpart.
+    if (const auto kept = platform::HostSetHiddenSystem(
+            path, attributes & (platform::kHiddenFlag | platform::kSystemFlag));
+        !kept.ok()) {
+        LastFileError = kept.error;
+        return;
+    }
     unsigned permissions = info.permissions;
     if ((attributes & kAttrReadOnly) != 0) {
         permissions &= ~0222U;

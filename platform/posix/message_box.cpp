@@ -6,4 +6,8 @@ void ShowMessage(std::string_view caption, std::string_view text, MessageIcon /*
     WriteMessageLine(caption, text);
 }
 
+void ShowText(std::string_view /*caption*/, std::string_view text) {
+    WriteText(text);
+}
+
 } // namespace qs::platform

@@ -61,7 +61,18 @@ std::string HostProgramPath(const char* argv0) {
             break;
         }
         if (length < buffer.size()) {
-            return Narrow(std::wstring(buffer.data(), length));
+            std::wstring path(buffer.data(), length);
+            // The module's name is spelt as the starter wrote it (RELAYPAD.EXE for relaypad.exe);
+            // a program that writes its own file must keep the name the file has.
+            WIN32_FIND_DATAW found{};
+            const HANDLE find = ::FindFirstFileW(path.c_str(), &found);
+            if (find != INVALID_HANDLE_VALUE) {
+                ::FindClose(find);
+                const std::size_t slash = path.find_last_of(L"\\/");
+                path =
+                    path.substr(0, slash == std::wstring::npos ? 0 : slash + 1) + found.cFileName;
+            }
+            return Narrow(path);
         }
         buffer.resize(buffer.size() * 2);
     }

@@ -8,8 +8,10 @@ std::wstring Widen(const std::string& text) {
     if (text.empty()) {
         return {};
     }
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    // Strictly UTF-8: bytes that are not (a name typed in a script's own code page) would
+    // otherwise become U+FFFD and name another file.
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
     if (size <= 0) {
         // Not UTF-8: take the bytes as the ANSI code page has them.
         const int ansi = ::MultiByteToWideChar(CP_ACP, 0, text.data(),
@@ -22,8 +24,8 @@ std::wstring Widen(const std::string& text) {
         return wide;
     }
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          size);
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                          wide.data(), size);
     return wide;
 }
 

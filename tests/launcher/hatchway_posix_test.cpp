@@ -8,12 +8,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace qs {
@@ -66,6 +69,38 @@ TEST_F(HatchwayRun, TheInstallersExitStatusIsTheLaunchers) {
         EXPECT_EQ(result.errors, "");
         EXPECT_TRUE(ListNames(temp_).empty());
     }
+}
+
+// Folders that earlier runs left behind go at the next run once nobody holds them: the run was
+// killed, or the installer it left running has ended. A folder still held, one not yet claimed
+// and one of another name stay.
+TEST_F(HatchwayRun, FoldersOfEndedRunsAreRemovedAndHeldOnesKept) {
+    PutLauncher("SETUP");
+    PutInstaller();
+    PutLibrary();
+    const auto folder = [&](const std::string& name, bool withLock) {
+        const std::string path = temp_ + "/" + name;
+        EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+        test::WriteText(path + "/INSabcdef", "left over");
+        if (withLock) {
+            test::WriteText(path + "/.lock", "");
+        }
+        return path;
+    };
+    folder("tarnwell-killed", true);
+    const std::string held = folder("tarnwell-running", true);
+    folder("tarnwell-making", false);
+    folder("other-folder", true);
+    const int holder = open((held + "/.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    const auto result = Run();
+    close(holder);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(ListNames(temp_),
+              (std::vector<std::string>{"other-folder", "tarnwell-making", "tarnwell-running"}));
 }
 
 TEST_F(HatchwayRun, WithoutArgumentsTheScriptPathComesLastAndNeedNotExist) {

@@ -82,9 +82,14 @@ TEST_F(StartLine, TheLinesProgramIsFoundAsTheStartServiceFindsIt) {
         const char* named;
         bool quoted;
         int result;
-    } cases[] = {{"tool", true, 0},          {"tool.exe", true, 0},      {"INS1.TMP", true, 0},
-                 {"INS1.TMP", false, 0},     {"none", true, 2},          {"none.exe", true, 2},
-                 {"prog dir\\inst.exe", false, 0}, {"prog dir\\inst", false, 0}};
+    } cases[] = {{"tool", true, 0},
+                 {"tool.exe", true, 0},
+                 {"INS1.TMP", true, 0},
+                 {"INS1.TMP", false, 0},
+                 {"none", true, 2},
+                 {"none.exe", true, 2},
+                 {"prog dir\\inst.exe", false, 0},
+                 {"prog dir\\inst", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
         const std::string path = WindowsPath(dir_.path()) + "\\" + c.named;

@@ -38,3 +38,36 @@ function(quillset_launcher_program target)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
     target_link_libraries(${target} PRIVATE ${target}_small mpr user32 shell32 bcrypt)
 endfunction()
+
+# quillset_windows_resources(<target> DESCRIPTION <text> [ICON])
+# On Windows: the program's manifest (UTF-8 code page, long paths, the user's own rights, the
+# Windows versions it knows), version information as the package gives it, and with ICON the
+# kit's icon, which a launcher shows wherever it is copied (SETUP.EXE on a disk).
+function(quillset_windows_resources target)
+    if(NOT WIN32)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "ICON" "DESCRIPTION" "" ${ARGN})
+    set(QS_PROGRAM "${target}")
+    set(QS_DESCRIPTION "${ARG_DESCRIPTION}")
+    # The package's vendor (CPACK_PACKAGE_VENDOR, set once every program is defined).
+    set(QS_COMPANY "Quillset maintainers")
+    set(QS_VERSION_DOTS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+    set(QS_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+    set(QS_ICON_LINE "")
+    if(ARG_ICON)
+        set(QS_ICON_LINE "1 ICON \"${PROJECT_SOURCE_DIR}/packaging/icons/quillset.ico\"")
+    endif()
+    set(QS_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest")
+    configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/program.manifest.in" "${QS_MANIFEST}" @ONLY)
+    set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
+    configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in" "${rc}" @ONLY)
+    set(object "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.obj")
+    add_custom_command(OUTPUT "${object}"
+        COMMAND "${CMAKE_RC_COMPILER}" --input-format=rc --output-format=coff -i "${rc}" -o "${object}"
+        DEPENDS "${rc}" "${QS_MANIFEST}" "${PROJECT_SOURCE_DIR}/packaging/icons/quillset.ico"
+        COMMENT "Resources of ${target}.exe"
+        VERBATIM)
+    set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    target_sources(${target} PRIVATE "${object}")
+endfunction()
