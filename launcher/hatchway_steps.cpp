@@ -10,6 +10,7 @@
 #include "platform/remove_tree.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
+#include "util/pump.h"
 #include "util/runwait.h"
 #include "util/search.h"
 #include "util/winver.h"
@@ -74,7 +75,12 @@ public:
     void RemoveAll() {
         if (!directory_.empty()) {
             lock_.Release();
-            static_cast<void>(platform::RemoveTree(directory_));
+            // A program that has just ended may hold its files a moment longer on some hosts
+            // (the console host of a console installer started from a GUI launcher).
+            for (int attempt = 0; platform::RemoveTree(directory_) != 0 && attempt < 40;
+                 ++attempt) {
+                static_cast<void>(DelayWithMessages(50));
+            }
         }
     }
 

@@ -20,6 +20,13 @@ check_eq() { # what expected actual
     if [[ "$2" != "$3" ]]; then fail "$1: expected [$2], got [$3]"; fi
 }
 rm -rf "$work" && mkdir -p "$work/disk" && cd "$work" || exit 1
+# A prefix of its own: the windows of a prefix whose programs started without a display (the
+# other tests) would go to that display-less desktop.
+export WINEPREFIX="$work/prefix"
+wineserver=$(dirname "$wine")/wineserver
+[[ -x "$wineserver" ]] || wineserver=wineserver
+trap '"$wineserver" -k 2>"$work/wineserver.err"' EXIT
+"$wine" cmd.exe /c exit 0 >"$work/prefix.out" 2>&1 || { echo "cannot make a Wine prefix" >&2; exit 1; }
 winpath() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
 # Starts a program the way Explorer does (no console, no standard streams of ours), waits for

@@ -192,7 +192,10 @@ ls -a | grep -q 'qs-old-' && fail "relaypad left a set-aside copy: $(ls -a | gre
 QS_STANDIN_LOG=$(winpath "$log") run relay.exe; status=$?
 check_eq "relaypad start: status" 0 "$status"
 for _ in $(seq 50); do [[ -s "$log" ]] && break; sleep 0.2; done
-check_eq "relaypad starts its command as the start service did" "$inst /N" "$(sed -n 1p "$log" | tr -d '\r')"
+# Wine puts the program it found between quotes; Windows passes the line on as written.
+seen=$(sed -n 1p "$log" | tr -d '\r')
+[[ "$seen" == "$inst /N" || "$seen" == "\"$inst\" /N" ]] ||
+    fail "relaypad starts its command as the start service did: got [$seen]"
 rm -f "$log"
 long=$(printf 'x%.0s' $(seq 300))
 message=$(run relay.exe "/S:$long" 2>&1); status=$?

@@ -77,7 +77,7 @@ TEST_F(StartLine, TheLinesProgramIsFoundAsTheStartServiceFindsIt) {
     std::filesystem::copy_file(kStandin, dir_ / "tool.exe");
     std::filesystem::copy_file(kStandin, dir_ / "INS1.TMP");
     std::filesystem::create_directory(dir_ / "prog dir");
-    std::filesystem::copy_file(kStandin, dir_ / "prog dir" / "inst.exe");
+    std::filesystem::copy_file(kStandin, dir_ / "prog dir/inst.exe");
     const struct {
         const char* named;
         bool quoted;
@@ -96,7 +96,10 @@ TEST_F(StartLine, TheLinesProgramIsFoundAsTheStartServiceFindsIt) {
         const std::string line = (c.quoted ? "\"" + path + "\"" : path) + " /N";
         ASSERT_EQ(RunAndWait(line), c.result);
         if (c.result == 0) {
-            EXPECT_EQ(SeenLine(), line);
+            // Wine puts the program it found between quotes; Windows passes the line on as it
+            // was written.
+            const std::string seen = SeenLine();
+            EXPECT_TRUE(seen == line || seen == "\"" + path + "\" /N") << seen;
         }
     }
 }
