@@ -109,6 +109,17 @@ private:
     platform::FolderLock lock_;
 };
 
+// 0 for an archive the launcher may read: a regular file, or nothing there (which the
+// extraction reports). Anything else (a FIFO, a device) is refused with 5 before it is opened,
+// since reading it could block the launcher or feed it without end.
+int ArchiveKindError(const std::string& path) {
+    platform::HostFileInfo info;
+    if (platform::HostStat(path.c_str(), info).ok() && !info.isRegular && !info.isDirectory) {
+        return DosError::kAccessDenied;
+    }
+    return 0;
+}
+
 // The extracted installer must be executable by its owner, whatever attributes it carried.
 void MakeExecutable(const std::string& path) {
     platform::HostFileInfo info;
@@ -197,6 +208,9 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
     const std::string archivePath = ReplaceFileName(ownPath, kInstallerArchive);
     int result = workspace.Create();
     if (result == 0) {
+        result = ArchiveKindError(archivePath);
+    }
+    if (result == 0) {
         result = ExtractArcv(archivePath.c_str(), workspace.installer().c_str(), GoOnUnlessQuit, 0);
     }
     if (platform::CaughtQuitSignal() != 0) {
@@ -217,8 +231,10 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
     // A missing or damaged library does not stop the installation.
     const std::string libraryArchive = ReplaceFileName(ownPath, kLibraryArchive);
     // A library that did not extract whole is not left for the installer to load.
-    ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), GoOnUnlessQuit, 0,
-                ArcvFailedOutput::kRestore);
+    if (ArchiveKindError(libraryArchive) == 0) {
+        ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), GoOnUnlessQuit, 0,
+                    ArcvFailedOutput::kRestore);
+    }
     if (platform::CaughtQuitSignal() != 0) {
         workspace.RemoveAll();
         return kExitError;

@@ -34,4 +34,8 @@ struct DriveLetter {
 // out. Empty on a host without drive letters.
 std::vector<DriveLetter> HostDriveLetters();
 
+// The volume label of the drive whose root is `root` ("A:\"), read now, so it may wait for
+// removable media; empty when the volume has none, and on a host without drive letters.
+std::string HostDriveLabel(const std::string& root);
+
 } // namespace qs::platform

@@ -120,7 +120,7 @@ const std::vector<CommandSpec>& Commands() {
          "progress line names each file.",
          {{"disk", 0, "LABEL=PATH",
            "a disk to scan, its label and the folder that holds it; one for "
-           "each disk, in order",
+           "each disk, in order (a drive or mount point alone goes by its volume label)",
            true, true},
           {"from", 0, "SCRIPT",
            "start from this script (compressed or plain text) and keep the "

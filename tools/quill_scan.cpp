@@ -7,6 +7,7 @@
 #include "tools/commands.h"
 #include "tools/input.h"
 #include "tools/report.h"
+#include "util/drives.h"
 #include "util/fileio.h"
 
 #include <cstdio>
@@ -71,6 +72,16 @@ int RunScan(const Call& call) {
     std::vector<Disk> disks;
     for (const std::string& value : call.Values("disk")) {
         const auto equals = value.find('=');
+        if (equals == std::string::npos && !value.empty()) {
+            // A disk without LABEL= goes by its volume label (a floppy's, a mounted FAT volume's).
+            const std::string label = qs::VolumeLabel(value);
+            if (label.empty()) {
+                return WrongCall(call.Spec(),
+                                 "--disk " + value + " has no volume label; give it as LABEL=PATH");
+            }
+            disks.push_back({label, value});
+            continue;
+        }
         if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
             return WrongCall(call.Spec(), "--disk needs LABEL=PATH, not '" + value + "'");
         }

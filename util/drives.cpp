@@ -270,7 +270,11 @@ std::string VolumeLabelFrom(std::string_view drive, const MountTable& table,
                             const std::string& labelDirectory) {
     const MountEntry* entry = Lookup(drive, table);
     if (entry != nullptr && entry->letterType) {
-        return entry->label;
+        // The listing reads no label of removable media (it would wait for the drive): asked
+        // for one drive, read it now.
+        return entry->label.empty() && entry->substituteFor.empty()
+                   ? platform::HostDriveLabel(entry->mountPoint)
+                   : entry->label;
     }
     if (entry == nullptr || entry->source.empty() || entry->source.front() != '/') {
         return std::string();

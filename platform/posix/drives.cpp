@@ -6,4 +6,8 @@ std::vector<DriveLetter> HostDriveLetters() {
     return {}; // mount points name the file systems here (HostMountTable)
 }
 
+std::string HostDriveLabel(const std::string& /*root*/) {
+    return {};
+}
+
 } // namespace qs::platform

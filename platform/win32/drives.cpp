@@ -105,4 +105,11 @@ std::vector<DriveLetter> HostDriveLetters() {
     return drives;
 }
 
+std::string HostDriveLabel(const std::string& root) {
+    if (root.size() < 2 || root[1] != ':') {
+        return {};
+    }
+    return LabelOf(Widen(root.substr(0, 2)) + L"\\");
+}
+
 } // namespace qs::platform

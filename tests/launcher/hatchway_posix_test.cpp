@@ -1,10 +1,12 @@
 // hatchway run as a program: its installers are sh scripts that record how they were started,
 // and quit requests are signals.
 #include "archive/arcv.h"
+#include "archive/arcv_writer.h"
 #include "launcher/hatchway_fixture.h"
 #include "launcher/hatchway_steps.h"
 #include "launcher/launch_helpers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -182,38 +184,103 @@ TEST_F(HatchwayRun, InstallerEndedByTheSameInterruptIsCleanedUp) {
     EXPECT_TRUE(ListNames(temp_).empty());
 }
 
-// Interrupted while it unpacks (INSTALL.BIN arrives through a pipe that stalls), the launcher
-// removes what it unpacked, starts nothing and ends with 1 instead of by the signal.
+// Interrupted while it unpacks, the launcher removes what it unpacked, starts nothing and ends
+// with 1 instead of by the signal. The launcher is stopped while its installer file is still
+// growing, given the signal, and let go on.
 TEST_F(HatchwayRun, InterruptWhileUnpackingCleansUpAndEndsWithOne) {
     PutLauncher("SETUP");
-    const std::string pipe = disk_ + "/INSTALL.BIN";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    constexpr std::size_t kSize = 24u << 20;
+    ArcvHeader header = MakeArcvHeader();
+    header.StoredName = "INSTALL.EXE";
+    ArcvWriteOptions options;
+    options.compress = true;
+    ASSERT_EQ(WriteArcvFromMemory(std::vector<std::uint8_t>(kSize, 0), header,
+                                  disk_ + "/INSTALL.BIN", options)
+                  .code,
+              0);
+    // The file the installer is being unpacked into (a scratch file beside its final name),
+    // once it has begun to grow.
+    const auto growing = [&]() -> std::string {
+        for (const std::string& folder : ListNames(temp_)) {
+            for (const std::string& name : ListNames(temp_ + "/" + folder)) {
+                const std::string path = temp_ + "/" + folder + "/" + name;
+                struct stat info {};
+                if (stat(path.c_str(), &info) == 0 && info.st_size > 0) {
+                    return path;
+                }
+            }
+        }
+        return {};
+    };
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const std::string errors = scratch_ / "errors";
-        const int pid = test::StartProcess(
-            {launcher_}, {"TMPDIR=" + temp_, "HATCHWAY_TEST_RECORD=" + record_}, errors);
-        ASSERT_GT(pid, 0);
-        {
-            // Opening blocks until the launcher opens its end.
-            auto writer = test::detail::Open(pipe, "wb");
-            ASSERT_TRUE(writer);
-            ArcvHeader header = MakeArcvHeader();
-            header.StoredName = "INSTALL.EXE";
-            header.UnpackedSize = 1000000;
-            std::vector<std::uint8_t> bytes = EncodeArcvHeader(header);
-            const auto chunk = EncodeArcvChunkHeader(MakeArcvChunkHeader(0, 1000000));
-            bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-            bytes.resize(bytes.size() + 100, 'x');
-            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), writer.get()), bytes.size());
-            std::fflush(writer.get());
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ASSERT_EQ(kill(pid, signal), 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } // the pipe ends here
-        EXPECT_EQ(test::WaitProcess(pid), hatchway::kExitError);
-        EXPECT_EQ(ReadFile(errors), "");
-        EXPECT_FALSE(Exists(record_)); // nothing was started
+        bool interrupted = false;
+        for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
+            const std::string errors = scratch_ / "errors";
+            std::remove(record_.c_str());
+            const int pid = test::StartProcess(
+                {launcher_}, {"TMPDIR=" + temp_, "HATCHWAY_TEST_RECORD=" + record_}, errors);
+            ASSERT_GT(pid, 0);
+            std::string installer;
+            for (int wait = 0; wait < 20000 && installer.empty(); ++wait) {
+                installer = growing();
+                if (installer.empty()) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            }
+            ASSERT_EQ(kill(pid, SIGSTOP), 0);
+            struct stat info {};
+            interrupted = !installer.empty() && stat(installer.c_str(), &info) == 0 &&
+                          static_cast<std::size_t>(info.st_size) < kSize;
+            ASSERT_EQ(kill(pid, interrupted ? signal : SIGKILL), 0);
+            ASSERT_EQ(kill(pid, SIGCONT), 0);
+            const int status = test::WaitProcess(pid);
+            if (!interrupted) {
+                std::filesystem::remove_all(temp_);
+                std::filesystem::create_directory(temp_);
+                continue; // it had unpacked everything before it was stopped: try again
+            }
+            EXPECT_EQ(status, hatchway::kExitError);
+            EXPECT_EQ(ReadFile(errors), "");
+            EXPECT_FALSE(Exists(record_)); // nothing was started
+            EXPECT_TRUE(ListNames(temp_).empty());
+        }
+        EXPECT_TRUE(interrupted) << "the launcher was never caught unpacking";
+    }
+}
+
+// Only regular files are read: INSTALL.BIN as a FIFO is refused at once (nothing writes to it,
+// so reading it would wait for ever), and ORV3D.BIN as one is passed over like a missing one.
+TEST_F(HatchwayRun, ArchivesThatAreNoRegularFilesAreNotRead) {
+    PutLauncher("SETUP");
+    const struct {
+        const char* name;
+        int exitCode;
+        std::string errors;
+        bool started;
+    } cases[] = {
+        {"INSTALL.BIN", hatchway::kExitError,
+         "Tarnwell: Unable to start installer.  DOS error #5.\n", false},
+        {"ORV3D.BIN", 0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(disk_ + "/INSTALL.BIN");
+        std::filesystem::remove(disk_ + "/ORV3D.BIN");
+        PutInstaller();
+        PutLibrary();
+        const std::string fifo = disk_ + "/" + c.name;
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::remove(record_.c_str());
+        const auto result = Run();
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(Exists(record_), c.started);
+        if (c.started) {
+            const auto lines = ReadLines(record_);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "library: none"), lines.end());
+        }
         EXPECT_TRUE(ListNames(temp_).empty());
     }
 }

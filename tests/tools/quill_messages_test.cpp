@@ -111,7 +111,9 @@ TEST_F(QuillMessages, WrongCallsExitWithTwoAndOneLine) {
         {{"scan", "-o", "o.inf"},
          "quill scan: --disk LABEL=PATH is required (see quill help scan)"},
         {{"scan", "--disk=X", "-o", "o.inf"},
-         "quill scan: --disk needs LABEL=PATH, not 'X' (see quill help scan)"},
+         "quill scan: --disk X has no volume label; give it as LABEL=PATH (see quill help scan)"},
+        {{"scan", "--disk==d", "-o", "o.inf"},
+         "quill scan: --disk needs LABEL=PATH, not '=d' (see quill help scan)"},
         {{"scan", "--disk", "X=d", "--rebuild", "--update-only", "-o", "o.inf"},
          "quill scan: --rebuild and --update-only exclude each other (see quill help scan)"},
     };

@@ -77,6 +77,44 @@ mkdir -p "$deep"
 run "$quill" import example.txt "$deep/example.inf" || fail "quill import into a path of ${#PWD}+${#deep} characters"
 same_file "a long path" example.inf "$deep/example.inf"
 
+# A disk named by its drive alone goes by its volume label (Wine keeps a drive's label in
+# .windows-label at its root).
+mkdir -p floppy/samples && cp example.txt floppy/samples/notes.txt
+printf 'INKDISK1' > floppy/.windows-label
+rm -f "$WINEPREFIX/dosdevices/q:" && ln -s "$work/floppy" "$WINEPREFIX/dosdevices/q:"
+run "$quill" scan --disk 'Q:' --text -o labelled.txt >"$work/scan.out" 2>&1 || fail "quill scan --disk Q: $(cat "$work/scan.out")"
+grep -q 'INKDISK1' labelled.txt || fail "quill scan --disk Q: takes the volume label: $(cat labelled.txt)"
+rm -f "$WINEPREFIX/dosdevices/q:"
+
+# arcv pack stores the file's name, whichever separator its path uses.
+run "$quill" arcv pack "$(winpath payload.bin)" absolute.arv >"$work/discarded.out" || fail "arcv pack of a full path"
+check_eq "arcv pack of a full path stores the name" "name: payload.bin" \
+    "$(run "$quill" arcv info absolute.arv | tr -d '\r' | grep '^name:')"
+# Hidden and system are read when packing and kept when extracting. Wine keeps a file's DOS
+# attributes in the user.DOSATTRIB extended attribute; where it does not write them itself, the
+# packed file is given them directly, and the extraction is checked only where Wine keeps them.
+cp example.txt hidden.txt probe.txt
+chmod a-w hidden.txt
+python3 -c 'import os, sys; os.setxattr(sys.argv[1], "user.DOSATTRIB", b"0x26")' hidden.txt ||
+    run cmd.exe /c attrib +h +s "$(winpath hidden.txt)" >"$work/discarded.out" 2>&1
+run "$quill" arcv pack hidden.txt hidden.arv >"$work/discarded.out" || fail "arcv pack of a hidden file"
+check_eq "attributes of a hidden system read-only file" "attributes: 0x27" \
+    "$(run "$quill" arcv info hidden.arv | tr -d '\r' | grep '^attributes:')"
+run cmd.exe /c attrib +h "$(winpath probe.txt)" >"$work/discarded.out" 2>&1
+probe=$(run cmd.exe /c attrib "$(winpath probe.txt)" | tr -d '\r')
+if [[ "${probe%%Z:*}" == *H* ]]; then
+    run "$quill" arcv extract hidden.arv hidden.out >"$work/discarded.out" || fail "arcv extract of a hidden file"
+    shown=$(run cmd.exe /c attrib "$(winpath hidden.out)" | tr -d '\r')
+    [[ "${shown%%Z:*}" == *H* && "${shown%%Z:*}" == *S* && "${shown%%Z:*}" == *R* ]] ||
+        fail "extraction keeps hidden, system and read-only: [$shown]"
+else
+    echo "note: this Wine keeps no hidden attribute of its own; extraction's attributes not checked"
+fi
+cp example.txt .dotted
+run "$quill" arcv pack .dotted dotted.arv >"$work/discarded.out" || fail "arcv pack of a dotted name"
+check_eq "a name beginning with a dot is not hidden here" "attributes: 0x20" \
+    "$(run "$quill" arcv info dotted.arv | tr -d '\r' | grep '^attributes:')"
+
 # hatchway on a distribution disk.
 mkdir -p "disk one" tmp
 cp "$hatchway" "disk one/SETUP.EXE"
