@@ -5,12 +5,12 @@
 #include "platform/file.h"
 #include "platform/folder_lock.h"
 #include "platform/path.h"
+#include "platform/pause.h"
 #include "platform/process.h"
 #include "platform/quit_signals.h"
 #include "platform/remove_tree.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
-#include "util/pump.h"
 #include "util/runwait.h"
 #include "util/search.h"
 #include "util/winver.h"
@@ -79,7 +79,7 @@ public:
             // (the console host of a console installer started from a GUI launcher).
             for (int attempt = 0; platform::RemoveTree(directory_) != 0 && attempt < 40;
                  ++attempt) {
-                static_cast<void>(DelayWithMessages(50));
+                platform::PauseFor(50);
             }
         }
     }

@@ -82,8 +82,21 @@ same_file "a long path" example.inf "$deep/example.inf"
 mkdir -p floppy/samples && cp example.txt floppy/samples/notes.txt
 printf 'INKDISK1' > floppy/.windows-label
 rm -f "$WINEPREFIX/dosdevices/q:" && ln -s "$work/floppy" "$WINEPREFIX/dosdevices/q:"
-run "$quill" scan --disk 'Q:' --text -o labelled.txt >"$work/scan.out" 2>&1 || fail "quill scan --disk Q: $(cat "$work/scan.out")"
-grep -q 'INKDISK1' labelled.txt || fail "quill scan --disk Q: takes the volume label: $(cat labelled.txt)"
+labelled=no
+for _ in 1 2 3; do # Wine's mount manager may take a moment to see a new drive
+    if run cmd.exe /c vol q: 2>"$work/discarded.out" | grep -q INKDISK1; then
+        labelled=yes
+        break
+    fi
+    sleep 1
+done
+if [[ $labelled == yes ]]; then
+    run "$quill" scan --disk 'Q:' --text -o labelled.txt >"$work/scan.out" 2>&1 ||
+        fail "quill scan --disk Q: $(cat "$work/scan.out")"
+    grep -q 'INKDISK1' labelled.txt || fail "quill scan --disk Q: takes the volume label: $(cat labelled.txt)"
+else
+    echo "note: this Wine shows no label for drive Q:; the scan by label is not tried"
+fi
 rm -f "$WINEPREFIX/dosdevices/q:"
 
 # arcv pack stores the file's name, whichever separator its path uses.
@@ -93,7 +106,8 @@ check_eq "arcv pack of a full path stores the name" "name: payload.bin" \
 # Hidden and system are read when packing and kept when extracting. Wine keeps a file's DOS
 # attributes in the user.DOSATTRIB extended attribute; where it does not write them itself, the
 # packed file is given them directly, and the extraction is checked only where Wine keeps them.
-cp example.txt hidden.txt probe.txt
+cp example.txt hidden.txt
+cp example.txt probe.txt
 chmod a-w hidden.txt
 python3 -c 'import os, sys; os.setxattr(sys.argv[1], "user.DOSATTRIB", b"0x26")' hidden.txt ||
     run cmd.exe /c attrib +h +s "$(winpath hidden.txt)" >"$work/discarded.out" 2>&1
@@ -110,6 +124,8 @@ if [[ "${probe%%Z:*}" == *H* ]]; then
 else
     echo "note: this Wine keeps no hidden attribute of its own; extraction's attributes not checked"
 fi
+# Wine itself reports names beginning with a dot as hidden unless told to show them.
+run reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >"$work/discarded.out" 2>&1
 cp example.txt .dotted
 run "$quill" arcv pack .dotted dotted.arv >"$work/discarded.out" || fail "arcv pack of a dotted name"
 check_eq "a name beginning with a dot is not hidden here" "attributes: 0x20" \
