@@ -1,7 +1,8 @@
 #include "platform/unique_name.h"
 
+#include "platform/random_bits.h"
+
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <random>
 
@@ -17,12 +18,9 @@ constexpr std::uint16_t kNameExists = 80;
 std::string RandomSuffix() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static std::atomic<std::uint64_t> counter{0};
-    std::random_device device;
-    std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    // Should the device be weak, the clock and a count still tell two draws apart.
-    seed ^= static_cast<std::uint64_t>(
-                std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
-            (++counter * 0x9E3779B97F4A7C15ULL);
+    // From the host's generator, not the C++ library's, which the small launchers do not carry;
+    // a count tells two draws apart should the generator be weak.
+    const std::uint64_t seed = HostRandomBits() ^ (++counter * 0x9E3779B97F4A7C15ULL);
     std::mt19937_64 engine(seed);
     std::string suffix;
     for (int i = 0; i < 6; ++i) {
