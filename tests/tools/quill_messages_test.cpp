@@ -77,7 +77,7 @@ TEST_F(QuillMessages, WrongCallsExitWithTwoAndOneLine) {
         {{"chek", "a"}, "quill: unknown command 'chek'; did you mean 'check'? (see quill help)"},
         {{"scna"}, "quill: unknown command 'scna'; did you mean 'scan'? (see quill help)"},
         {{"lzh"}, "quill: unknown command 'lzh'; did you mean 'lzhuf'? (see quill help)"},
-        {{"Export"}, "quill: unknown command 'Export'; did you mean 'export'? (see quill help)"},
+        {{"Exporte"}, "quill: unknown command 'Exporte'; did you mean 'export'? (see quill help)"},
         {{"x"}, "quill: unknown command 'x' (see quill help)"},
         {{"help", "bogus"}, "quill help: unknown command 'bogus' (see quill help)"},
         {{"help", "imprt"},
