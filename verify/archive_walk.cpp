@@ -13,22 +13,6 @@ namespace {
 
 constexpr std::size_t kBlock = 16384;
 
-// Reads exactly `count` bytes unless the file ends first; the bytes read, or -1.
-std::int64_t ReadFull(ByteSource& source, std::uint8_t* buffer, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const std::int64_t got = source.Read(buffer + done, count - done);
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
-}
-
 class Walker {
 public:
     Walker(const std::vector<const DiskView*>& disks, bool followVolumes, ArchiveWalk& walk)

@@ -10,22 +10,6 @@ namespace {
 
 constexpr std::size_t kBlock = 16384;
 
-// Reads `count` bytes unless the source ends first; the bytes read, or -1.
-std::int64_t ReadFull(ByteSource& source, std::uint8_t* buffer, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const std::int64_t got = source.Read(buffer + done, count - done);
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
-}
-
 // Empty when both hold the same bytes; otherwise why not.
 std::string Difference(const DiskView& folder, const DiskFile& a, const DiskView& image,
                        const DiskFile& b, const std::string& imageName) {

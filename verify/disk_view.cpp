@@ -153,4 +153,19 @@ std::int64_t MemorySource::Read(std::uint8_t* buffer, std::size_t count) {
     return static_cast<std::int64_t>(n);
 }
 
+std::int64_t ReadFull(ByteSource& source, std::uint8_t* buffer, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const std::int64_t got = source.Read(buffer + done, count - done);
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
 } // namespace qs::verify

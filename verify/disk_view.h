@@ -28,6 +28,9 @@ public:
     virtual std::int64_t Read(std::uint8_t* buffer, std::size_t count) = 0;
 };
 
+// Reads exactly `count` bytes unless the source ends first; the bytes read, or -1.
+std::int64_t ReadFull(ByteSource& source, std::uint8_t* buffer, std::size_t count);
+
 // Something wrong with a disk seen while listing it (a name that differs only in case from
 // another, an entry that is not a file, a damaged image).
 struct DiskNote {
