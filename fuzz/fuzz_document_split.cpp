@@ -4,6 +4,7 @@
 #include "scratch_files.h"
 #include "script/document.h"
 #include "util/args.h"
+#include "util/text.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,6 +28,20 @@ Scratch& Files() {
 }
 
 // Every argument lies inside the line, each starts after the one before, and the walk ends.
+// Whether the first line a load keeps (CR, LF or CR LF end lines; blank and ';' lines are not
+// kept) begins with a UTF-8 byte-order mark: such a text is refused.
+bool FirstKeptLineIsMarked(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view line = qs::TrimmedBlanks(text.substr(0, end));
+        if (!line.empty() && line.front() != ';') {
+            return line.starts_with("\xEF\xBB\xBF");
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return false;
+}
+
 void WalkArguments(std::string_view line) {
     qs::ArgWalker walker(line);
     const char* previous = nullptr;
@@ -68,10 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Scratch& files = Files();
     fuzzfiles::WriteFile(files.input, std::string_view(reinterpret_cast<const char*>(data), size));
     qs::ScriptDocument document;
-    // A readable file is refused only for a zero byte, and then with its offset.
+    // A readable file is refused only for a byte-order mark at its start or a zero byte, and
+    // then with the reason.
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto zero = input.find('\0');
+    // A zero byte is seen first.
+    const bool marked = zero == std::string_view::npos && FirstKeptLineIsMarked(input);
     if (document.Load(files.input, false) != 0) {
+        if (marked) {
+            if (document.LoadFailure().find("byte-order mark") == std::string::npos ||
+                !document.Lines().empty()) {
+                std::abort();
+            }
+            return 0;
+        }
         if (zero == std::string_view::npos ||
             document.LoadFailure().find("offset " + std::to_string(zero) + ";") ==
                 std::string::npos ||
@@ -80,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (zero != std::string_view::npos) {
+    if (marked || zero != std::string_view::npos) {
         std::abort();
     }
     for (const std::string_view line : document.Lines()) {

@@ -82,7 +82,7 @@ std::size_t CountLineFeeds(std::string_view text) {
 constexpr std::uint16_t kDosInvalidData = 13;
 
 // A NUL byte would end the text unseen, so a script holding one is refused with its offset.
-Status CheckNoNul(std::string_view text) {
+Status CheckPlainText(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
     if (nul == nullptr) {
         return Success();
@@ -112,6 +112,25 @@ void SplitInto(std::string_view text, std::vector<std::string_view>& lines) {
             ++start;
         }
     }
+}
+
+// A UTF-8 byte-order mark (Notepad writes one) would become part of the first section's name, so
+// the installer would not find that section. The first kept line is the one checked, since it is
+// what a save writes first: a text whose leading blank or comment lines hide the mark would
+// otherwise load and then save as a text that does not.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Splits `text` onto `lines`, or leaves `lines` as they were when the first line it adds begins
+// with a byte-order mark.
+Status SplitRefusingMark(std::string_view text, std::vector<std::string_view>& lines) {
+    const std::size_t before = lines.size();
+    SplitInto(text, lines);
+    if (lines.size() > before && lines[before].starts_with(kByteOrderMark)) {
+        lines.resize(before);
+        return FailedWith(kDosInvalidData,
+                          "saved as UTF-8 with a byte-order mark; save it as ANSI text");
+    }
+    return Success();
 }
 
 // Far beyond any script; it only stops an endless source (a device, a pipe that never ends)
@@ -215,19 +234,17 @@ int ScriptDocument::Load(const std::string& path, bool compressed) {
 }
 
 Status ScriptDocument::LoadText(std::string_view text) {
-    if (Status clean = CheckNoNul(text); !clean.ok()) {
+    if (Status clean = CheckPlainText(text); !clean.ok()) {
         return clean;
     }
-    SplitInto(store_.Keep(text), lines_);
-    return Success();
+    return SplitRefusingMark(store_.Keep(text), lines_);
 }
 
 Status ScriptDocument::LoadText(ByteBlock text) {
-    if (Status clean = CheckNoNul(text.view()); !clean.ok()) {
+    if (Status clean = CheckPlainText(text.view()); !clean.ok()) {
         return clean;
     }
-    SplitInto(store_.Adopt(std::move(text)), lines_);
-    return Success();
+    return SplitRefusingMark(store_.Adopt(std::move(text)), lines_);
 }
 
 std::string ScriptDocument::Serialise() const {

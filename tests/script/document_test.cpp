@@ -89,6 +89,36 @@ TEST(ScriptDocumentLoad, BinaryGarbageLoadsWithoutHarm) {
     }
 }
 
+// A byte-order mark would hide the first section from the installer; a text whose first kept line
+// begins with one is refused with the way out, by file and in memory; a mark later is only text.
+TEST(ScriptDocumentLoad, TextBeginningWithAByteOrderMarkIsRefused) {
+    TempDir dir;
+    const std::string reason = "saved as UTF-8 with a byte-order mark; save it as ANSI text";
+    const std::string marked = "\xEF\xBB\xBF[A]\r\nK=V\r\n";
+
+    ScriptDocument inMemory = Document({"[KEEP]"});
+    const Status loaded = inMemory.LoadText(marked);
+    EXPECT_EQ(loaded.code, 13);
+    EXPECT_EQ(loaded.reason, reason);
+    EXPECT_EQ(LinesOf(inMemory), Lines{"[KEEP]"});
+
+    Write(dir / "marked.txt", marked);
+    ScriptDocument plain;
+    LastFileError = 0;
+    EXPECT_EQ(plain.Load(dir / "marked.txt", false), -1);
+    EXPECT_EQ(LastFileError, 13);
+    EXPECT_EQ(plain.LoadFailure(), reason);
+
+    // Blank and comment lines before the mark would leave it at the start of a saved text.
+    ScriptDocument hidden;
+    EXPECT_EQ(hidden.LoadText("  \r\n; note\r\n\xEF\xBB\xBF[A]\r\n").reason, reason);
+    EXPECT_TRUE(hidden.Lines().empty());
+
+    ScriptDocument inside;
+    EXPECT_TRUE(inside.LoadText("[A]\r\nK=\xEF\xBB\xBF\r\n").ok());
+    EXPECT_EQ(LinesOf(inside), (Lines{"[A]", "K=\xEF\xBB\xBF"}));
+}
+
 // A NUL byte would end the text unseen and drop everything after it, so the text is refused
 // whole, naming the offset, by every way a text comes in; the document keeps what it held.
 TEST(ScriptDocumentLoad, TextHoldingANulIsRefusedWithItsOffset) {
