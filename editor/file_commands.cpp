@@ -1,10 +1,10 @@
 #include "editor/file_commands.h"
 
+#include "platform/path.h"
 #include "script/container.h"
 #include "util/fileio.h"
 
 #include <cctype>
-#include <filesystem>
 #include <string_view>
 
 namespace qs {
@@ -210,11 +210,11 @@ std::optional<std::string> FileCommands::Choose(FileDialogKind kind,
     choice.proposedName = proposedName;
     choice.folder = session_.DialogFolder();
     if (choice.folder.empty() && !session_.FileName().empty()) {
-        choice.folder = std::filesystem::path(session_.FileName()).parent_path().string();
+        choice.folder = platform::ParentPath(session_.FileName());
     }
     std::optional<std::string> chosen = host_.ChooseFile(choice);
     if (chosen && !chosen->empty()) {
-        session_.SetDialogFolder(std::filesystem::path(*chosen).parent_path().string());
+        session_.SetDialogFolder(platform::ParentPath(*chosen));
     }
     return chosen;
 }
@@ -232,7 +232,7 @@ std::optional<std::string> FileCommands::ChooseSavePath(FileDialogKind kind) {
         if (host_.MayReplace(path)) {
             return path;
         }
-        proposed = std::filesystem::path(path).filename().string();
+        proposed = platform::FileName(path);
     }
 }
 
