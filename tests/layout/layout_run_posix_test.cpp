@@ -318,6 +318,10 @@ TEST(Layout, EveryReleaseOfTheTestsPassesTheReleaseChecksAndStartsItsInstaller) 
             request.withImages = !onImages;
             const VerifyReport verified = VerifyDiskSet(request);
             for (const VerifyProblem& problem : verified.problems) {
+                // A launcher too large for the disk is added by hand further down.
+                if (!launcherFits && problem.disk == 1 && problem.reason == "launcher missing") {
+                    continue;
+                }
                 ADD_FAILURE() << (onImages ? "images: " : "folders: ")
                               << DescribeVerifyProblem(problem);
             }
