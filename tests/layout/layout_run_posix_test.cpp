@@ -251,7 +251,8 @@ TEST(Layout, EveryReleaseOfTheTestsPassesTheReleaseChecksAndStartsItsInstaller) 
         const Status status =
             RunLayout(dir / "setup.txt", dir / "product", output, options, report, nullptr);
         ASSERT_TRUE(status.ok()) << status.Message();
-        ASSERT_GE(report.plan.diskCount, release.leastDisks);
+        // Without the launcher on disk 1 a set may need one disk less.
+        ASSERT_GE(report.plan.diskCount + (launcherFits ? 0 : 1), release.leastDisks);
         std::vector<std::string> folders;
         std::vector<std::string> images;
         for (std::size_t i = 0; i < report.plan.diskCount; ++i) {
