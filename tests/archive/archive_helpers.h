@@ -4,6 +4,7 @@
 
 #include "archive/arcv.h"
 #include "common/temp_dir.h"
+#include "script/lzhuf.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -61,6 +62,21 @@ inline ArcvHeader StoredHeader(const std::string& name, const Bytes& payload) {
 }
 
 // Deterministic bytes that compress partly: runs, text and noise.
+// One complete codec stream of `data`.
+inline Bytes CompressedStream(const Bytes& data) {
+    LzhufCodec& codec = ProgramCodec();
+    codec.ResetCodec();
+    Bytes out(data.size() + data.size() / 4 + 64);
+    std::size_t inPos = 0;
+    std::size_t outPos = 0;
+    while (
+        codec.EncodeStep(data.data(), out.data(), inPos, outPos, data.size(), out.size(), true)) {
+        out.resize(out.size() * 2);
+    }
+    out.resize(outPos);
+    return out;
+}
+
 inline Bytes SampleData(std::size_t size, std::uint32_t seed = 1) {
     Bytes out;
     out.reserve(size);

@@ -280,21 +280,6 @@ TEST(ExtractArcv, ResultCodesAndWhatIsLeftBehind) {
     }
 }
 
-// One complete codec stream of `data`.
-Bytes CompressedStream(const Bytes& data) {
-    LzhufCodec& codec = ProgramCodec();
-    codec.ResetCodec();
-    Bytes out(data.size() + data.size() / 4 + 64);
-    std::size_t inPos = 0;
-    std::size_t outPos = 0;
-    while (
-        codec.EncodeStep(data.data(), out.data(), inPos, outPos, data.size(), out.size(), true)) {
-        out.resize(out.size() * 2);
-    }
-    out.resize(outPos);
-    return out;
-}
-
 // An archive wrong in two ways at once (its payloads do not match the checksum and its byte
 // count is not the size) fails on the checksum: 902 is judged before 30, stored or compressed,
 // in one volume or across two. Each layout also shows each fault alone, so the table tells the
@@ -302,7 +287,7 @@ Bytes CompressedStream(const Bytes& data) {
 TEST(ExtractArcv, TheChecksumIsJudgedBeforeTheSize) {
     TempDir dir;
     const Bytes data = testutil::SampleData(3000, 5);
-    const Bytes stream = CompressedStream(data);
+    const Bytes stream = testutil::CompressedStream(data);
     const auto half = [](const Bytes& bytes, bool first) {
         const auto middle = bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2);
         return first ? Bytes(bytes.begin(), middle) : Bytes(middle, bytes.end());

@@ -58,21 +58,6 @@ ArcvHeader NamedHeader(const std::string& name) {
     return header;
 }
 
-// One complete codec stream of `data`.
-Bytes Compress(const Bytes& data) {
-    LzhufCodec& codec = ProgramCodec();
-    codec.ResetCodec();
-    Bytes out(data.size() + data.size() / 4 + 64);
-    std::size_t inPos = 0;
-    std::size_t outPos = 0;
-    while (
-        codec.EncodeStep(data.data(), out.data(), inPos, outPos, data.size(), out.size(), true)) {
-        out.resize(out.size() * 2);
-    }
-    out.resize(outPos);
-    return out;
-}
-
 TEST(ArcvWriter, RoundTripsAcrossChunkAndVolumeSizes) {
     TempDir dir;
     const std::string archive = dir / "data.arv";
@@ -343,7 +328,8 @@ TEST(ArcvWriter, PackingAFileStreamsTheSameArchiveAsFromMemory) {
                               {true, true, 5000, 12000, 1000}, {false, false, 30000, 25000, 0}};
     LzhufCodec& program = ProgramCodec();
     program.ResetCodec();
-    const Bytes stream = Compress(Text("a stream left suspended in the program's codec"));
+    const Bytes stream =
+        testutil::CompressedStream(Text("a stream left suspended in the program's codec"));
     std::uint8_t first[4];
     std::size_t inPos = 0;
     std::size_t outPos = 0;
@@ -413,7 +399,7 @@ TEST(ArcvWriter, AFailedVolumeLeavesNoVolumeBehind) {
 TEST(CompressedExtraction, PayloadCutAnywhereExtractsLikeOneChunk) {
     TempDir dir;
     const Bytes data = SampleData(50000, 7);
-    const Bytes stream = Compress(data);
+    const Bytes stream = testutil::CompressedStream(data);
     ArcvHeader header = NamedHeader("DATA.BIN");
     header.Flags = kArcvFlagCompressed;
     header.UnpackedSize = static_cast<std::uint32_t>(data.size());
@@ -465,7 +451,7 @@ TEST(CompressedExtraction, LastMatchRunningPastAFullOutputBlockIsNotLost) {
             SCOPED_TRACE(testing::Message() << "prefix " << prefix << " length " << length);
             Bytes data(prefix, 'b');
             data.resize(length, 'a');
-            const Bytes stream = Compress(data);
+            const Bytes stream = testutil::CompressedStream(data);
             ArcvHeader header = NamedHeader("SPILL");
             header.Flags = kArcvFlagCompressed;
             header.UnpackedSize = static_cast<std::uint32_t>(length);
@@ -480,7 +466,7 @@ TEST(CompressedExtraction, LastMatchRunningPastAFullOutputBlockIsNotLost) {
 TEST(CompressedExtraction, DamagedStreamsFailAndLeaveTheCodecIdle) {
     TempDir dir;
     const Bytes data = SampleData(30000, 11);
-    const Bytes stream = Compress(data);
+    const Bytes stream = testutil::CompressedStream(data);
     ArcvHeader header = NamedHeader("DATA.BIN");
     header.Flags = kArcvFlagCompressed;
     header.UnpackedSize = static_cast<std::uint32_t>(data.size());
@@ -531,7 +517,7 @@ TEST(CompressedExtraction, AnAbandonedStreamOfSomeoneElseDoesNotLeakIn) {
     options.compress = true;
     ASSERT_EQ(WriteArcvFromMemory(data, NamedHeader("X"), dir / "x.arv", options).code, 0);
     // Leave the codec suspended inside a decode stream.
-    const Bytes stream = Compress(SampleData(5000, 9));
+    const Bytes stream = testutil::CompressedStream(SampleData(5000, 9));
     Bytes block(100);
     std::size_t inPos = 0;
     std::size_t outPos = 0;
