@@ -1,7 +1,7 @@
 // The About box: product, version and the state of the machine, taken once when it opens.
 #pragma once
 
-#include "editor/editor_dialog.h"
+#include "editor/widgets/editor_dialog.h"
 
 namespace qs {
 

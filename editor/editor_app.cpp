@@ -5,7 +5,7 @@
 #include "controls/look3d.h"
 #include "controls/ui_services.h"
 #include "editor/caption.h"
-#include "editor/help_window.h"
+#include "editor/help/help_window.h"
 #include "editor/main_window.h"
 #include "editor/message_pump.h"
 #include "editor/program_icon.h"

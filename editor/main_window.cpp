@@ -3,12 +3,12 @@
 #include "controls/look3d.h"
 #include "controls/ui_services.h"
 #include "editor/caption.h"
-#include "editor/centre.h"
-#include "editor/field_edit.h"
-#include "editor/help.h"
-#include "editor/modal_focus.h"
+#include "editor/help/help.h"
 #include "editor/program_icon.h"
 #include "editor/section_commands.h"
+#include "editor/widgets/centre.h"
+#include "editor/widgets/field_edit.h"
+#include "editor/widgets/modal_focus.h"
 
 #include <QAction>
 #include <QApplication>

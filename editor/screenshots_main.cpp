@@ -2,12 +2,12 @@
 // documentation. Run offscreen: QT_QPA_PLATFORM=offscreen quillset-screenshots DIR [SCRIPT]
 #include "controls/focus_style.h"
 #include "controls/look3d.h"
-#include "editor/help.h"
-#include "editor/help_window.h"
+#include "editor/help/help.h"
+#include "editor/help/help_window.h"
 #include "editor/main_window.h"
 #include "editor/message_pump.h"
 #include "editor/program_icon.h"
-#include "editor/settings_dialogs.h"
+#include "editor/settings/settings_dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "editor/section_commands.h"
 
 #include "editor/editor_session.h"
-#include "editor/settings_dialogs.h"
+#include "editor/settings/settings_dialogs.h"
 
 namespace qs {
 

@@ -1,5 +1,5 @@
 #include "editor/about_dialog.h"
-#include "editor/help.h"
+#include "editor/help/help.h"
 #include "editor/main_window.h"
 #include "editor/program_icon.h"
 

@@ -2,9 +2,9 @@
 
 #include "editor/about_dialog.h"
 #include "editor/command_ids.h"
-#include "editor/list_dialogs.h"
-#include "editor/scan_dialogs.h"
-#include "editor/settings_dialogs.h"
+#include "editor/lists/list_dialogs.h"
+#include "editor/scan/scan_dialogs.h"
+#include "editor/settings/settings_dialogs.h"
 
 #include <functional>
 #include <map>

@@ -1,9 +1,9 @@
 // EditorDialog: centring arithmetic, the "HelpID" property, captions, the light font, and F1
 // mapped to help topics.
 #include "editor/caption.h"
-#include "editor/centre.h"
-#include "editor/editor_dialog.h"
-#include "editor/help.h"
+#include "editor/help/help.h"
+#include "editor/widgets/centre.h"
+#include "editor/widgets/editor_dialog.h"
 #include "editor_helpers.h"
 
 #include <QLabel>

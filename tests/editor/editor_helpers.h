@@ -4,7 +4,7 @@
 
 #include "common/fake_ui.h"
 #include "controls/ui_services.h"
-#include "editor/help.h"
+#include "editor/help/help.h"
 #include "project/project.h"
 
 #include <QDialog>

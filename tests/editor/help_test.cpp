@@ -1,9 +1,9 @@
 // The help window and its document: every help context has a topic, and the three help
 // commands reach theirs.
 #include "editor/command_ids.h"
-#include "editor/editor_dialog.h"
-#include "editor/help.h"
-#include "editor/help_window.h"
+#include "editor/help/help.h"
+#include "editor/help/help_window.h"
+#include "editor/widgets/editor_dialog.h"
 #include "editor_helpers.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // one of the dialog's, every labelled control and button of the dialog is named, and only
 // lists that can be reordered are said to be.
 #include "dialog_helpers.h"
-#include "editor/editor_dialog.h"
-#include "editor/help.h"
-#include "editor/help_window.h"
-#include "editor/list_editor_dialog.h"
+#include "editor/help/help.h"
+#include "editor/help/help_window.h"
+#include "editor/lists/list_editor_dialog.h"
+#include "editor/widgets/editor_dialog.h"
 #include "editor_helpers.h"
 
 #include <QAbstractButton>

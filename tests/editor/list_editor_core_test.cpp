@@ -1,7 +1,7 @@
 // The editing rules of the list editors without any widget: lines in a vector, fields in a
 // string, entries in a list of names.
-#include "editor/list_editor_core.h"
-#include "editor/list_editor_rules.h"
+#include "editor/lists/list_editor_core.h"
+#include "editor/lists/list_editor_rules.h"
 
 #include <QtTest>
 #include <string>

@@ -1,7 +1,7 @@
 // The five list editors driven offscreen with real keys and clicks: what they do to the
 // project's lists, their fields and their messages.
 #include "controls/intspin.h"
-#include "editor/list_dialogs.h"
+#include "editor/lists/list_dialogs.h"
 #include "editor/section_commands.h"
 #include "editor_helpers.h"
 #include "list_helpers.h"

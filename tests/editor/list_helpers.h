@@ -1,7 +1,7 @@
 // Small drivers for the list editor tests: show a dialog, click a line, type into a field.
 #pragma once
 
-#include "editor/list_editor_dialog.h"
+#include "editor/lists/list_editor_dialog.h"
 
 #include <QString>
 

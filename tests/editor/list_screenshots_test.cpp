@@ -1,7 +1,7 @@
 // Renders the five list editors over a small sample project. With QUILLSET_SCREENSHOT_DIR set
 // the pictures are written there (docs/screenshots is where the user guide expects them);
 // without it the test only checks that each dialog renders.
-#include "editor/list_dialogs.h"
+#include "editor/lists/list_dialogs.h"
 #include "editor_helpers.h"
 #include "project/script_io.h"
 

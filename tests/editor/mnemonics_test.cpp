@@ -4,7 +4,7 @@
 #include "controls/intspin.h"
 #include "dialog_helpers.h"
 #include "editor/command_ids.h"
-#include "editor/list_dialogs.h"
+#include "editor/lists/list_dialogs.h"
 #include "editor_helpers.h"
 
 #include <QAbstractButton>

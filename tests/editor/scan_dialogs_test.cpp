@@ -2,7 +2,7 @@
 // of "&Scan", and the progress window's Cancel question.
 #include "controls/dirchooser.h"
 #include "controls/meterbar.h"
-#include "editor/scan_dialogs.h"
+#include "editor/scan/scan_dialogs.h"
 #include "editor_helpers.h"
 #include "util/restext.h"
 

@@ -2,7 +2,7 @@
 // project holds afterwards, with disks made on the host in a temporary directory.
 #include "controls/dirchooser.h"
 #include "editor/main_window.h"
-#include "editor/scan_dialogs.h"
+#include "editor/scan/scan_dialogs.h"
 #include "editor_helpers.h"
 #include "scan_helpers.h"
 #include "util/pump.h"

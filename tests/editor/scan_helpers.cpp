@@ -2,7 +2,7 @@
 
 #include "archive/arcv_writer.h"
 #include "controls/dirchooser.h"
-#include "editor/scan_dialogs.h"
+#include "editor/scan/scan_dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // (scripts/x11-tests.sh), where a window that is shown is not always handed the keyboard.
 #include "controls/dirchooser.h"
 #include "editor/main_window.h"
-#include "editor/scan_dialogs.h"
+#include "editor/scan/scan_dialogs.h"
 #include "editor_helpers.h"
 #include "scan_helpers.h"
 #include "util/pump.h"

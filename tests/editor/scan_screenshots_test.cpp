@@ -1,7 +1,7 @@
 // Renders the three Scan Disks windows as the example session shows them. With
 // QUILLSET_SCREENSHOT_DIR set the pictures are written there (docs/screenshots is where the user
 // guide expects them); without it the test only checks that each window renders.
-#include "editor/scan_dialogs.h"
+#include "editor/scan/scan_dialogs.h"
 #include "editor_helpers.h"
 
 #include <QDir>

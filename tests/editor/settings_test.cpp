@@ -1,6 +1,6 @@
 // The four settings dialogs: their controls, transfer on OK only, and the lower-case fields.
-#include "editor/editor_dialog.h"
-#include "editor/settings_dialogs.h"
+#include "editor/settings/settings_dialogs.h"
+#include "editor/widgets/editor_dialog.h"
 #include "project/project.h"
 
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
-#include "editor/list_dialogs.h"
+#include "editor/lists/list_dialogs.h"
 
 #include "controls/intspin.h"
 #include "controls/ui_services.h"
 #include "editor/command_ids.h"
-#include "editor/field_edit.h"
-#include "editor/group_mnemonic.h"
-#include "editor/list_editor_rules.h"
+#include "editor/lists/list_editor_rules.h"
+#include "editor/widgets/field_edit.h"
+#include "editor/widgets/group_mnemonic.h"
 #include "util/paths.h"
 
 #include <QButtonGroup>

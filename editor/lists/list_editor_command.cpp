@@ -1,5 +1,5 @@
 // The Section menu's list editors, run modally on the main window's project.
-#include "editor/list_dialogs.h"
+#include "editor/lists/list_dialogs.h"
 #include "editor/section_commands.h"
 
 #include <memory>

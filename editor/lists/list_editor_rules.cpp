@@ -1,4 +1,4 @@
-#include "editor/list_editor_rules.h"
+#include "editor/lists/list_editor_rules.h"
 
 #include "util/paths.h"
 #include "util/text.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editor/command_ids.h"
-#include "editor/editor_dialog.h"
+#include "editor/widgets/editor_dialog.h"
 
 #include <memory>
 

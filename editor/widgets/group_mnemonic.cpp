@@ -1,4 +1,4 @@
-#include "editor/group_mnemonic.h"
+#include "editor/widgets/group_mnemonic.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
-#include "editor/settings_dialogs.h"
+#include "editor/settings/settings_dialogs.h"
 
-#include "editor/field_edit.h"
-#include "editor/group_mnemonic.h"
+#include "editor/widgets/field_edit.h"
+#include "editor/widgets/group_mnemonic.h"
 #include "project/project.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "editor/help_window.h"
+#include "editor/help/help_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "controls/ui_services.h"
 #include "editor/caption.h"
 #include "editor/editor_session.h"
-#include "editor/field_edit.h"
-#include "editor/scan_dialogs.h"
+#include "editor/scan/scan_dialogs.h"
 #include "editor/section_commands.h"
+#include "editor/widgets/field_edit.h"
 #include "util/pump.h"
 
 #include <QLabel>

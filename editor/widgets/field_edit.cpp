@@ -1,4 +1,4 @@
-#include "editor/field_edit.h"
+#include "editor/widgets/field_edit.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
-#include "editor/help.h"
+#include "editor/help/help.h"
 
 #include "editor/command_ids.h"
-#include "editor/help_window.h"
+#include "editor/help/help_window.h"
 #include "editor/message_pump.h"
 
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "editor/centre.h"
+#include "editor/widgets/centre.h"
 
 #include <QGuiApplication>
 #include <QScreen>

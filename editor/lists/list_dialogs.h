@@ -2,7 +2,7 @@
 // INI Items (250) and PM Items (260). Each edits its list of the project in place.
 #pragma once
 
-#include "editor/list_editor_dialog.h"
+#include "editor/lists/list_editor_dialog.h"
 #include "project/project.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "editor/modal_focus.h"
+#include "editor/widgets/modal_focus.h"
 
 #include <QApplication>
 #include <QWidget>

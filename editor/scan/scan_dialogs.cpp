@@ -1,10 +1,10 @@
-#include "editor/scan_dialogs.h"
+#include "editor/scan/scan_dialogs.h"
 
 #include "controls/dirchooser.h"
 #include "controls/meterbar.h"
 #include "controls/ui_services.h"
 #include "editor/caption.h"
-#include "editor/field_edit.h"
+#include "editor/widgets/field_edit.h"
 #include "util/restext.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "editor/editor_dialog.h"
+#include "editor/widgets/editor_dialog.h"
 
-#include "editor/centre.h"
-#include "editor/help.h"
-#include "editor/modal_focus.h"
+#include "editor/help/help.h"
+#include "editor/widgets/centre.h"
+#include "editor/widgets/modal_focus.h"
 
 #include <QKeyEvent>
 #include <QLayout>

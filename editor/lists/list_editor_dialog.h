@@ -3,10 +3,10 @@
 // in ListEditorCore, typed by TypedListEditor; the concrete dialogs add their fields.
 #pragma once
 
-#include "editor/editor_dialog.h"
-#include "editor/field_edit.h"
-#include "editor/list_editor_core.h"
+#include "editor/lists/list_editor_core.h"
 #include "editor/reorder_listbox.h"
+#include "editor/widgets/editor_dialog.h"
+#include "editor/widgets/field_edit.h"
 #include "project/project.h"
 
 #include <QString>

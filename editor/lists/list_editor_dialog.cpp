@@ -1,8 +1,8 @@
-#include "editor/list_editor_dialog.h"
+#include "editor/lists/list_editor_dialog.h"
 
 #include "controls/intspin.h"
-#include "editor/field_edit.h"
-#include "editor/group_mnemonic.h"
+#include "editor/widgets/field_edit.h"
+#include "editor/widgets/group_mnemonic.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
