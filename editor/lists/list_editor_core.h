@@ -12,7 +12,7 @@
 
 namespace qs {
 
-// The lines of a list editor. Each line carries its entry; a blank line carries nullptr.
+// The lines of a list editor. Each line refers to its entry, except a blank line at the end.
 template <class T>
 class LineStore {
 public:
@@ -26,9 +26,11 @@ public:
     virtual int LineCount() const = 0;
     // nullptr for the blank line and for a position that holds no line.
     virtual T* LineEntry(int line) const = 0;
-    // Inserts at `line` (-1 or past the end appends); answers the line's position. A null
-    // entry makes the blank line.
-    virtual int InsertEntryLine(int line, const QString& text, T* entry) = 0;
+    // Inserts a line for `entry` at `line`, above the blank line (-1 or past the entries puts
+    // it last among them); answers the line's position.
+    virtual int InsertEntryLine(int line, const QString& text, T& entry) = 0;
+    virtual void AppendBlankLine() = 0;
+    // Removes an entry's line.
     virtual void RemoveEntryLine(int line) = 0;
     // The selected line or -1; selecting from here never reports a selection change.
     virtual int SelectedLine() const = 0;
@@ -138,10 +140,10 @@ template <class T>
 void ListEditorCore<T>::Setup(bool blankLine) {
     fields_.ShowCount(list_.Count());
     for (T& entry : list_) {
-        lines_.InsertEntryLine(-1, fields_.EntryText(entry), &entry);
+        lines_.InsertEntryLine(-1, fields_.EntryText(entry), entry);
     }
     if (blankLine) {
-        lines_.InsertEntryLine(-1, QString(), nullptr);
+        lines_.AppendBlankLine();
     }
     lines_.SelectLine(0);
     TakeSelection();
@@ -172,7 +174,7 @@ void ListEditorCore<T>::CommitItem(T* entry) {
     lines_.SetLinesRedraw(false);
     const int selected = lines_.SelectedLine();
     lines_.RemoveEntryLine(line);
-    lines_.InsertEntryLine(line, fields_.EntryText(*entry), entry);
+    lines_.InsertEntryLine(line, fields_.EntryText(*entry), *entry);
     lines_.SelectLine(selected);
     lines_.SetLinesRedraw(true);
 }
@@ -190,7 +192,7 @@ void ListEditorCore<T>::Insert() {
     auto made = std::make_unique<T>();
     fields_.StoreNewFields(*made);
     T& entry = list_.Append(std::move(made));
-    const int line = lines_.InsertEntryLine(at, fields_.EntryText(entry), &entry);
+    const int line = lines_.InsertEntryLine(at, fields_.EntryText(entry), entry);
     fields_.ShowCount(EntryCount());
     // The line that was selected stays selected; the fields show its own values again, or
     // keep their text when it is the blank line so similar entries can follow.

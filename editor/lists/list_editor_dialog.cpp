@@ -27,7 +27,7 @@ ListEditorDialog::ListEditorDialog(QWidget* parent, const Frame& frame)
     : EditorDialog(parent, frame.resourceId, frame.caption) {
     setWindowTitle(frame.caption);
 
-    list_ = new EntryListBox(this, ListControl::kList);
+    list_ = new ReorderListBox(this, ListControl::kList);
     list_->setMinimumSize(200, 140);
     auto* listLabel = new QLabel(frame.listLabel, this);
     listLabel->setBuddy(list_);
@@ -154,7 +154,7 @@ void ListEditorDialog::RefreshButtons() {
         insert_->setEnabled(!name_->text().isEmpty());
     }
     if (delete_ != nullptr) {
-        delete_->setEnabled(list_->HoldsEntry(list_->Selection()));
+        delete_->setEnabled(SelectionHoldsEntry());
     }
 }
 

@@ -3,8 +3,9 @@
 // in ListEditorCore, typed by TypedListEditor; the concrete dialogs add their fields.
 #pragma once
 
+#include "controls/reorder_listbox.h"
+#include "editor/lists/entry_list_model.h"
 #include "editor/lists/list_editor_core.h"
-#include "editor/reorder_listbox.h"
 #include "editor/widgets/editor_dialog.h"
 #include "editor/widgets/field_edit.h"
 #include "project/project.h"
@@ -50,7 +51,7 @@ public:
     ListEditorDialog(QWidget* parent, const Frame& frame);
     ~ListEditorDialog() override;
 
-    EntryListBox* List() const { return list_; }
+    ReorderListBox* List() const { return list_; }
     QLineEdit* NameEdit() const { return name_; }
     QPushButton* InsertButton() const { return insert_; }
     QPushButton* DeleteButton() const { return delete_; }
@@ -83,6 +84,8 @@ protected:
     void RefreshButtons();
     void ShowEntryCount(int entries);
 
+    // Whether the selected line is an entry's (not the blank line).
+    virtual bool SelectionHoldsEntry() const = 0;
     // The user's actions, carried out on the entries.
     virtual void OnSelectionChanged() = 0;
     virtual void OnInsert() = 0;
@@ -90,7 +93,7 @@ protected:
     virtual void OnClose() = 0;
 
 private:
-    EntryListBox* list_ = nullptr;
+    ReorderListBox* list_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLabel* counter_ = nullptr;
     QPushButton* close_ = nullptr;
@@ -108,23 +111,26 @@ QString LineText(const T& entry) {
     return TextToQt(entry.Name);
 }
 
-// The dialog's list box as the core sees it: each line's datum is its entry.
+// The dialog's lines as the core sees them: the typed model holds them, the list box shows them
+// and keeps the selection.
 template <class T>
 class EntryLines final : public LineStore<T> {
 public:
-    explicit EntryLines(EntryListBox& list) : list_(list) {}
-    int LineCount() const override { return list_.Count(); }
-    T* LineEntry(int line) const override { return list_.EntryAt<T>(line); }
-    int InsertEntryLine(int line, const QString& text, T* entry) override {
-        return list_.InsertEntry(line, text, entry);
+    EntryLines(EntryListModel<T>& model, ReorderListBox& list) : model_(model), list_(list) {}
+    int LineCount() const override { return model_.LineCount(); }
+    T* LineEntry(int line) const override { return model_.EntryAt(line); }
+    int InsertEntryLine(int line, const QString& text, T& entry) override {
+        return model_.InsertEntry(line, text, entry);
     }
-    void RemoveEntryLine(int line) override { list_.RemoveLine(line); }
+    void AppendBlankLine() override { model_.SetBlankLine(true); }
+    void RemoveEntryLine(int line) override { model_.RemoveEntryLine(line); }
     int SelectedLine() const override { return list_.Selection(); }
     void SelectLine(int line) override { list_.Select(line); }
     void SetLinesRedraw(bool on) override { list_.setUpdatesEnabled(on); }
 
 private:
-    EntryListBox& list_;
+    EntryListModel<T>& model_;
+    ReorderListBox& list_;
 };
 
 // A list editor over one list of entries of type T: the core's rules with this dialog's lines
@@ -134,7 +140,11 @@ template <class T>
 class TypedListEditor : public ListEditorDialog, protected ListEditorFields<T> {
 public:
     TypedListEditor(QWidget* parent, const Frame& frame, OwningList<T>& list)
-        : ListEditorDialog(parent, frame), lines_(*List()), core_(list, lines_, *this) {}
+        : ListEditorDialog(parent, frame), lines_(model_, *List()), core_(list, lines_, *this) {
+        List()->SetLines(&model_);
+    }
+    // The list box outlives the model, a member here.
+    ~TypedListEditor() override { List()->SetLines(nullptr); }
 
 protected:
     // Fills the list (with the blank line when `blankLine`) and shows line 0; the fields must
@@ -150,12 +160,14 @@ protected:
     void ShowCount(int entries) override { ShowEntryCount(entries); }
 
 private:
+    bool SelectionHoldsEntry() const override { return core_.SelectedEntry() != nullptr; }
     void OnSelectionChanged() override { core_.SelectionChanged(); }
     // Only the Insert button leads here, so dialogs without one never make an entry.
     void OnInsert() override { core_.Insert(); }
     void OnDelete() override { core_.Delete(); }
     void OnClose() override { core_.Close(); }
 
+    EntryListModel<T> model_;
     EntryLines<T> lines_;
     ListEditorCore<T> core_;
 };

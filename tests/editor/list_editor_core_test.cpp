@@ -28,15 +28,20 @@ public:
         return line >= 0 && line < LineCount() ? lines[static_cast<std::size_t>(line)].entry
                                                : nullptr;
     }
-    int InsertEntryLine(int line, const QString& text, Named* entry) override {
-        if (line < 0 || line > LineCount()) {
-            line = LineCount();
+    int InsertEntryLine(int line, const QString& text, Named& entry) override {
+        const int entries = LineCount() - (blankLine ? 1 : 0);
+        if (line < 0 || line > entries) {
+            line = entries;
         }
-        lines.insert(lines.begin() + line, Line{text, entry});
+        lines.insert(lines.begin() + line, Line{text, &entry});
         if (selected >= line) {
             ++selected; // the list keeps the same line selected
         }
         return line;
+    }
+    void AppendBlankLine() override {
+        lines.push_back(Line{});
+        blankLine = true;
     }
     void RemoveEntryLine(int line) override {
         lines.erase(lines.begin() + line);
@@ -58,6 +63,7 @@ public:
     }
 
     std::vector<Line> lines;
+    bool blankLine = false;
     int selected = -1;
 };
 

@@ -515,11 +515,9 @@ void ListEditorTest::FilesDragThenClose() {
     }
     FilesDialog dialog(nullptr, project);
     ShowDialog(dialog);
-    EntryListBox* list = dialog.List();
+    ReorderListBox* list = dialog.List();
     QWidget* viewport = list->viewport();
-    const auto centre = [list](int line) {
-        return list->visualItemRect(list->item(line)).center();
-    };
+    const auto centre = [list](int line) { return list->LineRect(line).center(); };
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre(2));
     const QPoint target = centre(0);
     QMouseEvent move(QEvent::MouseMove, target, viewport->mapToGlobal(target), Qt::NoButton,

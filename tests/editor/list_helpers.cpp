@@ -13,8 +13,8 @@ void ShowDialog(QWidget& dialog) {
 }
 
 void ClickLine(ListEditorDialog& dialog, int line) {
-    EntryListBox* list = dialog.List();
-    const QPoint centre = list->visualItemRect(list->item(line)).center();
+    ReorderListBox* list = dialog.List();
+    const QPoint centre = list->LineRect(line).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
@@ -30,9 +30,10 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 
 QString LineTexts(const ListEditorDialog& dialog) {
     QStringList lines;
-    const EntryListBox* list = dialog.List();
+    const ReorderListBox* list = dialog.List();
     for (int i = 0; i < list->Count(); ++i) {
-        lines << (list->Datum(i) == nullptr ? QStringLiteral("_") : list->Text(i));
+        // Only the blank line at the end stays put.
+        lines << (list->Lines()->IsMovable(i) ? list->Text(i) : QStringLiteral("_"));
     }
     return lines.join(QLatin1Char('|'));
 }

@@ -1,18 +1,15 @@
-#include "editor/reorder_listbox.h"
+#include "controls/reorder_listbox.h"
 
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <algorithm>
-#include <cstdint>
-#include <memory>
 
 namespace qs {
 
 namespace {
 
-constexpr int kDatumRole = Qt::UserRole;
 constexpr int kAutoScrollMs = 50;
 
 bool IsUpKey(int key) {
@@ -25,14 +22,13 @@ bool IsDownKey(int key) {
 bool IsDialogKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
+bool ShiftHeld(const QKeyEvent* event) {
+    return (event->modifiers() & Qt::ShiftModifier) != 0;
+}
 
 } // namespace
 
-// An all-ones pointer, like the list box's -1: only compared, never dereferenced.
-void* const ReorderListBox::kNoLine =
-    reinterpret_cast<void*>(~std::uintptr_t{0}); // NOLINT(performance-no-int-to-ptr)
-
-ReorderListBox::ReorderListBox(QWidget* parent, int controlId) : QListWidget(parent) {
+ReorderListBox::ReorderListBox(QWidget* parent, int controlId) : QListView(parent) {
     setProperty("controlId", controlId);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(false);
@@ -49,79 +45,60 @@ ReorderListBox::~ReorderListBox() {
     }
 }
 
-QString ReorderListBox::Text(int line) const {
-    const QListWidgetItem* it = item(line);
-    return it != nullptr ? it->text() : QString();
-}
-
-void* ReorderListBox::Datum(int line) const {
-    const QListWidgetItem* it = item(line);
-    return it != nullptr ? it->data(kDatumRole).value<void*>() : kNoLine;
-}
-
-void ReorderListBox::SetDatum(int line, void* datum) {
-    if (QListWidgetItem* it = item(line)) {
-        it->setData(kDatumRole, QVariant::fromValue(datum));
+void ReorderListBox::SetLines(ReorderModel* lines) {
+    CancelDrag();
+    disconnect(linesGone_);
+    lines_ = lines;
+    setModel(lines);
+    if (lines != nullptr) {
+        linesGone_ = connect(lines, &QObject::destroyed, this, [this] { lines_ = nullptr; });
     }
 }
 
-int ReorderListBox::InsertLine(int line, const QString& text, void* datum) {
-    auto owned = std::make_unique<QListWidgetItem>(text);
-    owned->setData(kDatumRole, QVariant::fromValue(datum));
-    QListWidgetItem* it = owned.release(); // the list owns its items
-    if (line < 0 || line > count()) {
-        line = count();
+QRect ReorderListBox::LineRect(int line) const {
+    if (lines_ == nullptr || line < 0 || line >= Count()) {
+        return QRect();
     }
-    insertItem(line, it);
-    return row(it);
-}
-
-void ReorderListBox::RemoveLine(int line) {
-    std::unique_ptr<QListWidgetItem> gone(takeItem(line));
+    return visualRect(lines_->index(line, 0));
 }
 
 int ReorderListBox::Selection() const {
-    const QList<QListWidgetItem*> chosen = selectedItems();
-    return chosen.isEmpty() ? -1 : row(chosen.constFirst());
+    if (lines_ == nullptr || selectionModel() == nullptr) {
+        return -1;
+    }
+    const QModelIndexList chosen = selectionModel()->selectedIndexes();
+    return chosen.isEmpty() ? -1 : chosen.constFirst().row();
 }
 
 void ReorderListBox::Select(int line) {
-    if (line >= 0 && line < count()) {
-        setCurrentRow(line);
-        scrollToItem(item(line));
+    if (lines_ == nullptr || selectionModel() == nullptr) {
+        return;
+    }
+    if (line >= 0 && line < Count()) {
+        const QModelIndex at = lines_->index(line, 0);
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        scrollTo(at);
     } else {
-        setCurrentRow(-1);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         clearSelection();
     }
 }
 
-int ReorderListBox::FindDatum(const void* datum) const {
-    for (int i = 0; i < count(); ++i) {
-        if (Datum(i) == datum) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 int ReorderListBox::MoveItem(int from, int to) {
-    if (from < 0 || from >= count()) {
+    if (lines_ == nullptr) {
         return -1;
     }
     setUpdatesEnabled(false);
-    QListWidgetItem* moving = takeItem(from); // keeps its text and datum
-    insertItem(std::clamp(to, 0, count()), moving);
-    const int at = row(moving);
+    const int at = lines_->MoveLine(from, to);
     setUpdatesEnabled(true);
     return at;
 }
 
 bool ReorderListBox::CanBeginDrag(int line, QPoint point) {
-    const QListWidgetItem* it = item(line);
-    if (it == nullptr) {
+    if (lines_ == nullptr || !lines_->IsMovable(line)) {
         return false;
     }
-    const QRect lineRect = visualItemRect(it);
+    const QRect lineRect = LineRect(line);
     if (!lineRect.contains(point)) {
         return false;
     }
@@ -129,20 +106,41 @@ bool ReorderListBox::CanBeginDrag(int line, QPoint point) {
     return true;
 }
 
+// A drag begins once the pointer leaves the few pixels around the press, and only when there
+// is another line to trade places with.
 bool ReorderListBox::BeginDrag(QPoint point) {
-    if (startRect_.contains(point) || count() < 2) {
+    if (startRect_.contains(point) || lines_ == nullptr || lines_->MovableCount() < 2) {
         return false;
     }
     QGuiApplication::setOverrideCursor(Qt::SizeVerCursor);
     cursorSaved_ = true;
+    ShowPinnedLines(false);
     return true;
 }
 
 void ReorderListBox::EndDrag() {
+    ShowPinnedLines(true);
     if (cursorSaved_) {
         QGuiApplication::restoreOverrideCursor();
         cursorSaved_ = false;
     }
+}
+
+// While a line is dragged the pinned lines are out of sight, so nothing seems to go below them.
+void ReorderListBox::ShowPinnedLines(bool shown) {
+    if (lines_ == nullptr) {
+        return;
+    }
+    for (int line = lines_->MovableCount(); line < Count(); ++line) {
+        setRowHidden(line, !shown);
+    }
+}
+
+int ReorderListBox::LastReachableLine() const {
+    if (lines_ == nullptr) {
+        return -1;
+    }
+    return (dragging_ ? lines_->MovableCount() : Count()) - 1;
 }
 
 void ReorderListBox::SetGrayed(bool grayed) {
@@ -159,11 +157,11 @@ void ReorderListBox::SetGrayed(bool grayed) {
 
 void ReorderListBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
-        QListWidget::mousePressEvent(event);
+        QListView::mousePressEvent(event);
         return;
     }
     const int before = Selection();
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
     dragIndex_ = Selection();
     armed_ = reorderEnabled_ && dragIndex_ >= 0 && CanBeginDrag(dragIndex_, event->pos());
     if (Selection() != before) {
@@ -173,7 +171,7 @@ void ReorderListBox::mousePressEvent(QMouseEvent* event) {
 
 void ReorderListBox::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) {
-        QListWidget::mouseMoveEvent(event);
+        QListView::mouseMoveEvent(event);
         return;
     }
     const int before = Selection();
@@ -204,7 +202,7 @@ void ReorderListBox::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
         CancelDrag();
     }
@@ -212,7 +210,7 @@ void ReorderListBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void ReorderListBox::hideEvent(QHideEvent* event) {
     CancelDrag();
-    QListWidget::hideEvent(event);
+    QListView::hideEvent(event);
 }
 
 void ReorderListBox::CancelDrag() {
@@ -221,7 +219,8 @@ void ReorderListBox::CancelDrag() {
     if (dragging_) {
         const int selected = Selection();
         EndDrag();
-        // Appending a line may shift nothing above it, but keep the dragged line selected.
+        // Showing the pinned lines again shifts nothing above them; keep the dragged line
+        // selected all the same.
         if (selected >= 0 && Selection() != selected) {
             Select(selected);
         }
@@ -250,16 +249,14 @@ void ReorderListBox::TrackTo(QPoint point) {
         return;
     }
     autoScroll_.stop();
-    if (count() == 0) {
+    const int last = LastReachableLine();
+    if (last < 0) {
         return;
     }
     int line = indexAt(QPoint(area.center().x(), point.y())).row();
-    if (line < 0) {
+    if (line < 0 && point.y() > LineRect(last).bottom()) {
         // Below the last line the last line stays under the pointer.
-        const QRect last = visualItemRect(item(count() - 1));
-        if (point.y() > last.bottom()) {
-            line = count() - 1;
-        }
+        line = last;
     }
     if (line >= 0 && line != Selection()) {
         Select(line);
@@ -271,19 +268,23 @@ void ReorderListBox::FollowSelection() {
     if (!dragging_ || selected < 0 || selected == dragIndex_) {
         return;
     }
-    dragIndex_ = MoveItem(dragIndex_, selected);
+    const int moved = MoveItem(dragIndex_, selected);
+    if (moved >= 0) {
+        dragIndex_ = moved;
+    }
     Select(dragIndex_);
     viewport()->update();
 }
 
 void ReorderListBox::AutoScrollStep() {
-    if (autoScrollDirection_ == 0 || count() == 0) {
+    const int last = LastReachableLine();
+    if (autoScrollDirection_ == 0 || last < 0) {
         autoScroll_.stop();
         return;
     }
     const int before = Selection();
     const int from = before >= 0 ? before : 0;
-    const int line = std::clamp(from + autoScrollDirection_, 0, count() - 1);
+    const int line = std::clamp(from + autoScrollDirection_, 0, last);
     if (line != before) {
         Select(line);
     }
@@ -293,18 +294,16 @@ void ReorderListBox::AutoScrollStep() {
     }
 }
 
-bool ReorderListBox::ShiftHeld(const QKeyEvent* event) const {
-    return (event->modifiers() & Qt::ShiftModifier) != 0;
-}
-
 void ReorderListBox::DefaultKeyPress(QKeyEvent* event) {
     const int before = Selection();
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
     if (Selection() != before) {
         emit SelChange();
     }
 }
 
+// Shift with an arrow key moves the selected line one place; other keys with Shift do nothing,
+// so Shift+End cannot wander off while the user means to move a line.
 void ReorderListBox::keyPressEvent(QKeyEvent* event) {
     if (!reorderEnabled_ || !ShiftHeld(event)) {
         DefaultKeyPress(event);
@@ -317,76 +316,21 @@ void ReorderListBox::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     const int s = Selection();
-    if (s < 0) {
+    if (lines_ == nullptr || !lines_->IsMovable(s)) {
         return;
     }
     int target = s;
     if (IsUpKey(key) && s > 0) {
         target = s - 1;
-    } else if (IsDownKey(key) && s < count() - 1) {
+    } else if (IsDownKey(key) && s < lines_->MovableCount() - 1) {
         target = s + 1;
     }
     if (target == s) {
         return;
     }
-    Select(target);
-    const int moved = MoveItem(s, target);
-    if (Selection() != moved) {
-        Select(moved);
-    }
+    // The line keeps its selection as it moves; selecting it again brings it into sight.
+    Select(MoveItem(s, target));
     emit SelChange();
-}
-
-EntryListBox::EntryListBox(QWidget* parent, int controlId) : ReorderListBox(parent, controlId) {}
-
-bool EntryListBox::HoldsEntry(int line) const {
-    void* datum = Datum(line);
-    return datum != nullptr && datum != kNoLine;
-}
-
-bool EntryListBox::CanBeginDrag(int line, QPoint point) {
-    return ReorderListBox::CanBeginDrag(line, point) && Datum(line) != nullptr;
-}
-
-bool EntryListBox::BeginDrag(QPoint point) {
-    if (count() < 3 || !ReorderListBox::BeginDrag(point)) {
-        return false;
-    }
-    const int selected = Selection();
-    RemoveLine(count() - 1);
-    if (selected >= 0 && selected < count()) {
-        Select(selected);
-    }
-    return true;
-}
-
-void EntryListBox::EndDrag() {
-    AppendBlankLine();
-    ReorderListBox::EndDrag();
-}
-
-void EntryListBox::keyPressEvent(QKeyEvent* event) {
-    if (!ReorderEnabled() || !ShiftHeld(event)) {
-        ReorderListBox::keyPressEvent(event);
-        return;
-    }
-    const int key = event->key();
-    const int s = Selection();
-    const bool onEntry = s >= 0 && Datum(s) != nullptr;
-    bool pass = false;
-    if (IsUpKey(key)) {
-        pass = onEntry;
-    } else if (IsDownKey(key)) {
-        pass = onEntry && s != Count() - 2;
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    if (pass) {
-        ReorderListBox::keyPressEvent(event);
-    } else {
-        event->accept();
-    }
 }
 
 } // namespace qs
