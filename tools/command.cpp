@@ -15,22 +15,23 @@ bool IsHelpWord(std::string_view word) {
     return word == "--help" || word == "-h";
 }
 
-const OptionSpec* FindLong(const CommandSpec& spec, std::string_view name) {
-    for (const OptionSpec& option : spec.options) {
-        if (name == option.name) {
-            return &option;
+// The place of the option in the command's table, or npos.
+std::size_t FindLong(const CommandSpec& spec, std::string_view name) {
+    for (std::size_t i = 0; i < spec.options.size(); ++i) {
+        if (name == spec.options[i].name) {
+            return i;
         }
     }
-    return nullptr;
+    return std::string_view::npos;
 }
 
-const OptionSpec* FindShort(const CommandSpec& spec, char letter) {
-    for (const OptionSpec& option : spec.options) {
-        if (option.shortName != 0 && option.shortName == letter) {
-            return &option;
+std::size_t FindShort(const CommandSpec& spec, char letter) {
+    for (std::size_t i = 0; i < spec.options.size(); ++i) {
+        if (spec.options[i].shortName != 0 && spec.options[i].shortName == letter) {
+            return i;
         }
     }
-    return nullptr;
+    return std::string_view::npos;
 }
 
 std::string OptionWord(const OptionSpec& option) {
@@ -46,30 +47,6 @@ constexpr const char* kExitText =
     "Exit status: 0 success, 1 the operation failed or found problems, 2 a wrong call.\n";
 
 } // namespace
-
-bool Call::Has(std::string_view option) const {
-    return std::any_of(options_.begin(), options_.end(),
-                       [option](const auto& given) { return given.first == option; });
-}
-
-std::string Call::Value(std::string_view option) const {
-    for (const auto& given : options_) {
-        if (given.first == option) {
-            return given.second;
-        }
-    }
-    return {};
-}
-
-std::vector<std::string> Call::Values(std::string_view option) const {
-    std::vector<std::string> values;
-    for (const auto& given : options_) {
-        if (given.first == option) {
-            values.push_back(given.second);
-        }
-    }
-    return values;
-}
 
 std::string CommandName(const CommandSpec& spec) {
     std::string name = spec.name;
@@ -109,11 +86,11 @@ std::string ClosestCommand(std::string_view word) {
     // Two slips at most, and fewer than the word has letters: "x" is near nothing.
     std::size_t best = std::min<std::size_t>(3, word.size());
     std::string closest;
-    for (const CommandSpec& spec : Commands()) {
-        const std::size_t distance = EditDistance(word, spec.name);
+    for (const CommandSpec* spec : Commands()) {
+        const std::size_t distance = EditDistance(word, spec->name);
         if (distance < best) {
             best = distance;
-            closest = spec.name;
+            closest = spec->name;
         }
     }
     return closest;
@@ -135,93 +112,89 @@ std::string UsageLine(const CommandSpec& spec) {
     return line;
 }
 
-bool ParseCall(const CommandSpec& spec, const std::vector<std::string>& words,
-               std::vector<std::string>& operands,
-               std::vector<std::pair<std::string, std::string>>& options, bool& help,
-               std::string& error) {
-    help = false;
+ParsedCall ParseCall(const CommandSpec& spec, const std::vector<std::string>& words) {
+    ParsedCall call;
     for (const std::string& word : words) {
         if (word == "--") {
             break;
         }
         if (IsHelpWord(word)) {
-            help = true;
-            return true;
+            call.help = true;
+            return call;
         }
     }
+    call.given.resize(spec.options.size());
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (optionsEnded || word.size() < 2 || word.front() != '-') {
-            operands.push_back(word);
+            call.operands.push_back(word);
             continue;
         }
         if (word == "--") {
             optionsEnded = true;
             continue;
         }
-        const OptionSpec* option = nullptr;
+        std::size_t index = std::string_view::npos;
         std::string inlineValue;
         bool hasInlineValue = false;
         if (word.compare(0, 2, "--") == 0) {
             const std::size_t equals = word.find('=');
-            option = FindLong(spec, std::string_view(word).substr(2, equals - 2));
+            index = FindLong(spec, std::string_view(word).substr(2, equals - 2));
             if (equals != std::string::npos) {
                 inlineValue = word.substr(equals + 1);
                 hasInlineValue = true;
             }
         } else if (word.size() == 2) {
-            option = FindShort(spec, word[1]);
+            index = FindShort(spec, word[1]);
         }
-        if (option == nullptr) {
-            error = "unknown option '" + word + "'";
-            return false;
+        if (index == std::string_view::npos) {
+            call.error = "unknown option '" + word + "'";
+            return call;
         }
+        const OptionSpec& option = spec.options[index];
         std::string value;
-        if (option->value == nullptr) {
+        if (option.value == nullptr) {
             if (hasInlineValue) {
-                error = std::string("--") + option->name + " takes no value";
-                return false;
+                call.error = std::string("--") + option.name + " takes no value";
+                return call;
             }
         } else if (hasInlineValue) {
             value = std::move(inlineValue);
         } else if (i + 1 < words.size()) {
             value = words[++i];
         }
-        if (option->value != nullptr && value.empty()) {
-            error = std::string("--") + option->name + " needs a value (" + option->value + ")";
-            return false;
+        if (option.value != nullptr && value.empty()) {
+            call.error = std::string("--") + option.name + " needs a value (" + option.value + ")";
+            return call;
         }
-        if (!option->repeatable &&
-            std::any_of(options.begin(), options.end(),
-                        [option](const auto& given) { return given.first == option->name; })) {
-            error = std::string("--") + option->name + " is given twice";
-            return false;
+        if (!option.repeatable && !call.given[index].empty()) {
+            call.error = std::string("--") + option.name + " is given twice";
+            return call;
         }
-        options.emplace_back(option->name, std::move(value));
+        call.given[index].push_back(std::move(value));
     }
     // No file has an empty name; an empty word is a slip of the caller (an unset variable).
-    if (std::find(operands.begin(), operands.end(), std::string()) != operands.end()) {
-        error = "an argument is empty";
-        return false;
+    if (std::find(call.operands.begin(), call.operands.end(), std::string()) !=
+        call.operands.end()) {
+        call.error = "an argument is empty";
+        return call;
     }
-    if (operands.size() > spec.maxOperands) {
-        error = "unexpected argument '" + operands[spec.maxOperands] + "'";
-        return false;
+    if (call.operands.size() > spec.maxOperands) {
+        call.error = "unexpected argument '" + call.operands[spec.maxOperands] + "'";
+        return call;
     }
-    if (operands.size() < spec.minOperands) {
-        error = "missing argument; usage: " + UsageLine(spec);
-        return false;
+    if (call.operands.size() < spec.minOperands) {
+        call.error = "missing argument; usage: " + UsageLine(spec);
+        return call;
     }
-    for (const OptionSpec& option : spec.options) {
-        if (option.required &&
-            std::none_of(options.begin(), options.end(),
-                         [&option](const auto& given) { return given.first == option.name; })) {
-            error = OptionWord(option) + " is required";
-            return false;
+    for (std::size_t i = 0; i < spec.options.size(); ++i) {
+        if (spec.options[i].required && call.given[i].empty()) {
+            call.error = OptionWord(spec.options[i]) + " is required";
+            return call;
         }
     }
-    return true;
+    return call;
 }
 
 void PrintOverview(std::FILE* out) {
@@ -232,8 +205,8 @@ void PrintOverview(std::FILE* out) {
         "'quill help COMMAND [SUB]' or 'quill COMMAND [SUB] --help' for what a command does\n"
         "and its options.\n\nCommands:\n",
         out);
-    for (const CommandSpec& spec : Commands()) {
-        std::fprintf(out, "  %s\n", UsageLine(spec).c_str());
+    for (const CommandSpec* spec : Commands()) {
+        std::fprintf(out, "  %s\n", UsageLine(*spec).c_str());
     }
     std::fputs("\n", out);
     std::fputs(kExitText, out);
@@ -263,7 +236,9 @@ void PrintCommandHelp(std::FILE* out, const std::vector<const CommandSpec*>& spe
     std::fputs(kExitText, out);
 }
 
-int RunHelp(const Call& call) {
+namespace {
+
+int RunHelp(const Call<NoOption>& call) {
     if (call.Operands().empty()) {
         PrintOverview(stdout);
         return kExitOk;
@@ -271,9 +246,9 @@ int RunHelp(const Call& call) {
     const std::string name = call.Operand(0);
     const std::string sub = call.Operand(1);
     std::vector<const CommandSpec*> specs;
-    for (const CommandSpec& spec : Commands()) {
-        if (name == spec.name && (sub.empty() || (spec.sub != nullptr && sub == spec.sub))) {
-            specs.push_back(&spec);
+    for (const CommandSpec* spec : Commands()) {
+        if (name == spec->name && (sub.empty() || (spec->sub != nullptr && sub == spec->sub))) {
+            specs.push_back(spec);
         }
     }
     if (specs.empty()) {
@@ -287,5 +262,11 @@ int RunHelp(const Call& call) {
     PrintCommandHelp(stdout, specs);
     return kExitOk;
 }
+
+} // namespace
+
+constinit const CommandSpec kHelpCommand = MakeCommand<RunHelp>(
+    "help", nullptr, "[COMMAND [SUB]]", 0, 2,
+    "Prints the usage and options of COMMAND (or SUB of it), or a list of every command.");
 
 } // namespace quill

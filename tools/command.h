@@ -1,10 +1,15 @@
 // The commands of quill as one table (command_table.cpp) that drives the parsing of a call and
 // the help texts (a test holds the manual page to them), and the parsed call a command's
-// function receives.
+// function receives. Each command's entry and options sit beside its function (quill_*.cpp);
+// the function names its options by the enumerators of the command's own option type, so it
+// cannot read an option its command does not declare.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,8 +31,19 @@ struct OptionSpec {
     bool repeatable = false;     // may be given more than once, in order
 };
 
-class Call;
-using CommandFn = int (*)(const Call& call);
+// The words after the command name, parsed against its table entry.
+struct ParsedCall {
+    std::vector<std::string> operands;
+    // For each option of the entry, in table order: the values given, in order (a flag's is
+    // empty); no values when the option was not given.
+    std::vector<std::vector<std::string>> given;
+    bool help = false; // --help or -h was given (the rest is then not checked)
+    std::string error; // why the words are a wrong call; empty when they are not
+    bool ok() const { return error.empty(); }
+};
+
+struct CommandSpec;
+using CommandFn = int (*)(const CommandSpec& spec, const ParsedCall& call);
 
 struct CommandSpec {
     const char* name;     // "arcv"
@@ -36,12 +52,12 @@ struct CommandSpec {
     std::size_t minOperands;
     std::size_t maxOperands;
     const char* description; // sentences; each line of it is one line of help
-    std::vector<OptionSpec> options;
+    std::span<const OptionSpec> options;
     CommandFn run;
 };
 
 // Every command in the order help lists them.
-const std::vector<CommandSpec>& Commands();
+std::span<const CommandSpec* const> Commands();
 
 // The words that name the command in messages: "check", "arcv info".
 std::string CommandName(const CommandSpec& spec);
@@ -52,43 +68,110 @@ std::string ClosestCommand(std::string_view word);
 // "quill arcv extract [--next VOLUME]... ARCHIVE OUT": the synopsis built from the table.
 std::string UsageLine(const CommandSpec& spec);
 
-// A call as parsed against its command's table entry.
-class Call {
+// Parses the words after the command (and subcommand) name.
+ParsedCall ParseCall(const CommandSpec& spec, const std::vector<std::string>& words);
+
+// The list of every command, and the usage, description and options of the given ones.
+void PrintOverview(std::FILE* out);
+void PrintCommandHelp(std::FILE* out, const std::vector<const CommandSpec*>& specs);
+
+// What every command's function may ask of its call, whatever its options.
+class CommandCall {
 public:
-    Call(const CommandSpec& spec, std::vector<std::string> operands,
-         std::vector<std::pair<std::string, std::string>> options)
-        : spec_(spec), operands_(std::move(operands)), options_(std::move(options)) {}
+    CommandCall(const CommandSpec& spec, const ParsedCall& parsed) : spec_(spec), call_(parsed) {}
 
     const CommandSpec& Spec() const { return spec_; }
     const char* Name() const { return spec_.name; }
     // With the subcommand: "arcv info".
     std::string FullName() const { return CommandName(spec_); }
-    const std::vector<std::string>& Operands() const { return operands_; }
+    const std::vector<std::string>& Operands() const { return call_.operands; }
     // The operand at `index`, or `fallback` when the call has fewer.
     std::string Operand(std::size_t index, std::string_view fallback = {}) const {
-        return index < operands_.size() ? operands_[index] : std::string(fallback);
+        return index < call_.operands.size() ? call_.operands[index] : std::string(fallback);
     }
-    bool Has(std::string_view option) const;
-    // The value of an option given once, or empty.
-    std::string Value(std::string_view option) const;
-    // Every value of a repeatable option, in order.
-    std::vector<std::string> Values(std::string_view option) const;
+
+protected:
+    // The values of the option at `index` of the table (at: `Count` has no place).
+    const std::vector<std::string>& Given(std::size_t index) const { return call_.given.at(index); }
 
 private:
     const CommandSpec& spec_;
-    std::vector<std::string> operands_;
-    std::vector<std::pair<std::string, std::string>> options_; // long name, value ("" for flags)
+    const ParsedCall& call_;
 };
 
-// Parses the words after the command (and subcommand) name. On a wrong call: false, with the
-// reason in `error`. `help` is set when --help or -h was given (the rest is then not checked).
-bool ParseCall(const CommandSpec& spec, const std::vector<std::string>& words,
-               std::vector<std::string>& operands,
-               std::vector<std::pair<std::string, std::string>>& options, bool& help,
-               std::string& error);
+// An option of a command whose options are named by the enumerators of `Id`.
+template <typename Id>
+struct Option {
+    Id id;
+    OptionSpec spec;
+};
 
-// The list of every command, and the usage, description and options of the given ones.
-void PrintOverview(std::FILE* out);
-void PrintCommandHelp(std::FILE* out, const std::vector<const CommandSpec*>& specs);
+// A command's options, one for each enumerator of `Id` and in their order (0, 1, 2, ...), so
+// that an enumerator is its option's place in the table. `Id` ends with `Count`, which names no
+// option: a table that leaves an enumerator out or lists one out of order does not compile.
+template <typename Id, std::size_t N>
+struct OptionTable {
+    std::array<OptionSpec, N> specs;
+};
+
+template <typename Id, std::size_t N>
+consteval OptionTable<Id, N> Options(const Option<Id> (&options)[N]) {
+    if (N != static_cast<std::size_t>(Id::Count)) {
+        throw "the table must list an option for each enumerator";
+    }
+    OptionTable<Id, N> table{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(options[i].id) != i) {
+            throw "the options must be listed in the order of their enumerators";
+        }
+        table.specs[i] = options[i].spec;
+    }
+    return table;
+}
+
+// The option type of a command without options.
+enum class NoOption { Count };
+
+// A call of the command whose options `Id` names.
+template <typename Id>
+class Call : public CommandCall {
+public:
+    using CommandCall::CommandCall;
+
+    bool Has(Id option) const { return !Given(Index(option)).empty(); }
+    // The value of an option given once, or empty.
+    std::string Value(Id option) const {
+        const std::vector<std::string>& values = Given(Index(option));
+        return values.empty() ? std::string() : values.front();
+    }
+    // Every value of a repeatable option, in order.
+    const std::vector<std::string>& Values(Id option) const { return Given(Index(option)); }
+    // The long form of the option without dashes, for messages: "chunk-size".
+    const char* OptionName(Id option) const { return Spec().options[Index(option)].name; }
+
+private:
+    static std::size_t Index(Id option) { return static_cast<std::size_t>(option); }
+};
+
+template <typename Id, int (*Run)(const Call<Id>&)>
+int RunWithOptions(const CommandSpec& spec, const ParsedCall& parsed) {
+    return Run(Call<Id>(spec, parsed));
+}
+
+// A table entry whose function takes a call of `Id`'s options, as `options` lists them.
+template <typename Id, int (*Run)(const Call<Id>&), std::size_t N>
+constexpr CommandSpec MakeCommand(const char* name, const char* sub, const char* operands,
+                                  std::size_t minOperands, std::size_t maxOperands,
+                                  const char* description, const OptionTable<Id, N>& options) {
+    return {name,        sub,         operands,      minOperands,
+            maxOperands, description, options.specs, &RunWithOptions<Id, Run>};
+}
+template <int (*Run)(const Call<NoOption>&)>
+constexpr CommandSpec MakeCommand(const char* name, const char* sub, const char* operands,
+                                  std::size_t minOperands, std::size_t maxOperands,
+                                  const char* description) {
+    return {name,        sub,         operands, minOperands,
+            maxOperands, description, {},       &RunWithOptions<NoOption, Run>};
+}
 
 } // namespace quill

@@ -1,23 +1,23 @@
-// The function behind each entry of quill's command table.
+// The table entry of each command, defined beside the command's function (quill_*.cpp).
 #pragma once
 
 #include "tools/command.h"
 
 namespace quill {
 
-int RunLzhufEncode(const Call& call);
-int RunLzhufDecode(const Call& call);
-int RunInf2Pack(const Call& call);
-int RunInf2Unpack(const Call& call);
-int RunExport(const Call& call);
-int RunImport(const Call& call);
-int RunCheck(const Call& call);
-int RunArcvInfo(const Call& call);
-int RunArcvExtract(const Call& call);
-int RunArcvPack(const Call& call);
-int RunScan(const Call& call);
-int RunLayout(const Call& call);
-int RunVerify(const Call& call);
-int RunHelp(const Call& call);
+extern const CommandSpec kLzhufEncodeCommand;
+extern const CommandSpec kLzhufDecodeCommand;
+extern const CommandSpec kInf2PackCommand;
+extern const CommandSpec kInf2UnpackCommand;
+extern const CommandSpec kExportCommand;
+extern const CommandSpec kImportCommand;
+extern const CommandSpec kCheckCommand;
+extern const CommandSpec kArcvInfoCommand;
+extern const CommandSpec kArcvExtractCommand;
+extern const CommandSpec kArcvPackCommand;
+extern const CommandSpec kScanCommand;
+extern const CommandSpec kLayoutCommand;
+extern const CommandSpec kVerifyCommand;
+extern const CommandSpec kHelpCommand;
 
 } // namespace quill

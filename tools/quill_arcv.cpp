@@ -54,9 +54,7 @@ bool Exists(const std::string& path) {
     return qs::platform::HostStat(path.c_str(), info, false).ok();
 }
 
-} // namespace
-
-int RunArcvInfo(const Call& call) {
+int RunArcvInfo(const Call<NoOption>& call) {
     qs::RegisterArcvErrorTexts();
     const std::string path = call.Operand(0);
     qs::ArcvHeader header;
@@ -75,11 +73,19 @@ int RunArcvInfo(const Call& call) {
     return kExitOk;
 }
 
-int RunArcvExtract(const Call& call) {
+enum class ExtractOpt { Next, Count };
+
+constexpr auto kExtractOptions = Options<ExtractOpt>({
+    {ExtractOpt::Next,
+     {"next", 0, "VOLUME", "the next volume of a split archive; give one for each, in order", false,
+      true}},
+});
+
+int RunArcvExtract(const Call<ExtractOpt>& call) {
     qs::RegisterArcvErrorTexts();
     const std::string archive = call.Operand(0);
     const std::string output = call.Operand(1);
-    const std::vector<std::string> volumes = call.Values("next");
+    const std::vector<std::string>& volumes = call.Values(ExtractOpt::Next);
     const bool nextGiven = !volumes.empty();
     if (const std::string real = qs::platform::HostRealPath(archive.c_str());
         !real.empty() && real == qs::platform::HostRealPath(output.c_str())) {
@@ -144,19 +150,29 @@ int RunArcvExtract(const Call& call) {
     return Fail(call, named, ArcvReason(result, named), VolumeHint(archive, result));
 }
 
-int RunArcvPack(const Call& call) {
+enum class PackOpt { Compress, ChunkSize, VolumeSize, Count };
+
+constexpr auto kPackOptions = Options<PackOpt>({
+    {PackOpt::Compress, {"compress", 0, nullptr, "compress the contents (LZHUF)"}},
+    {PackOpt::ChunkSize,
+     {"chunk-size", 0, "N", "store at most N bytes in one chunk (default: as many as fit)"}},
+    {PackOpt::VolumeSize,
+     {"volume-size", 0, "N", "split into volume files of at most N bytes each"}},
+});
+
+int RunArcvPack(const Call<PackOpt>& call) {
     qs::RegisterArcvErrorTexts();
     qs::ArcvWriteOptions options;
-    options.compress = call.Has("compress");
-    for (const char* name : {"chunk-size", "volume-size"}) {
-        if (!call.Has(name)) {
+    options.compress = call.Has(PackOpt::Compress);
+    for (const PackOpt option : {PackOpt::ChunkSize, PackOpt::VolumeSize}) {
+        if (!call.Has(option)) {
             continue;
         }
-        const std::string text = call.Value(name);
+        const std::string text = call.Value(option);
         std::uint64_t value = 0;
-        const bool chunk = std::strcmp(name, "chunk-size") == 0;
+        const bool chunk = option == PackOpt::ChunkSize;
         if (!ParseCount(text, chunk ? 0xFFFFFFFFULL : ~0ULL, value) || value == 0) {
-            return WrongCall(call.Spec(), std::string("--") + name +
+            return WrongCall(call.Spec(), std::string("--") + call.OptionName(option) +
                                               " needs a positive number, not '" + text + "'");
         }
         if (chunk) {
@@ -191,5 +207,26 @@ int RunArcvPack(const Call& call) {
     }
     return kExitOk;
 }
+
+} // namespace
+
+constinit const CommandSpec kArcvInfoCommand = MakeCommand<RunArcvInfo>(
+    "arcv", "info", "ARCHIVE", 1, 1,
+    "Prints the header fields of ARCHIVE, one \"key: value\" line each: name, size, flags,\n"
+    "compressed, attributes, datetime, checksum.");
+
+constinit const CommandSpec kArcvExtractCommand = MakeCommand<ExtractOpt, RunArcvExtract>(
+    "arcv", "extract", "ARCHIVE OUT", 2, 2,
+    "Extracts the file stored in ARCHIVE to OUT and gives it the stored date, time and\n"
+    "attributes. A split archive continues in ARCHIVE.2, ARCHIVE.3, ... unless --next names\n"
+    "its further volumes. OUT is written only when the whole file was extracted and its\n"
+    "checksum matched.",
+    kExtractOptions);
+
+constinit const CommandSpec kArcvPackCommand = MakeCommand<PackOpt, RunArcvPack>(
+    "arcv", "pack", "FILE ARCHIVE", 2, 2,
+    "Stores FILE in the archive ARCHIVE, with its name, size, date, time and attributes;\n"
+    "writes ARCHIVE, ARCHIVE.2, ... when it is split into volumes.",
+    kPackOptions);
 
 } // namespace quill

@@ -31,9 +31,7 @@ int SaveEmpty(const std::string& path, bool compressed) {
     return out.Commit().code;
 }
 
-} // namespace
-
-int RunInf2Pack(const Call& call) {
+int RunInf2Pack(const Call<NoOption>& call) {
     const std::string textPath = call.Operand(0);
     const std::string outPath = call.Operand(1);
     Input input = ReadInput(textPath);
@@ -61,7 +59,7 @@ int RunInf2Pack(const Call& call) {
     return kExitOk;
 }
 
-int RunInf2Unpack(const Call& call) {
+int RunInf2Unpack(const Call<NoOption>& call) {
     const std::string inPath = call.Operand(0);
     const std::string textPath = call.Operand(1);
     qs::ScriptDocument document;
@@ -77,5 +75,17 @@ int RunInf2Unpack(const Call& call) {
     }
     return kExitOk;
 }
+
+} // namespace
+
+constinit const CommandSpec kInf2PackCommand = MakeCommand<RunInf2Pack>(
+    "inf2", "pack", "TEXT OUT.INF", 2, 2,
+    "Stores the plain-text script TEXT as a compressed INF2 script, keeping every section\n"
+    "and line. TEXT must be text: a zero byte in it fails, naming its offset.");
+
+constinit const CommandSpec kInf2UnpackCommand = MakeCommand<RunInf2Unpack>(
+    "inf2", "unpack", "IN.INF OUT.TXT", 2, 2,
+    "Writes the compressed INF2 script IN.INF out as plain text, keeping every section and\n"
+    "line.");
 
 } // namespace quill

@@ -115,11 +115,65 @@ bool ParseCompress(const std::string& text, CompressMode& mode) {
     return true;
 }
 
-} // namespace
+enum class Opt {
+    DiskSize,
+    Compress,
+    Launcher,
+    Installer,
+    Look,
+    ScriptName,
+    LabelPrefix,
+    Images,
+    DryRun,
+    Rename,
+    SkipLinks,
+    Jobs,
+    Force,
+    Count,
+};
 
-int RunLayout(const Call& call) {
+constexpr auto kOptions = Options<Opt>({
+    {Opt::DiskSize,
+     {"disk-size", 0, "SIZE",
+      "360K, 720K, 1.2M, 1.44M (the default), 2.88M (also 1440K, 1.44MB), or the usable "
+      "bytes of a disk (at least 512)"}},
+    {Opt::Compress,
+     {"compress", 0, "auto|always|never",
+      "auto (the default) compresses a file when that saves at least 5%"}},
+    {Opt::Launcher,
+     {"launcher", 0, "FILE", "the launcher for disk 1, copied as NAME.EXE (INSTALL.EXE)"}},
+    {Opt::Installer,
+     {"installer", 0, "FILE", "the installer program, packed as INSTALL.BIN on disk 1"}},
+    {Opt::Look, {"look", 0, "FILE", "the 3-D look library, packed as ORV3D.BIN on disk 1"}},
+    {Opt::ScriptName,
+     {"script-name", 0, "NAME",
+      "the 8.3 name of the launcher and the script on disk 1, NAME.EXE and NAME.INF "
+      "(INSTALL)"}},
+    {Opt::LabelPrefix,
+     {"label-prefix", 0, "TEXT",
+      "disk labels (and volume labels) are TEXT and the disk's number in capitals, at "
+      "most 11 characters (DISK)"}},
+    {Opt::Images,
+     {"images", 0, nullptr, "also write diskN.img, FAT12 floppy images made with mtools"}},
+    {Opt::DryRun, {"dry-run", 0, nullptr, "print the plan disk by disk and write nothing"}},
+    {Opt::Rename,
+     {"rename", 0, nullptr,
+      "give names that are not DOS 8.3 names unique 8.3 names (listed in "
+      "OUTPUT/RENAMED.TXT)"}},
+    {Opt::SkipLinks,
+     {"skip-links", 0, nullptr,
+      "pass over links in SOURCE that lead outside it or to no file, instead of refusing "
+      "them"}},
+    {Opt::Jobs,
+     {"jobs", 0, "N",
+      "pack files on N threads (one per processor); the disks are the same bytes "
+      "whatever N"}},
+    {Opt::Force, {"force", 0, nullptr, "replace an OUTPUT that holds an earlier release"}},
+});
+
+int RunLayout(const Call<Opt>& call) {
     LayoutOptions options;
-    const std::string size = call.Has("disk-size") ? call.Value("disk-size") : "1.44M";
+    const std::string size = call.Has(Opt::DiskSize) ? call.Value(Opt::DiskSize) : "1.44M";
     const auto format = ParseDiskSize(size);
     if (!format) {
         return WrongCall(call.Spec(),
@@ -128,26 +182,26 @@ int RunLayout(const Call& call) {
                              std::to_string(kMinimumDiskBytes) + ", not '" + Printable(size) + "'");
     }
     options.format = *format;
-    if (!ParseCompress(call.Value("compress"), options.compress)) {
+    if (!ParseCompress(call.Value(Opt::Compress), options.compress)) {
         return WrongCall(call.Spec(), "--compress takes auto, always or never");
     }
-    options.launcher = call.Value("launcher");
-    options.installer = call.Value("installer");
-    options.look = call.Value("look");
-    if (call.Has("script-name")) {
-        options.scriptName = call.Value("script-name");
+    options.launcher = call.Value(Opt::Launcher);
+    options.installer = call.Value(Opt::Installer);
+    options.look = call.Value(Opt::Look);
+    if (call.Has(Opt::ScriptName)) {
+        options.scriptName = call.Value(Opt::ScriptName);
     }
-    if (call.Has("label-prefix")) {
-        options.labelPrefix = call.Value("label-prefix");
+    if (call.Has(Opt::LabelPrefix)) {
+        options.labelPrefix = call.Value(Opt::LabelPrefix);
     }
-    options.images = call.Has("images");
-    options.dryRun = call.Has("dry-run");
-    options.rename = call.Has("rename");
-    options.force = call.Has("force");
-    options.skipLinks = call.Has("skip-links");
+    options.images = call.Has(Opt::Images);
+    options.dryRun = call.Has(Opt::DryRun);
+    options.rename = call.Has(Opt::Rename);
+    options.force = call.Has(Opt::Force);
+    options.skipLinks = call.Has(Opt::SkipLinks);
 
-    if (call.Has("jobs")) {
-        const std::string jobs = call.Value("jobs");
+    if (call.Has(Opt::Jobs)) {
+        const std::string jobs = call.Value(Opt::Jobs);
         unsigned count = 0;
         const auto [end, error] = std::from_chars(jobs.data(), jobs.data() + jobs.size(), count);
         if (jobs.empty() || error != std::errc{} || end != jobs.data() + jobs.size() ||
@@ -187,5 +241,22 @@ int RunLayout(const Call& call) {
     PrintSummary(report);
     return kExitOk;
 }
+
+} // namespace
+
+constinit const CommandSpec kLayoutCommand = MakeCommand<Opt, RunLayout>(
+    "layout", nullptr, "SCRIPT SOURCE OUTPUT", 3, 3,
+    "Lays the product's files below SOURCE out over distribution disks in OUTPUT (disk1,\n"
+    "disk2, ...). Disk 1 first receives the installer's own files: the launcher INSTALL.EXE,\n"
+    "the script INSTALL.INF, INSTALL.BIN and ORV3D.BIN, and the script's BITMAP FILE and\n"
+    "INSTALL DLL, taken plain from SOURCE. Then the files follow in the order of SCRIPT's\n"
+    "components, then by directory and name, each compressed into an ARCV archive where\n"
+    "that pays (its name ends in _); a file that does not fit in the space left on a disk is\n"
+    "split into archive volumes that continue on the next disk. SCRIPT's disks, directories\n"
+    "and files are then rebuilt by scanning the new disks as Scan Disks does, keeping the\n"
+    "settings of the files it lists; the result is disk 1's script (compressed) and is saved\n"
+    "to SCRIPT in its own form. The new release is built beside OUTPUT and takes its place\n"
+    "whole in one step; one layout at a time may write an OUTPUT.",
+    kOptions);
 
 } // namespace quill

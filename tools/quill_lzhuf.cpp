@@ -104,11 +104,10 @@ private:
     qs::ScopedFile file_;
 };
 
-int Code(const quill::Call& call, bool encode) {
+int Code(const quill::CommandCall& call, bool encode, bool ignoreTrailing) {
     const std::string inPath = call.Operand(0, "-");
     const std::string outPath = call.Operand(1, "-");
     const std::string inName = quill::Named(inPath);
-    const bool ignoreTrailing = call.Has("ignore-trailing");
 
     Source in(inPath);
     if (const std::string failure = in.Open(); !failure.empty()) {
@@ -184,12 +183,36 @@ int Code(const quill::Call& call, bool encode) {
 
 namespace quill {
 
-int RunLzhufEncode(const Call& call) {
-    return Code(call, true);
+namespace {
+
+enum class DecodeOpt { IgnoreTrailing, Count };
+
+constexpr auto kDecodeOptions = Options<DecodeOpt>({
+    {DecodeOpt::IgnoreTrailing,
+     {"ignore-trailing", 0, nullptr, "accept (and ignore) bytes after the end of the stream"}},
+});
+
+int RunLzhufEncode(const Call<NoOption>& call) {
+    return Code(call, true, false);
 }
 
-int RunLzhufDecode(const Call& call) {
-    return Code(call, false);
+int RunLzhufDecode(const Call<DecodeOpt>& call) {
+    return Code(call, false, call.Has(DecodeOpt::IgnoreTrailing));
 }
+
+} // namespace
+
+constinit const CommandSpec kLzhufEncodeCommand = MakeCommand<RunLzhufEncode>(
+    "lzhuf", "encode", "[IN [OUT]]", 0, 2,
+    "Compresses IN into a raw LZHUF stream (no header) written to OUT.\n"
+    "IN and OUT absent or - are standard input and output.");
+
+constinit const CommandSpec kLzhufDecodeCommand = MakeCommand<DecodeOpt, RunLzhufDecode>(
+    "lzhuf", "decode", "[IN [OUT]]", 0, 2,
+    "Decompresses the raw LZHUF stream IN into OUT. The input must end with the stream's end\n"
+    "mark; a cut or damaged stream fails, and so do bytes after the end mark unless\n"
+    "--ignore-trailing is given. A file OUT is written only when the whole stream decoded.\n"
+    "IN and OUT absent or - are standard input and output.",
+    kDecodeOptions);
 
 } // namespace quill

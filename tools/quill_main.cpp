@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
     }
 
     std::vector<const CommandSpec*> named;
-    for (const CommandSpec& spec : Commands()) {
-        if (SameName(first, spec.name)) {
-            named.push_back(&spec);
+    for (const CommandSpec* spec : Commands()) {
+        if (SameName(first, spec->name)) {
+            named.push_back(spec);
         }
     }
     if (named.empty()) {
@@ -93,18 +93,14 @@ int main(int argc, char** argv) {
         rest = 2;
     }
 
-    std::vector<std::string> operands;
-    std::vector<std::pair<std::string, std::string>> options;
-    bool help = false;
-    std::string error;
-    if (!ParseCall(*spec,
-                   std::vector<std::string>(words.begin() + static_cast<long>(rest), words.end()),
-                   operands, options, help, error)) {
-        return WrongCall(*spec, error);
+    const ParsedCall call = ParseCall(
+        *spec, std::vector<std::string>(words.begin() + static_cast<long>(rest), words.end()));
+    if (!call.ok()) {
+        return WrongCall(*spec, call.error);
     }
-    if (help) {
+    if (call.help) {
         PrintCommandHelp(stdout, {spec});
         return kExitOk;
     }
-    return spec->run(Call(*spec, std::move(operands), std::move(options)));
+    return spec->run(*spec, call);
 }

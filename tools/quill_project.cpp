@@ -42,7 +42,7 @@ bool Save(const char* command, const qs::InstallProject& project, const std::str
 }
 
 // Loads `in` in one form and saves it to `out` in the other.
-int Convert(const Call& call, bool fromCompressed, const FormHints& hints) {
+int Convert(const CommandCall& call, bool fromCompressed, const FormHints& hints) {
     const std::string in = call.Operand(0);
     const std::string out = call.Operand(1);
     qs::ScriptDocument document;
@@ -69,19 +69,24 @@ std::string Count(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-} // namespace
-
-int RunExport(const Call& call) {
+int RunExport(const Call<NoOption>& call) {
     return Convert(call, true, {"it is plain text already", ""});
 }
 
-int RunImport(const Call& call) {
+int RunImport(const Call<NoOption>& call) {
     return Convert(call, false, {"", "quill export writes it out as plain text"});
 }
 
-int RunCheck(const Call& call) {
+enum class CheckOpt { Text, Count };
+
+constexpr auto kCheckOptions = Options<CheckOpt>({
+    {CheckOpt::Text,
+     {"text", 0, nullptr, "SCRIPT is a plain-text script (without it: a compressed one)"}},
+});
+
+int RunCheck(const Call<CheckOpt>& call) {
     const std::string path = call.Operand(0);
-    const bool text = call.Has("text");
+    const bool text = call.Has(CheckOpt::Text);
     qs::ScriptDocument document;
     if (!LoadScript(call.Name(), path, !text,
                     {"add --text for a plain-text script", "leave out --text for a compressed one"},
@@ -116,5 +121,28 @@ int RunCheck(const Call& call) {
               Count(project.PmItems.Count(), "PM item", "PM items") + "; no problems found");
     return kExitOk;
 }
+
+} // namespace
+
+constinit const CommandSpec kExportCommand = MakeCommand<RunExport>(
+    "export", nullptr, "IN.INF OUT.TXT", 2, 2,
+    "Loads the compressed script IN.INF as the editor's Open does and saves it as a\n"
+    "plain-text script (the editor's Export).");
+
+constinit const CommandSpec kImportCommand = MakeCommand<RunImport>(
+    "import", nullptr, "IN.TXT OUT.INF", 2, 2,
+    "Loads the plain-text script IN.TXT as the editor's Import does and saves it as a\n"
+    "compressed script (the editor's Save As).");
+
+constinit const CommandSpec kCheckCommand = MakeCommand<CheckOpt, RunCheck>(
+    "check", nullptr, "SCRIPT", 1, 1,
+    "Loads SCRIPT and lists, one line each on standard output, what the loader cannot take\n"
+    "as written: a wrong version, more than 31 components or 50 Program Manager items,\n"
+    "skipped entries, component, disk or directory numbers that name nothing, source names\n"
+    "that are not 8.3, duplicate FILES keys, directory texts that the next save changes,\n"
+    "texts cut to 255 characters, numbers that are not numbers or do not fit their field,\n"
+    "entries a save would refuse (names that cannot be keys, line ends). Exit status 1\n"
+    "when it found any.",
+    kCheckOptions);
 
 } // namespace quill

@@ -65,12 +65,53 @@ bool LoadFrom(const std::string& from, qs::InstallProject& project) {
     return true;
 }
 
-} // namespace
+enum class Opt {
+    Disk,
+    From,
+    Rebuild,
+    UpdateOnly,
+    IncludeOwnFiles,
+    Output,
+    Text,
+    KeepPartial,
+    SkipBadNames,
+    Count,
+};
 
-int RunScan(const Call& call) {
+constexpr auto kOptions = Options<Opt>({
+    {Opt::Disk,
+     {"disk", 0, "LABEL=PATH",
+      "a disk to scan, its label and the folder that holds it; one for "
+      "each disk, in order (a drive or mount point alone goes by its volume label)",
+      true, true}},
+    {Opt::From,
+     {"from", 0, "SCRIPT",
+      "start from this script (compressed or plain text) and keep the "
+      "settings of the files it lists"}},
+    {Opt::Rebuild,
+     {"rebuild", 0, nullptr, "drop the script's directory and file lists and list every file"}},
+    {Opt::UpdateOnly,
+     {"update-only", 0, nullptr, "keep only the files the script lists; add no new ones"}},
+    {Opt::IncludeOwnFiles,
+     {"include-own-files", 0, nullptr,
+      "also list the installer's own files (INSTALL.EXE, INSTALL.INF, ...)"}},
+    {Opt::Output, {"output", 'o', "OUT.INF", "the script to write", true}},
+    {Opt::Text,
+     {"text", 0, nullptr, "write OUT.INF as a plain-text script instead of a compressed one"}},
+    {Opt::KeepPartial,
+     {"keep-partial", 0, nullptr,
+      "write the output even when a disk could not be scanned completely"}},
+    {Opt::SkipBadNames,
+     {"skip-bad-names", 0, nullptr,
+      "leave out files the scan cannot record (names that would not survive in a script, "
+      "sizes of 2 GiB or more, unreadable files; each is named) without counting their "
+      "disk as incomplete"}},
+});
+
+int RunScan(const Call<Opt>& call) {
     qs::RegisterArcvErrorTexts();
     std::vector<Disk> disks;
-    for (const std::string& value : call.Values("disk")) {
+    for (const std::string& value : call.Values(Opt::Disk)) {
         const auto equals = value.find('=');
         if (equals == std::string::npos && !value.empty()) {
             // A disk without LABEL= goes by its volume label (a floppy's, a mounted FAT volume's).
@@ -87,17 +128,17 @@ int RunScan(const Call& call) {
         }
         disks.push_back({value.substr(0, equals), value.substr(equals + 1)});
     }
-    const std::string out = call.Value("output");
-    const bool text = call.Has("text");
-    const bool rebuild = call.Has("rebuild");
-    const bool updateOnly = call.Has("update-only");
+    const std::string out = call.Value(Opt::Output);
+    const bool text = call.Has(Opt::Text);
+    const bool rebuild = call.Has(Opt::Rebuild);
+    const bool updateOnly = call.Has(Opt::UpdateOnly);
     if (rebuild && updateOnly) {
         return WrongCall(call.Spec(), "--rebuild and --update-only exclude each other");
     }
 
     qs::InstallProject project;
     qs::ClearProject(project);
-    if (call.Has("from") && !LoadFrom(call.Value("from"), project)) {
+    if (call.Has(Opt::From) && !LoadFrom(call.Value(Opt::From), project)) {
         return kExitFailed;
     }
 
@@ -105,7 +146,7 @@ int RunScan(const Call& call) {
     options.UpdateAndAdd = !rebuild && !updateOnly;
     options.Rebuild = rebuild;
     options.UpdateOnly = updateOnly;
-    options.ExcludeOwnFiles = !call.Has("include-own-files");
+    options.ExcludeOwnFiles = !call.Has(Opt::IncludeOwnFiles);
 
     const bool terminal = qs::platform::StandardErrorIsTerminal();
     std::size_t next = 0;
@@ -139,7 +180,7 @@ int RunScan(const Call& call) {
     callbacks.skipped = [](const std::string& path, const std::string& reason) {
         Fail(kName, Printable(path), reason);
     };
-    const bool skipBadNames = call.Has("skip-bad-names");
+    const bool skipBadNames = call.Has(Opt::SkipBadNames);
     callbacks.diskError = [&](int disk, int code) {
         if (code == qs::kScanNamesRefused && skipBadNames) {
             return;
@@ -153,13 +194,14 @@ int RunScan(const Call& call) {
 
     const std::vector<qs::LoadProblem> unwritable = qs::FindUnwritableEntries(project);
     for (const qs::LoadProblem& problem : unwritable) {
-        Fail(kName, call.Has("from") ? call.Value("from") : out, qs::DescribeProblem(problem));
+        Fail(kName, call.Has(Opt::From) ? call.Value(Opt::From) : out,
+             qs::DescribeProblem(problem));
     }
     if (!unwritable.empty()) {
         return Fail(kName, out, "not written");
     }
 
-    if (failedDisks > 0 && !call.Has("keep-partial")) {
+    if (failedDisks > 0 && !call.Has(Opt::KeepPartial)) {
         return Fail(kName, out,
                     "not written: " + std::to_string(failedDisks) +
                         (failedDisks == 1 ? " disk was" : " disks were") +
@@ -181,5 +223,15 @@ int RunScan(const Call& call) {
     }
     return failedDisks > 0 ? kExitFailed : kExitOk;
 }
+
+} // namespace
+
+constinit const CommandSpec kScanCommand = MakeCommand<Opt, RunScan>(
+    "scan", nullptr, "", 0, 0,
+    "Builds the disk, directory and file lists of a script from the distribution disks, as\n"
+    "the editor's Scan Disks does, and writes the script to OUT.INF. The output is written\n"
+    "only when every disk was scanned completely (unless --keep-partial). On a terminal a\n"
+    "progress line names each file.",
+    kOptions);
 
 } // namespace quill

@@ -69,7 +69,8 @@ int Fail(std::string_view command, std::string_view path, std::string_view reaso
     return kExitFailed;
 }
 
-int Fail(const Call& call, std::string_view path, std::string_view reason, std::string_view hint) {
+int Fail(const CommandCall& call, std::string_view path, std::string_view reason,
+         std::string_view hint) {
     return Fail(call.FullName(), path, reason, hint);
 }
 

@@ -24,7 +24,7 @@ std::string Named(std::string_view path, bool output = false);
 int Fail(std::string_view command, std::string_view path, std::string_view reason,
          std::string_view hint = {});
 // The same for the command (and subcommand) of `call`: "quill arcv info: PATH: reason".
-int Fail(const Call& call, std::string_view path, std::string_view reason,
+int Fail(const CommandCall& call, std::string_view path, std::string_view reason,
          std::string_view hint = {});
 
 // Hands the loader's one message on as the failure line of `command` about `path`.
