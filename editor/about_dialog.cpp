@@ -1,7 +1,6 @@
 #include "editor/about_dialog.h"
 
 #include "editor/program_icon.h"
-#include "editor/section_commands.h"
 #include "util/sysinfo.h"
 
 #include <QDialogButtonBox>

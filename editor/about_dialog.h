@@ -22,4 +22,7 @@ public:
                 const AboutFacts& facts = HostAboutFacts());
 };
 
+// Help menu 999: the About box, captioned "About Quillset".
+void RunAboutBox(QWidget* parent);
+
 } // namespace qs

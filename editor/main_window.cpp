@@ -2,9 +2,11 @@
 
 #include "controls/look3d.h"
 #include "controls/ui_services.h"
+#include "editor/about_dialog.h"
 #include "editor/caption.h"
 #include "editor/help/help.h"
 #include "editor/program_icon.h"
+#include "editor/scan/scan_disks_command.h"
 #include "editor/section_commands.h"
 #include "editor/widgets/centre.h"
 #include "editor/widgets/field_edit.h"

@@ -6,7 +6,7 @@
 #include "editor/command_ids.h"
 #include "editor/editor_session.h"
 #include "editor/file_commands.h"
-#include "editor/section_commands.h"
+#include "editor/section_host.h"
 #include "project/observer.h"
 
 #include <QElapsedTimer>

@@ -3,6 +3,7 @@
 #include "editor/section_commands.h"
 
 #include "editor/editor_session.h"
+#include "editor/lists/list_editor_command.h"
 #include "editor/settings/settings_dialogs.h"
 
 namespace qs {

@@ -6,7 +6,6 @@
 #include "project/project.h"
 
 #include <array>
-#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -146,10 +145,5 @@ private:
     QLineEdit* iconFile_ = nullptr;
     ShownSpin iconIndex_;
 };
-
-// The list editor of a Section menu command (220 Disk Labels ... 260 PM Items) on `project`;
-// null for any other number.
-std::unique_ptr<ListEditorDialog> MakeListEditor(int commandId, QWidget* parent,
-                                                 InstallProject& project);
 
 } // namespace qs

@@ -1,6 +1,7 @@
 // The Section menu's list editors, run modally on the main window's project.
+#include "editor/lists/list_editor_command.h"
+
 #include "editor/lists/list_dialogs.h"
-#include "editor/section_commands.h"
 
 #include <memory>
 

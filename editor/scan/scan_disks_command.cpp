@@ -1,10 +1,11 @@
 // File menu 140, Scan Disks: the options, then one prompt and one walk per disk with the
 // progress window up, then the disk, directory and file lists replaced.
+#include "editor/scan/scan_disks_command.h"
+
 #include "controls/ui_services.h"
 #include "editor/caption.h"
 #include "editor/editor_session.h"
 #include "editor/scan/scan_dialogs.h"
-#include "editor/section_commands.h"
 #include "editor/widgets/field_edit.h"
 #include "util/pump.h"
 

@@ -3,6 +3,7 @@
 #include "editor/about_dialog.h"
 #include "editor/command_ids.h"
 #include "editor/lists/list_dialogs.h"
+#include "editor/lists/list_editor_command.h"
 #include "editor/scan/scan_dialogs.h"
 #include "editor/settings/settings_dialogs.h"
 

@@ -2,7 +2,7 @@
 // project's lists, their fields and their messages.
 #include "controls/intspin.h"
 #include "editor/lists/list_dialogs.h"
-#include "editor/section_commands.h"
+#include "editor/lists/list_editor_command.h"
 #include "editor_helpers.h"
 #include "list_helpers.h"
 

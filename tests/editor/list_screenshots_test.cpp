@@ -2,6 +2,7 @@
 // the pictures are written there (docs/screenshots is where the user guide expects them);
 // without it the test only checks that each dialog renders.
 #include "editor/lists/list_dialogs.h"
+#include "editor/lists/list_editor_command.h"
 #include "editor_helpers.h"
 #include "project/script_io.h"
 
