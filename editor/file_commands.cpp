@@ -3,8 +3,8 @@
 #include "platform/path.h"
 #include "script/container.h"
 #include "util/fileio.h"
+#include "util/text.h"
 
-#include <cctype>
 #include <string_view>
 
 namespace qs {
@@ -35,8 +35,7 @@ ScriptForm StoredForm(const std::string& path) {
 std::string WithReason(const char* message, std::string reason) {
     std::string text = message;
     if (!reason.empty()) {
-        reason.front() =
-            static_cast<char>(std::toupper(static_cast<unsigned char>(reason.front())));
+        reason.front() = FoldCase(reason.front());
         text += "\n\n" + reason + ".";
     }
     return text;

@@ -59,15 +59,19 @@ std::string_view ExtensionPart(std::string_view path) {
     return path.substr(ExtensionOffset(path));
 }
 
-std::string GetDirectory(std::string_view path) {
-    auto cut = LastSeparator(path);
+std::string_view DirectoryPart(std::string_view path, PathSeparators separators) {
+    auto cut = separators == PathSeparators::DosOnly ? path.rfind('\\') : LastSeparator(path);
     if (cut == std::string_view::npos) {
         cut = path.rfind(':');
     }
     if (cut == std::string_view::npos) {
         return {};
     }
-    return std::string(path.substr(0, std::min(cut + 1, kMaxDirectory)));
+    return path.substr(0, cut + 1);
+}
+
+std::string GetDirectory(std::string_view path) {
+    return std::string(DirectoryPart(path).substr(0, kMaxDirectory));
 }
 
 std::string GetFileName(std::string_view path) {

@@ -24,8 +24,14 @@ std::string_view ExtensionPart(std::string_view path);
 // Offset of ExtensionPart within path (path.size() when there is no extension).
 std::size_t ExtensionOffset(std::string_view path);
 
-// Up to and including the last separator (or the last ':' without one); at most 67
-// characters, the longest DOS directory.
+// Which characters separate directories: a script's own paths (a PM item's command) know only
+// `\`; a path that may come from the host also `/`.
+enum class PathSeparators { DosOrHost, DosOnly };
+// Up to and including the last separator (or the last ':' without one); empty when there is
+// neither. Any length.
+std::string_view DirectoryPart(std::string_view path,
+                               PathSeparators separators = PathSeparators::DosOrHost);
+// DirectoryPart at most 67 characters long, the longest DOS directory.
 std::string GetDirectory(std::string_view path);
 std::string GetFileName(std::string_view path);
 // The file-name part without its extension, at most 8 characters.

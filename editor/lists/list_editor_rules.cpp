@@ -9,17 +9,6 @@ std::string TrimSpaces(std::string_view text) {
     return std::string(TrimmedBlanks(text));
 }
 
-std::string DirectoryPart(std::string_view path) {
-    std::size_t end = path.rfind('\\');
-    if (end == std::string_view::npos) {
-        end = path.rfind(':');
-    }
-    if (end == std::string_view::npos) {
-        return {};
-    }
-    return std::string(path.substr(0, end + 1));
-}
-
 std::string PmItemDirectory(std::string_view typedDirectory, std::string_view command) {
     std::string directory = TrimSpaces(typedDirectory);
     if (!directory.empty()) {
@@ -30,7 +19,8 @@ std::string PmItemDirectory(std::string_view typedDirectory, std::string_view co
     if (program.find_first_of("\\:") == std::string_view::npos) {
         return "%d";
     }
-    directory = DirectoryPart(program);
+    // The command is a script's path: a '/' in it is no separator.
+    directory = DirectoryPart(program, PathSeparators::DosOnly);
     StripTrailingBackslash(directory);
     return directory;
 }

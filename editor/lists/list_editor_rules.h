@@ -16,8 +16,4 @@ std::string TrimSpaces(std::string_view text);
 // otherwise "%d", which the installer reads as the installation directory.
 std::string PmItemDirectory(std::string_view typedDirectory, std::string_view command);
 
-// The directory part of a DOS path: up to and including the last "\", or up to and including
-// the last ":" when there is no "\"; empty when there is neither.
-std::string DirectoryPart(std::string_view path);
-
 } // namespace qs

@@ -6,6 +6,7 @@
 #include "editor/caption.h"
 #include "editor/widgets/field_edit.h"
 #include "util/restext.h"
+#include "util/text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,10 +37,6 @@ constexpr int kIconSize = 32;
 // Width of the progress lines, so a long path is shortened instead of widening the window.
 constexpr int kProgressLineWidth = 300;
 constexpr int kChooserWidth = 320;
-
-char FoldAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 QLabel* MakeIcon(QWidget* parent, QStyle::StandardPixmap which) {
     auto* icon = new QLabel(parent); // parent-owned
@@ -81,14 +78,8 @@ void RegisterScanTexts() {
 int FindLabelPrefix(const std::vector<std::string>& labels, const std::string& text) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const std::string& label = labels[i];
-        if (label.size() < text.size()) {
-            continue;
-        }
-        bool same = true;
-        for (std::size_t k = 0; k < text.size() && same; ++k) {
-            same = FoldAscii(label[k]) == FoldAscii(text[k]);
-        }
-        if (same) {
+        if (label.size() >= text.size() &&
+            EqualsIgnoreCase(std::string_view(label).substr(0, text.size()), text)) {
             return static_cast<int>(i);
         }
     }

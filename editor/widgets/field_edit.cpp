@@ -1,5 +1,7 @@
 #include "editor/widgets/field_edit.h"
 
+#include "util/text.h"
+
 #include <QLineEdit>
 
 namespace qs {
@@ -16,8 +18,8 @@ std::string TextFromQt(const QString& text) {
 QString LowerAscii(const QString& text) {
     QString lowered = text;
     for (QChar& c : lowered) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            c = QChar(c.unicode() + ('a' - 'A'));
+        if (c.unicode() < 0x80) {
+            c = QLatin1Char(LowerCase(static_cast<char>(c.unicode())));
         }
     }
     return lowered;

@@ -342,6 +342,13 @@ void ListEditorCoreTest::PmItemDirectory_data() {
     QTest::newRow("blanks typed") << "   "
                                   << "  c:\\x\\y.exe"
                                   << "c:\\x";
+    // A script's command knows no '/' separator: the directory ends at the last backslash.
+    QTest::newRow("slash is no separator") << ""
+                                           << "c:\\app\\sub/run.exe"
+                                           << "c:\\app";
+    QTest::newRow("slash after the drive") << ""
+                                           << "c:tools/run.exe"
+                                           << "c:";
     QTest::newRow("long directory not cut") << ""
                                             << "c:\\" + QString(100, QLatin1Char('d')) + "\\p.exe"
                                             << "c:\\" + QString(100, QLatin1Char('d'));

@@ -80,6 +80,29 @@ TEST(Paths, PartsOfAPath) {
     // The directory part is a DOS directory: never longer than 67 characters.
     const std::string deep = "C:\\" + std::string(100, 'D') + "\\F.TXT";
     EXPECT_EQ(GetDirectory(deep), deep.substr(0, 67));
+    EXPECT_EQ(DirectoryPart(deep), deep.substr(0, 104));
+}
+
+// A script's own path splits at backslashes only; a host path's '/' separates too.
+TEST(Paths, DirectoryPartBySeparators) {
+    struct Case {
+        std::string_view path;
+        std::string_view either; // PathSeparators::DosOrHost
+        std::string_view dosOnly;
+    };
+    const Case cases[] = {
+        {"C:\\APP\\SUB/RUN.EXE", "C:\\APP\\SUB/", "C:\\APP\\"},
+        {"C:TOOLS/RUN.EXE", "C:TOOLS/", "C:"},
+        {"/home/user/setup.inf", "/home/user/", ""},
+        {"C:\\", "C:\\", "C:\\"},
+        {"RUN.EXE", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path));
+        EXPECT_EQ(DirectoryPart(c.path), c.either);
+        EXPECT_EQ(DirectoryPart(c.path, PathSeparators::DosOnly), c.dosOnly);
+    }
 }
 
 TEST(Paths, ChangeAndDefaultExtension) {
