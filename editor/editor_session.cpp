@@ -23,6 +23,13 @@ void EditorSession::SetModified(bool modified) {
     ++changes_;
 }
 
+bool EditorSession::MayEndSession(bool interactionAllowed, const std::function<bool()>& ask) {
+    const bool mayEnd = !modified_ || (interactionAllowed && ask());
+    closeApproved_ = mayEnd;
+    approvedChange_ = changes_;
+    return mayEnd;
+}
+
 void EditorSession::Clear() {
     ClearProject(project_);
 }

@@ -7,6 +7,7 @@
 #include "project/observer.h"
 #include "project/project.h"
 
+#include <functional>
 #include <string>
 
 namespace qs {
@@ -43,14 +44,15 @@ public:
     const std::string& DialogFolder() const { return dialogFolder_; }
     void SetDialogFolder(std::string folder) { dialogFolder_ = std::move(folder); }
 
-    // Closing was approved (the desktop session's shutdown question answered yes): good only
-    // while nothing has changed since.
-    void ApproveClose() {
-        approvedChange_ = changes_;
-        closeApproved_ = true;
+    // Whether the window may close: yes when the desktop session's question approved it and
+    // nothing has changed since, else what `ask` (the save question) answers.
+    bool MayClose(const std::function<bool()>& ask) const {
+        return (closeApproved_ && approvedChange_ == changes_) || ask();
     }
-    void WithdrawCloseApproval() { closeApproved_ = false; }
-    bool CloseApproved() const { return closeApproved_ && approvedChange_ == changes_; }
+    // The desktop session is ending. Without unsaved changes it may; with some, `ask` decides
+    // when the session lets the program ask, and otherwise the shutdown is refused rather than
+    // the changes lost. The answer stands for the close that follows until something changes.
+    bool MayEndSession(bool interactionAllowed, const std::function<bool()>& ask);
 
     // Caption progress and the loader's own messages; none by default.
     void SetHooks(const ProjectIoHooks& hooks) { hooks_ = hooks; }

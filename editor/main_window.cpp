@@ -74,10 +74,9 @@ MainWindow::MainWindow(QWidget* parent)
     hooks.messages = this;
     session_.SetHooks(hooks);
 
-    // Window set-up: settings into the fields, untitled and unmodified.
+    // The new session's settings and name: untitled, and unmodified as the session starts.
     TransferToControls();
     ShowTitle();
-    MarkModified(false);
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::OnCommitData);
@@ -291,7 +290,7 @@ bool MainWindow::CloseQuery() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The session's question, when it was asked, counts as this close's query as long as
     // nothing changed since; otherwise ask now.
-    if (session_.CloseApproved() || CloseQuery()) {
+    if (session_.MayClose([this] { return CloseQuery(); })) {
         CloseHelpWindow();
         event->accept();
     } else {
@@ -343,18 +342,8 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 bool MainWindow::SessionMayEnd(bool interactionAllowed) {
-    // The session asks before it ends: the same query as every other way of closing. Without
-    // leave to ask, unsaved changes stop the shutdown rather than being lost.
-    bool mayEnd = !IsModified();
-    if (!mayEnd && interactionAllowed) {
-        mayEnd = CloseQuery();
-    }
-    if (mayEnd) {
-        session_.ApproveClose();
-    } else {
-        session_.WithdrawCloseApproval();
-    }
-    return mayEnd;
+    // The same query as every other way of closing.
+    return session_.MayEndSession(interactionAllowed, [this] { return CloseQuery(); });
 }
 
 void MainWindow::OnCommitData(QSessionManager& manager) {

@@ -64,10 +64,13 @@ public:
     // Whether the window may close: asks to save pending changes. Every way of closing runs it.
     bool CloseQuery();
 
-    // The session is ending: the close query when the session lets the program ask, else
-    // a refusal while there are unsaved changes. True when the session may end; the window
-    // then closes without asking again unless something changes first.
+    // The desktop session is ending: the session decides, with the close query as its
+    // question (EditorSession::MayEndSession).
     bool SessionMayEnd(bool interactionAllowed);
+
+    // The session's general settings into the fields. Only typing marks the project changed:
+    // this never touches the modified flag.
+    void TransferToControls() override;
 
     // The fields, by control identifier (100, 110, 120, 130), and the check box 140.
     QLineEdit* Field(int controlId) const;
@@ -91,7 +94,6 @@ private:
     std::optional<std::string> ChooseFile(const FileChoice& choice) override;
     bool MayReplace(const std::string& path) override;
     void ShowFileMessage(const std::string& text) override;
-    void TransferToControls() override;
     void TransferFromControls() override;
     void ShowTitle() override;
     void FocusFirstField() override;

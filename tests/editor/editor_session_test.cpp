@@ -18,6 +18,8 @@ private slots:
     void writesInTheFormAsked_data();
     void writesInTheFormAsked();
     void everyChangeIsCounted();
+    void sessionEndDecidesTheClose_data();
+    void sessionEndDecidesTheClose();
     void oversizeIsRefusedBeforeWriting();
 };
 
@@ -63,6 +65,52 @@ void EditorSessionTest::everyChangeIsCounted() {
     session.SetModified(false);
     QCOMPARE(session.ChangeCount(), before + 2);
     QVERIFY(!session.Modified());
+}
+
+// The desktop session's shutdown: unsaved changes are asked about only when the session lets
+// the program ask, and refused otherwise; the answer stands for the close that follows until
+// something changes.
+void EditorSessionTest::sessionEndDecidesTheClose_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("interaction");
+    QTest::addColumn<bool>("answer"); // what the question says, when asked
+    QTest::addColumn<bool>("mayEnd");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("saved: ends, no question") << false << true << false << true << 0;
+    QTest::newRow("saved, no leave to ask") << false << false << false << true << 0;
+    QTest::newRow("modified, no leave to ask: refused") << true << false << true << false << 0;
+    QTest::newRow("modified, question says yes") << true << true << true << true << 1;
+    QTest::newRow("modified, question says no") << true << true << false << false << 1;
+}
+
+void EditorSessionTest::sessionEndDecidesTheClose() {
+    QFETCH(bool, modified);
+    QFETCH(bool, interaction);
+    QFETCH(bool, answer);
+    QFETCH(bool, mayEnd);
+    QFETCH(int, asked);
+    EditorSession session;
+    session.SetModified(modified);
+    int questions = 0;
+    const auto ask = [&questions, &answer] {
+        ++questions;
+        return answer;
+    };
+    QCOMPARE(session.MayEndSession(interaction, ask), mayEnd);
+    QCOMPARE(questions, asked);
+    QCOMPARE(session.Modified(), modified); // deciding changes nothing
+
+    // The close that follows asks only when the shutdown was refused.
+    const auto closeAsk = [&questions] {
+        ++questions;
+        return false;
+    };
+    QCOMPARE(session.MayClose(closeAsk), mayEnd);
+    QCOMPARE(questions, asked + (mayEnd ? 0 : 1));
+    // After a change, an approval no longer holds.
+    session.SetModified(true);
+    QVERIFY(!session.MayClose(closeAsk));
+    QCOMPARE(questions, asked + (mayEnd ? 1 : 2));
 }
 
 void EditorSessionTest::oversizeIsRefusedBeforeWriting() {
