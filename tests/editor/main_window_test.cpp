@@ -1,5 +1,7 @@
-// The main window: modified flag, menus, caption, the close query and the File commands'
-// effect on the file name, caption and modified flag, with dialogs answered by a fake.
+// The main window's wiring, with dialogs answered by a fake: its fields and the modified flag,
+// menus and accelerators, the caption, the close query and the desktop session's end, and how
+// it shows the File commands' dialogs and messages (the commands' own rules are tested through
+// their host seam).
 #include "editor/main_window.h"
 #include "editor/section_commands.h"
 #include "editor_helpers.h"
@@ -57,6 +59,8 @@ private slots:
     void typingSetsModified();
     void directoryFieldLowersTypedLetters();
     void transferFillsFieldsAndCountsAsChange();
+    void refreshingTheFieldsLeavesTheFlag_data();
+    void refreshingTheFieldsLeavesTheFlag();
     void settingsCommands_data();
     void settingsCommands();
     void listCommands_data();
@@ -65,35 +69,15 @@ private slots:
     void saveAcceleratorIgnoredWhenUntitled();
     void helpCommands();
     void accelerators();
-    void closeQuery_data();
-    void closeQuery();
     void enterAndEscapeInTheWindow_data();
     void enterAndEscapeInTheWindow();
+    void closeQuery();
     void exitRunsCloseQueryOnce();
     void sessionEnd();
-    void newPrompt_data();
-    void newPrompt();
-    void importThenExport();
-    void importFailureLeavesModifiedUntitled();
-    void openPlainTextFailsAsInf();
-    void wrongVersionShowsBothMessages();
-    void exportAppendsTxtAndChangesNothing();
-    void exportFailureShowsMessage();
-    void saveAsRoundTrip();
-    void saveAsKeepsGivenExtension();
-    void saveOnReadOnlyFileFails();
-    void saveAsFailureKeepsTitle();
-    void saveAsCancelledDoesNothing();
-    void openPromptYesOnUntitledCancelledAbortsOpen();
+    void commandMessages();
     void fileDialogsTitlesAndFilters();
     void fileDialogShowsTheFiltersInOrder();
-    void commandLineScript();
-    void saveKeepsTheFormTheFileWasLoadedIn();
     void replaceQuestion();
-    void oversizeScriptRefusedWithReason();
-    void unwritableEntriesRefusedWithTheirNames();
-    void commandLineMissingOrDamaged();
-    void commandLineCompressedScript();
     void captionWhileLoading();
     void entryCaptionsAreThinnedOut();
 
@@ -193,6 +177,41 @@ void MainWindowTest::transferFillsFieldsAndCountsAsChange() {
     QCOMPARE(window.Field(120)->text(), QStringLiteral("c:\\sample"));
     QCOMPARE(window.Field(130)->text(), QStringLiteral("Sample"));
     QVERIFY(window.RunPmBox()->isChecked());
+}
+
+// Filling the fields from the settings is no edit: not with the flag set or clear, not in a
+// field that lowers typed letters, not when a text is cut to the field's length, and not with
+// the focus in a field.
+void MainWindowTest::refreshingTheFieldsLeavesTheFlag_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("runPm");
+    QTest::newRow("saved") << false << true;
+    QTest::newRow("saved, check box cleared") << false << false;
+    QTest::newRow("modified") << true << true;
+}
+
+void MainWindowTest::refreshingTheFieldsLeavesTheFlag() {
+    QFETCH(bool, modified);
+    QFETCH(bool, runPm);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Field(120)->setFocus();
+    window.RunPmBox()->setChecked(!runPm);
+    window.MarkModified(modified);
+    const unsigned changes = window.Session().ChangeCount();
+    GeneralSettings& general = window.Project().Settings.General;
+    general.Name = std::string(300, 'N');
+    general.Title = "Title";
+    general.Directory = "C:\\APP";
+    general.PmGroup = "Group";
+    general.RunPm = runPm;
+    window.TransferToControls();
+    QCOMPARE(window.Field(100)->text(), QString(255, QLatin1Char('N')));
+    QCOMPARE(window.Field(120)->text(), QStringLiteral("C:\\APP")); // as set, not lowered
+    QCOMPARE(window.RunPmBox()->isChecked(), runPm);
+    QCOMPARE(window.IsModified(), modified);
+    QCOMPARE(window.Session().ChangeCount(), changes);
 }
 
 void MainWindowTest::settingsCommands_data() {
@@ -336,47 +355,17 @@ void MainWindowTest::accelerators() {
     QVERIFY(!window.IsModified());
 }
 
-void MainWindowTest::closeQuery_data() {
-    QTest::addColumn<bool>("titled");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("saveAsPath"); // for the untitled Yes case; empty cancels
-    QTest::addColumn<bool>("mayClose");
-    QTest::addColumn<bool>("fileWritten");
-    QTest::newRow("titled Yes saves") << true << int(MsgAnswer::Yes) << QString() << true << true;
-    QTest::newRow("titled No") << true << int(MsgAnswer::No) << QString() << true << false;
-    QTest::newRow("titled Cancel") << true << int(MsgAnswer::Cancel) << QString() << false << false;
-    QTest::newRow("untitled Yes, Save As chosen")
-        << false << int(MsgAnswer::Yes) << "chosen.txt" << true << true;
-    QTest::newRow("untitled Yes, Save As cancelled")
-        << false << int(MsgAnswer::Yes) << QString() << false << false;
-    QTest::newRow("untitled No") << false << int(MsgAnswer::No) << QString() << true << false;
-    QTest::newRow("untitled Cancel")
-        << false << int(MsgAnswer::Cancel) << QString() << false << false;
-}
-
+// The window's side of the save prompt (its rules are the File commands' own): the question's
+// form, CloseQuery going by its answer, and Yes saving what the fields hold.
 void MainWindowTest::closeQuery() {
-    QFETCH(bool, titled);
-    QFETCH(int, answer);
-    QFETCH(QString, saveAsPath);
-    QFETCH(bool, mayClose);
-    QFETCH(bool, fileWritten);
     FakeUi ui;
     MainWindow window;
-    // Plain text keeps this test independent of the compressed form.
-    const QString row =
-        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
-    const QString target =
-        titled ? Path(row + ".inf") : (saveAsPath.isEmpty() ? QString() : Path(row + saveAsPath));
-    if (titled) {
-        window.SetTitle(Std(target));
-    }
+    const QString target = Path("query.inf");
+    window.SetTitle(Std(target));
     QTest::keyClicks(window.Field(100), "Changed");
     QVERIFY(window.IsModified());
-    ui.answers = {static_cast<MsgAnswer>(answer)};
-    if (!titled && answer == int(MsgAnswer::Yes)) {
-        ui.paths = {target};
-    }
-    QCOMPARE(window.CloseQuery(), mayClose);
+    ui.answers = {MsgAnswer::Cancel};
+    QVERIFY(!window.CloseQuery());
     QCOMPARE(ui.messages.size(), 1);
     const test::ShownMessage& prompt = ui.messages.first();
     QCOMPARE(prompt.text, QString::fromLatin1(kSavePrompt));
@@ -384,14 +373,17 @@ void MainWindowTest::closeQuery() {
     QCOMPARE(prompt.icon, MsgIcon::Question);
     QCOMPARE(prompt.buttons, MsgButtons::YesNoCancel);
     QCOMPARE(prompt.defaultButton, MsgAnswer::Cancel);
-    QCOMPARE(ui.fileDialogs.size(), (!titled && answer == int(MsgAnswer::Yes)) ? 1 : 0);
-    if (!target.isEmpty()) {
-        QCOMPARE(QFile::exists(target), fileWritten);
-    }
-    if (answer == int(MsgAnswer::Cancel) || !mayClose) {
-        QVERIFY(window.IsModified());
-        QCOMPARE(window.Field(100)->text(), QStringLiteral("Changed"));
-    }
+    QVERIFY(ui.fileDialogs.isEmpty());
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(window.IsModified());
+    QCOMPARE(window.Field(100)->text(), QStringLiteral("Changed"));
+
+    ui.answers = {MsgAnswer::Yes};
+    QVERIFY(window.CloseQuery());
+    QVERIFY(!window.IsModified());
+    InstallProject saved;
+    QVERIFY(qs::LoadProject(saved, Std(target), true));
+    QCOMPARE(saved.Settings.General.Name, std::string("Changed"));
 }
 
 // Enter in a field or on the check box never closes the window; Escape closes it as File >
@@ -504,265 +496,29 @@ void MainWindowTest::sessionEnd() {
     }
 }
 
-void MainWindowTest::newPrompt_data() {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("cleared");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("no: cleared unsaved") << int(MsgAnswer::No) << true << false;
-    QTest::newRow("yes: saved, then cleared") << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("cancel: everything kept") << int(MsgAnswer::Cancel) << false << false;
-}
-
-void MainWindowTest::newPrompt() {
-    QFETCH(int, answer);
-    QFETCH(bool, cleared);
-    QFETCH(bool, saved);
+// The window's side of the commands' messages: the File commands' own in the program's caption
+// with the information icon, the loader's with the stop icon, and no busy cursor left behind.
+void MainWindowTest::commandMessages() {
     FakeUi ui;
     MainWindow window;
-    AddDiskAndFile(window.Project());
-    const QString file = Path(QStringLiteral("new-%1.inf").arg(answer));
-    window.SetTitle(Std(file));
-    QTest::keyClicks(window.Field(100), "Name");
-    ui.answers = {static_cast<MsgAnswer>(answer)};
-    window.RunCommand(Command::kNew);
-    QCOMPARE(ui.MessageTexts(), QStringList{kSavePrompt});
-    QCOMPARE(QFile::exists(file), saved);
-    if (cleared) {
-        QVERIFY(window.Project().Disks.empty());
-        QVERIFY(window.Project().Files.empty());
-        QCOMPARE(window.Field(100)->text(), QString());
-        QVERIFY(window.CurrentFileName().empty());
-        QVERIFY(!window.IsModified());
-        QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
-    } else {
-        QCOMPARE(window.Project().Files.Count(), 1);
-        QCOMPARE(window.Field(100)->text(), QStringLiteral("Name"));
-        QCOMPARE(window.CurrentFileName(), Std(file));
-        QVERIFY(window.IsModified());
-    }
-}
-
-void MainWindowTest::importThenExport() {
-    FakeUi ui;
-    const QString script = Path("in.txt");
-    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
-    MainWindow window;
-    ui.paths = {script};
-    window.RunCommand(Command::kImport);
-    QVERIFY(ui.messages.isEmpty());
-    QVERIFY(window.CurrentFileName().empty());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
-    QVERIFY(!window.IsModified());
-    QCOMPARE(window.Project().Files.Count(), 1);
-    window.UpdateMenus();
-    QVERIFY(!window.MenuAction(Command::kSave)->isEnabled());
-    QVERIFY(window.MenuAction(Command::kFiles)->isEnabled());
-
-    // Typed changes go out with the export.
-    QTest::keyClicks(window.Field(110), " 2");
-    ui.paths = {Path("out.txt")};
-    window.RunCommand(Command::kExport);
-    QVERIFY(ui.messages.isEmpty());
-    InstallProject reread;
-    QVERIFY(qs::LoadProject(reread, Std(Path("out.txt")), false));
-    QCOMPARE(reread.Settings.General.Title, std::string("Sample Setup 2"));
-    QCOMPARE(reread.Files.Count(), 1);
-    QVERIFY(window.IsModified()); // an export is a copy, not a save
-}
-
-void MainWindowTest::importFailureLeavesModifiedUntitled() {
-    FakeUi ui;
-    MainWindow window;
-    window.SetTitle("/old/name.inf");
     ui.paths = {Path("missing.txt")};
     window.RunCommand(Command::kImport);
     QCOMPARE(ui.MessageTexts(), QStringList{"Unable to import text file."});
     QCOMPARE(ui.messages.first().caption, QStringLiteral("Quillset"));
     QCOMPARE(ui.messages.first().icon, MsgIcon::Information);
-    QVERIFY(window.CurrentFileName().empty());
-    QVERIFY(window.IsModified());
-    QVERIFY(QApplication::overrideCursor() == nullptr); // the busy cursor is gone after a failure
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 
-    // A text the loader refuses for its content: the command's message says why.
-    const QString zero = Path("zero.txt");
-    QVERIFY(test::WriteTextFile(
-        zero, QByteArray("[APPLICATION]\r\nVERSION=2.8\r\nNAME=Ink\0well\r\n", 43)));
-    ui.messages.clear();
-    ui.paths = {zero};
-    ui.answers = {MsgAnswer::No};
-    window.RunCommand(Command::kImport);
-    QCOMPARE(ui.MessageTexts().last(),
-             QStringLiteral("Unable to import text file.\n\nHolds a zero byte at offset 36; a "
-                            "plain-text script holds none."));
-    QVERIFY(window.Project().Settings.General.Name.empty());
-}
-
-void MainWindowTest::openPlainTextFailsAsInf() {
-    FakeUi ui;
-    const QString script = Path("plain.txt");
-    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
-    MainWindow window;
-    ui.paths = {script};
-    window.RunCommand(Command::kOpen);
-    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to open INF file."});
-    QVERIFY(window.CurrentFileName().empty());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
-    QVERIFY(window.IsModified());
-    QVERIFY(window.Project().Files.empty());
-    // The same file imports.
-    ui.paths = {script};
-    ui.answers = {MsgAnswer::No};
-    window.RunCommand(Command::kImport);
-    QCOMPARE(ui.messages.size(), 2); // the save prompt, nothing else
-    QCOMPARE(window.Project().Files.Count(), 1);
-}
-
-void MainWindowTest::wrongVersionShowsBothMessages() {
-    FakeUi ui;
     const QString script = Path("old.txt");
     QVERIFY(test::WriteTextFile(script, test::SampleScript("Old", "2.7")));
-    MainWindow window;
+    ui.messages.clear();
     ui.paths = {script};
-    window.RunCommand(Command::kImport);
-    QCOMPARE(ui.MessageTexts(), (QStringList{"Unable to load file - incorrect version number.",
-                                             "Unable to import text file."}));
-    QCOMPARE(ui.messages.first().icon, MsgIcon::Error);
-    QCOMPARE(window.Field(100)->text(), QString());
-}
-
-void MainWindowTest::exportAppendsTxtAndChangesNothing() {
-    FakeUi ui;
-    MainWindow window;
-    window.SetTitle("/projects/setup.inf");
-    window.MarkModified(false);
-    const QString caption = window.windowTitle();
-    ui.paths = {Path("setup")};
-    window.RunCommand(Command::kExport);
-    QVERIFY(ui.messages.isEmpty());
-    QVERIFY(QFile::exists(Path("setup.TXT")));
-    QCOMPARE(window.windowTitle(), caption);
-    QCOMPARE(window.CurrentFileName(), std::string("/projects/setup.inf"));
-    QVERIFY(!window.IsModified());
-}
-
-void MainWindowTest::exportFailureShowsMessage() {
-    FakeUi ui;
-    MainWindow window;
-    ui.paths = {Path("no/such/dir/out.txt")};
-    window.RunCommand(Command::kExport);
-    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to export text file.\n\nPath not found."});
-    QVERIFY(!window.IsModified());
-}
-
-void MainWindowTest::saveAsRoundTrip() {
-    FakeUi ui;
-    MainWindow window;
-    QTest::keyClicks(window.Field(100), "Round Trip");
-    ui.paths = {Path("Setup")};
-    window.RunCommand(Command::kSaveAs);
-    QCOMPARE(ui.MessageTexts(), QStringList());
-    const std::string saved = Std(Path("Setup.INF"));
-    QCOMPARE(ReadBytes(Path("Setup.INF")).left(4), QByteArray("INF2"));
-    InstallProject written;
-    QVERIFY(qs::LoadProject(written, saved, true));
-    QVERIFY(written.Settings == window.Project().Settings);
-    QCOMPARE(written.Settings.General.Name, std::string("Round Trip"));
-    QCOMPARE(window.CurrentFileName(), saved);
-    QVERIFY(!window.IsModified());
-    window.UpdateMenus();
-    QVERIFY(window.MenuAction(Command::kSave)->isEnabled());
-
-    QTest::keyClicks(window.Field(110), "Title");
-    window.RunCommand(Command::kSave);
-    QVERIFY(ui.messages.isEmpty());
-    QVERIFY(!window.IsModified());
-    // Save keeps the compressed form of the file it saves over.
-    QCOMPARE(ReadBytes(Path("Setup.INF")).left(4), QByteArray("INF2"));
-
     ui.answers = {MsgAnswer::No};
-    ui.paths = {QString::fromStdString(saved)};
-    window.RunCommand(Command::kNew);
-    window.RunCommand(Command::kOpen);
-    QVERIFY(ui.messages.isEmpty());
-    QCOMPARE(window.Field(100)->text(), QStringLiteral("Round Trip"));
-    QCOMPARE(window.Field(110)->text(), QStringLiteral("Title"));
-    QCOMPARE(window.CurrentFileName(), saved);
-    QVERIFY(!window.IsModified());
-}
-
-void MainWindowTest::saveAsKeepsGivenExtension() {
-    FakeUi ui;
-    MainWindow window;
-    QTest::keyClicks(window.Field(100), "Given Extension");
-    ui.paths = {Path("setup.txt")};
-    window.RunCommand(Command::kSaveAs);
-    QCOMPARE(ui.MessageTexts(), QStringList());
-    QVERIFY(!QFile::exists(Path("setup.txt.INF")));
-    // Whatever the extension says, Save As writes the compressed form.
-    QCOMPARE(ReadBytes(Path("setup.txt")).left(4), QByteArray("INF2"));
-    InstallProject written;
-    QVERIFY(qs::LoadProject(written, Std(Path("setup.txt")), true));
-    QCOMPARE(written.Settings.General.Name, std::string("Given Extension"));
-    // A directory with a dot does not count as the name's extension.
-    QVERIFY(QDir(dir_.path()).mkdir("v1.0"));
-    ui.paths = {Path("v1.0/setup")};
-    window.RunCommand(Command::kSaveAs);
-    QVERIFY(QFile::exists(Path("v1.0/setup.INF")));
-}
-
-void MainWindowTest::saveOnReadOnlyFileFails() {
-    FakeUi ui;
-    const QString target = Path("locked.inf");
-    QVERIFY(test::WriteTextFile(target, "old contents"));
-    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    MainWindow window;
-    window.SetTitle(Std(target));
-    QTest::keyClicks(window.Field(100), "x");
-    window.RunCommand(Command::kSave);
-    // The reason in the same form as every other failed save's.
-    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to save INF file.\n\nAccess denied."});
-    QVERIFY(window.IsModified());
-    QFile file(target);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("old contents"));
-}
-
-void MainWindowTest::saveAsFailureKeepsTitle() {
-    FakeUi ui;
-    MainWindow window;
-    window.SetTitle("/projects/setup.inf");
-    const QString caption = window.windowTitle();
-    window.MarkModified(true);
-    ui.paths = {Path("missing/dir/new.inf")};
-    window.RunCommand(Command::kSaveAs);
-    QCOMPARE(ui.MessageTexts(), QStringList{"Unable to save INF file.\n\nPath not found."});
-    QCOMPARE(window.CurrentFileName(), std::string("/projects/setup.inf"));
-    QCOMPARE(window.windowTitle(), caption);
-    QVERIFY(window.IsModified());
-}
-
-void MainWindowTest::saveAsCancelledDoesNothing() {
-    FakeUi ui;
-    MainWindow window;
-    window.MarkModified(true);
-    window.RunCommand(Command::kSaveAs);
-    QCOMPARE(ui.fileDialogs.size(), 1);
-    QVERIFY(ui.messages.isEmpty());
-    QVERIFY(window.IsModified());
-    QVERIFY(window.CurrentFileName().empty());
-}
-
-void MainWindowTest::openPromptYesOnUntitledCancelledAbortsOpen() {
-    FakeUi ui;
-    MainWindow window;
-    QTest::keyClicks(window.Field(100), "Keep me");
-    ui.answers = {MsgAnswer::Yes};
-    ui.paths = {QString()}; // Save As cancelled
-    window.RunCommand(Command::kOpen);
-    QCOMPARE(ui.fileDialogs.size(), 1); // only Save As; Open never asked
-    QCOMPARE(ui.fileDialogs.first().request.title, QStringLiteral("Save INF File"));
-    QCOMPARE(window.Field(100)->text(), QStringLiteral("Keep me"));
-    QVERIFY(window.IsModified());
+    window.RunCommand(Command::kImport);
+    QCOMPARE(ui.MessageTexts(),
+             (QStringList{kSavePrompt, "Unable to load file - incorrect version number.",
+                          "Unable to import text file."}));
+    QCOMPARE(ui.messages.at(1).icon, MsgIcon::Error);
+    QCOMPARE(window.Field(100)->text(), QString());
 }
 
 void MainWindowTest::fileDialogsTitlesAndFilters() {
@@ -816,57 +572,6 @@ void MainWindowTest::fileDialogShowsTheFiltersInOrder() {
     }
 }
 
-void MainWindowTest::commandLineScript() {
-    FakeUi ui;
-    const QString script =
-        Path("Start Script.txt"); // a blank in the name: the whole tail is the path
-    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
-    MainWindow window;
-    window.OpenCommandLineScript(Std(script));
-    QVERIFY(ui.messages.isEmpty());
-    QCOMPARE(window.CurrentFileName(), Std(script));
-    QVERIFY(window.windowTitle().endsWith(QStringLiteral("Start Script.txt]")));
-    QCOMPARE(window.Field(100)->text(), QStringLiteral("Sample App"));
-    QVERIFY(!window.IsModified());
-}
-
-void MainWindowTest::saveKeepsTheFormTheFileWasLoadedIn() {
-    // The run command's way: a plain-text script on the command line, a change, Ctrl+S.
-    FakeUi ui;
-    const QString script = Path("example.txt");
-    QVERIFY(test::WriteTextFile(script, test::SampleScript()));
-    {
-        MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.OpenCommandLineScript(Std(script));
-        QTest::keyClicks(window.Field(110), " Changed");
-        QTest::keyClick(window.Field(110), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(ui.MessageTexts(), QStringList());
-        QVERIFY(!window.IsModified());
-    }
-    const QByteArray plain = ReadBytes(script);
-    QVERIFY2(plain.startsWith("[APPLICATION]\r\n"), plain.left(16).constData());
-    QVERIFY(plain.contains("TITLE=Sample Setup Changed\r\n"));
-
-    // The same command line opens it again; Save As makes it a compressed script, and from
-    // then on Save keeps that form.
-    MainWindow window;
-    window.OpenCommandLineScript(Std(script));
-    QCOMPARE(ui.MessageTexts(), QStringList());
-    QCOMPARE(window.Field(110)->text(), QStringLiteral("Sample Setup Changed"));
-    ui.paths = {Path("packed")};
-    window.RunCommand(Command::kSaveAs);
-    QTest::keyClicks(window.Field(100), "!");
-    window.RunCommand(Command::kSave);
-    QCOMPARE(ui.MessageTexts(), QStringList());
-    QCOMPARE(ReadBytes(Path("packed.INF")).left(4), QByteArray("INF2"));
-    QCOMPARE(ReadBytes(script), plain);
-    InstallProject packed;
-    QVERIFY(qs::LoadProject(packed, Std(Path("packed.INF")), true));
-    QCOMPARE(packed.Settings.General.Name, std::string("Sample App!"));
-}
-
 // The window's side of the question before a save replaces a file (the rules are the File
 // commands' own): the save dialog leaves the asking to the commands, the question names the
 // file, and No goes back to the dialog with the name proposed, in the same folder.
@@ -894,132 +599,6 @@ void MainWindowTest::replaceQuestion() {
     QCOMPARE(ui.fileDialogs[1].request.directory, QDir(folder.path()).path());
     QCOMPARE(ReadBytes(folder.filePath("rw.INF")), old);
     QVERIFY(window.IsModified());
-}
-
-void MainWindowTest::oversizeScriptRefusedWithReason() {
-    // Far more files than a compressed script holds, as a scan of a large tree leaves them.
-    FakeUi ui;
-    MainWindow window;
-    test::AddNumberedFiles(window.Project(), 3000, "file");
-    window.MarkModified(true);
-    QStringList captions;
-    connect(&window, &QWidget::windowTitleChanged, this,
-            [&captions](const QString& title) { captions.append(title); });
-    ui.paths = {Path("big")};
-    window.RunCommand(Command::kSaveAs);
-    QCOMPARE(ui.messages.size(), 1);
-    const QString text = ui.messages.first().text;
-    QVERIFY2(text.startsWith(QStringLiteral("Unable to save INF file.\n\nThe script text is ")),
-             qPrintable(text));
-    QVERIFY2(text.endsWith(QStringLiteral(" bytes long; a compressed script holds at most 65250 "
-                                          "bytes.")),
-             qPrintable(text));
-    QVERIFY(!QFile::exists(Path("big.INF")));
-    // Refused before the entries were encoded or shown going by.
-    QCOMPARE(captions, QStringList());
-    QVERIFY(window.CurrentFileName().empty());
-    QVERIFY(window.IsModified());
-    // Plain text has no such limit.
-    ui.paths = {Path("big")};
-    window.RunCommand(Command::kExport);
-    QCOMPARE(ui.messages.size(), 1);
-    QVERIFY(QFileInfo(Path("big.TXT")).size() > 65250);
-}
-
-void MainWindowTest::unwritableEntriesRefusedWithTheirNames() {
-    FakeUi ui;
-    MainWindow window;
-    FileEntry file;
-    file.Name = "[x].txt";
-    file.SourceName = "x.txt";
-    window.Project().Files.Append(std::move(file));
-    window.MarkModified(true);
-    ui.paths = {Path("hostile")};
-    window.RunCommand(Command::kSaveAs);
-    QCOMPARE(ui.messages.size(), 1);
-    QCOMPARE(ui.messages.first().text,
-             QStringLiteral("Unable to save INF file.\n\nThese entries cannot be written to a "
-                            "script:\n[FILES] entry 1 ([x].txt): the name begins with \"[\", "
-                            "which would end the section; the script cannot be saved."));
-    QVERIFY(!QFile::exists(Path("hostile.INF")));
-    QVERIFY(window.IsModified());
-}
-
-void MainWindowTest::commandLineMissingOrDamaged() {
-    FakeUi ui;
-    // A compressed script named on the command line is refused like a damaged one: the tail
-    // names a plain-text script.
-    const QString compressed = Path("compressed.inf");
-    {
-        QVERIFY(test::WriteTextFile(Path("plain.txt"), test::SampleScript()));
-        InstallProject project;
-        QVERIFY(qs::LoadProject(project, Std(Path("plain.txt")), false));
-        QVERIFY(qs::SaveProject(project, Std(compressed), true));
-    }
-    const QString binary = Path("binary.inf");
-    QVERIFY(test::WriteTextFile(binary, QByteArray("INF2\x10\x00\x01\x02", 8)));
-    const QString shortFile = Path("short.txt");
-    QVERIFY(test::WriteTextFile(shortFile, QByteArray("IN")));
-    QVERIFY(test::WriteTextFile(Path("zero-byte.txt"), QByteArray("AB\0CD", 5)));
-    // A text holding a zero byte is refused for it, and the message says where; a file that
-    // begins like a compressed script says how to open one instead.
-    const QString open = QStringLiteral("Unable to open INF file.");
-    const QString zero = open + QStringLiteral("\n\nHolds a zero byte at offset ");
-    const QString hint = open + QStringLiteral("\n\nIt is a compressed script: start Quillset with "
-                                               "--open and the file's name, or open it with File > "
-                                               "Open.");
-    const struct {
-        QString path;
-        QString message; // the whole message, or its beginning when it ends in "offset "
-    } cases[] = {
-        {Path("missing.txt"), open},
-        {compressed, hint},
-        {binary, hint},
-        {Path("zero-byte.txt"), zero + QStringLiteral("2; a plain-text script holds none.")},
-        {shortFile, open}};
-    for (const auto& c : cases) {
-        ui.messages.clear();
-        MainWindow window;
-        window.OpenCommandLineScript(Std(c.path));
-        if (c.message.endsWith(QStringLiteral("offset "))) {
-            QVERIFY2(ui.MessageTexts().last().startsWith(c.message),
-                     qPrintable(ui.MessageTexts().last()));
-        } else {
-            QCOMPARE(ui.MessageTexts().last(), c.message);
-        }
-        QCOMPARE(window.windowTitle(), QStringLiteral("Quillset - [Untitled]"));
-        QVERIFY(window.Project().Files.empty());
-        QVERIFY(!window.IsModified());
-    }
-}
-
-// A compressed script handed over with --open (a file manager opening an INF2 script through the
-// desktop entry) opens, and Save keeps it compressed.
-void MainWindowTest::commandLineCompressedScript() {
-    FakeUi ui;
-    const QString plain = Path("source.txt");
-    const QString script = Path("Setup Script.INF");
-    QVERIFY(test::WriteTextFile(plain, test::SampleScript()));
-    {
-        InstallProject project;
-        QVERIFY(qs::LoadProject(project, Std(plain), false));
-        QVERIFY(qs::SaveProject(project, Std(script), true));
-    }
-    MainWindow window;
-    window.OpenCommandLineScript(Std(script), true);
-    QCOMPARE(ui.MessageTexts(), QStringList());
-    QCOMPARE(window.CurrentFileName(), Std(script));
-    QVERIFY(window.windowTitle().endsWith(QStringLiteral("Setup Script.INF]")));
-    QCOMPARE(window.Field(100)->text(), QStringLiteral("Sample App"));
-    QVERIFY(!window.IsModified());
-
-    QTest::keyClicks(window.Field(100), "!");
-    window.RunCommand(Command::kSave);
-    QCOMPARE(ui.MessageTexts(), QStringList());
-    QCOMPARE(ReadBytes(script).left(4), QByteArray("INF2"));
-    InstallProject saved;
-    QVERIFY(qs::LoadProject(saved, Std(script), true));
-    QCOMPARE(saved.Settings.General.Name, std::string("Sample App!"));
 }
 
 void MainWindowTest::captionWhileLoading() {
