@@ -1,7 +1,10 @@
 // Reading ARCV headers and extracting archives, stored or compressed, across volume files.
 #include "archive/arcv.h"
 
+#include "platform/file.h"
 #include "script/lzhuf.h"
+#include "util/file_stamp.h"
+#include "util/host_status.h"
 #include "util/replace.h"
 #include "util/scoped_file.h"
 #include "util/status.h"
@@ -50,38 +53,40 @@ std::array<char, 4> GetMagic(const std::uint8_t* p) {
             static_cast<char>(p[3])};
 }
 
-// The DOS code of the step that just failed; never 0, so a failure is never read as success.
-int FailureCode() {
-    return LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
-}
-
 // Reads exactly `count` bytes: 0, 900 when the file ends first, or the DOS code of the read.
 int ReadExactly(FileHandle file, std::uint8_t* buffer, std::uint32_t count) {
-    const std::int32_t got = FileRead(file, buffer, count);
-    if (got < 0) {
-        return FailureCode();
+    const platform::HostResult got = platform::HostRead(file, buffer, count);
+    if (!got.ok()) {
+        return got.error;
     }
-    return static_cast<std::uint32_t>(got) < count ? kArcvNotArchive : 0;
+    return static_cast<std::uint32_t>(got.value) < count ? kArcvNotArchive : 0;
 }
 
 // Copies a stored payload through the block callback, as the file layer's block copy does: a
-// source that ends early ends the copy without failing it. The bytes copied, or -1.
+// source that ends early ends the copy without failing it. The bytes copied, or -1 with the
+// DOS code of a failed read or write in `why` (0 when the callback stopped).
 std::int64_t CopyStoredChunk(FileHandle archive, FileHandle output, std::uint32_t length,
-                             std::uint8_t* buffer, const ArcvBlockCallback& blockCallback) {
+                             std::uint8_t* buffer, const ArcvBlockCallback& blockCallback,
+                             std::uint16_t& why) {
     std::uint32_t copied = 0;
     for (;;) {
         const std::uint32_t want = std::min(length - copied, kBlockSize);
-        const std::int32_t got = FileRead(archive, buffer, want);
-        if (got < 0) {
+        const platform::HostResult got = platform::HostRead(archive, buffer, want);
+        if (!got.ok()) {
+            why = got.error;
             return kArcvStopped;
         }
-        const auto count = static_cast<std::uint32_t>(got);
+        const auto count = static_cast<std::uint32_t>(got.value);
         copied += count;
         if (!blockCallback(buffer, count)) {
             return kArcvStopped;
         }
-        if (count > 0 && FileWrite(output, buffer, count) != got) {
-            return kArcvStopped;
+        if (count > 0) {
+            if (const platform::HostResult put = platform::HostWrite(output, buffer, count);
+                !put.ok()) {
+                why = put.error;
+                return kArcvStopped;
+            }
         }
         if (count == 0 || copied >= length) {
             return copied;
@@ -212,13 +217,13 @@ int ReadArcvHeader(FileHandle file, ArcvHeader& header) {
 namespace {
 
 // Both answers from the bytes at the start of a file.
-ArcvProbe ProbeBytes(const std::uint8_t* raw, std::int32_t got) {
+ArcvProbe ProbeBytes(const std::uint8_t* raw, const platform::HostResult& got) {
     ArcvProbe probe;
-    if (got < 0) {
-        probe.headerResult = FailureCode();
+    if (!got.ok()) {
+        probe.headerResult = got.error;
         return probe;
     }
-    const auto size = static_cast<std::size_t>(got);
+    const auto size = static_cast<std::size_t>(got.value);
     // A short read is no failure: the answer comes from the magic and the version alone, so a
     // file cut after them is still a continuation.
     if (size >= kChunkIdentitySize) {
@@ -231,16 +236,17 @@ ArcvProbe ProbeBytes(const std::uint8_t* raw, std::int32_t got) {
 } // namespace
 
 ArcvProbe ProbeArcv(const char* path) {
-    const ScopedFile file(FileOpen(path, kOpenRead));
-    if (!file.valid()) {
+    const platform::HostResult opened = platform::HostOpen(path, kOpenRead);
+    if (!opened.ok()) {
         ArcvProbe probe;
-        probe.headerResult = FailureCode();
+        probe.headerResult = opened.error;
         return probe;
     }
+    const ScopedFile file(static_cast<FileHandle>(opened.value));
     // One read serves both questions: the longest header is only 302 bytes. The path may
     // name a pipe, whose bytes can come in pieces, so the read waits for all of them.
     std::uint8_t raw[kArcvMaxHeaderSize];
-    return ProbeBytes(raw, FileRead(file.get(), raw, sizeof raw));
+    return ProbeBytes(raw, platform::HostRead(file.get(), raw, sizeof raw));
 }
 
 ArcvProbe ProbeArcv(FileHandle file) {
@@ -248,12 +254,14 @@ ArcvProbe ProbeArcv(FileHandle file) {
     // file but an archive whose stored name is long: only then is the rest of its header read.
     constexpr std::uint32_t kFirst = 64;
     std::uint8_t raw[kArcvMaxHeaderSize];
-    const std::int32_t got = FileReadOnce(file, raw, kFirst);
-    if (got == static_cast<std::int32_t>(kFirst) && GetMagic(raw) == kArchiveMagic) {
+    const platform::HostResult got = platform::HostReadOnce(file, raw, kFirst);
+    if (got.ok() && got.value == kFirst && GetMagic(raw) == kArchiveMagic) {
         const std::uint32_t whole = kArcvHeaderFixedSize + raw[12];
         if (whole > kFirst) {
-            const std::int32_t more = FileReadOnce(file, raw + kFirst, whole - kFirst);
-            return ProbeBytes(raw, more < 0 ? more : got + more);
+            const platform::HostResult more =
+                platform::HostReadOnce(file, raw + kFirst, whole - kFirst);
+            return ProbeBytes(raw,
+                              more.ok() ? platform::HostResult{got.value + more.value, 0} : more);
         }
     }
     return ProbeBytes(raw, got);
@@ -269,8 +277,12 @@ bool IsArcvContinuation(const char* path) {
     return ProbeArcv(path).continuation;
 }
 
-std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uint32_t length,
-                                 const ArcvBlockCallback& blockCallback) {
+namespace {
+
+// DecompressChunkData, with the DOS code of a failed read or write in `why` (left as it was
+// when the callback stopped or the archive ended early).
+std::int64_t DecompressChunk(FileHandle archive, FileHandle output, std::uint32_t length,
+                             const ArcvBlockCallback& blockCallback, std::uint16_t& why) {
     const auto input = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
     const auto decoded = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
     LzhufCodec& codec = ProgramCodec();
@@ -278,13 +290,14 @@ std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uin
     std::int64_t written = 0;
     for (;;) {
         const std::uint32_t want = std::min(kBlockSize, length - read);
-        const std::int32_t got = FileRead(archive, input.get(), want);
-        if (got < 0) {
+        const platform::HostResult got = platform::HostRead(archive, input.get(), want);
+        if (!got.ok()) {
+            why = got.error;
             return -1;
         }
-        const auto count = static_cast<std::size_t>(got);
-        read += static_cast<std::uint32_t>(got);
-        if (blockCallback && !blockCallback(input.get(), static_cast<std::uint32_t>(got))) {
+        const auto count = static_cast<std::size_t>(got.value);
+        read += static_cast<std::uint32_t>(count);
+        if (blockCallback && !blockCallback(input.get(), static_cast<std::uint32_t>(count))) {
             return -1;
         }
         std::size_t inPos = 0;
@@ -296,10 +309,13 @@ std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uin
             std::size_t outPos = 0;
             const std::size_t inBefore = inPos;
             more = codec.DecodeStep(input.get(), decoded.get(), inPos, outPos, count, kBlockSize);
-            if (outPos > 0 &&
-                FileWrite(output, decoded.get(), static_cast<std::uint32_t>(outPos)) !=
-                    static_cast<std::int32_t>(outPos)) {
-                return -1;
+            if (outPos > 0) {
+                if (const platform::HostResult put =
+                        platform::HostWrite(output, decoded.get(), outPos);
+                    !put.ok()) {
+                    why = put.error;
+                    return -1;
+                }
             }
             written += static_cast<std::int64_t>(outPos);
             outputFull = outPos == kBlockSize;
@@ -314,19 +330,28 @@ std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uin
     return read < length ? -1 : written;
 }
 
-int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,
-                std::uintptr_t userData, ArcvFailedOutput failed) {
-    ScopedFile archive(FileOpen(archivePath, kOpenRead));
-    if (!archive.valid()) {
-        return FailureCode();
+} // namespace
+
+std::int64_t DecompressChunkData(FileHandle archive, FileHandle output, std::uint32_t length,
+                                 const ArcvBlockCallback& blockCallback) {
+    std::uint16_t why = 0;
+    return DecompressChunk(archive, output, length, blockCallback, why);
+}
+
+Status ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,
+                   std::uintptr_t userData, ArcvFailedOutput failed) {
+    const platform::HostResult opened = platform::HostOpen(archivePath, kOpenRead);
+    if (!opened.ok()) {
+        return StatusOf(opened, archivePath);
     }
+    ScopedFile archive(static_cast<FileHandle>(opened.value));
     ArcvHeader header;
     if (const int code = ReadArcvHeader(archive.get(), header); code != kArcvOk) {
-        return code;
+        return FailedWith(code, archivePath);
     }
     FileReplacement output;
-    if (const Status opened = output.Open(outputPath); !opened.ok()) {
-        return opened.code;
+    if (Status created = output.Open(outputPath); !created.ok()) {
+        return created;
     }
 
     const bool compressed = header.IsCompressed();
@@ -348,6 +373,9 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
     bool storedChunkCutShort = false;
     std::uint32_t volume = 0;
     int result = kArcvOk;
+    std::uint16_t why = 0; // the failed read or write behind a -1
+    std::vector<char> path(kArcvVolumePathSize, '\0');
+    std::strncpy(path.data(), archivePath, path.size() - 1);
     for (;;) {
         std::uint8_t raw[kArcvChunkHeaderSize];
         if (const int code = ReadExactly(archive.get(), raw, sizeof raw); code != 0) {
@@ -360,8 +388,8 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
             break;
         }
         if (compressed) {
-            const std::int64_t produced = DecompressChunkData(archive.get(), output.handle(),
-                                                              chunk.DataLength, blockCallback);
+            const std::int64_t produced = DecompressChunk(archive.get(), output.handle(),
+                                                          chunk.DataLength, blockCallback, why);
             if (produced < 0) {
                 result = kArcvStopped;
                 break;
@@ -370,7 +398,7 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
         } else {
             const std::int64_t copied =
                 CopyStoredChunk(archive.get(), output.handle(), chunk.DataLength,
-                                storedBuffer.get(), blockCallback);
+                                storedBuffer.get(), blockCallback, why);
             if (copied < 0) {
                 result = kArcvStopped;
                 break;
@@ -384,9 +412,9 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
         }
 
         if (chunk.Continuation == 1 || chunk.Continuation == 2) {
-            archive.Close();
+            (void)archive.Close();
             ++volume;
-            std::vector<char> path(kArcvVolumePathSize, '\0');
+            std::fill(path.begin(), path.end(), '\0');
             std::strncpy(path.data(), archivePath, path.size() - 1);
             const int answer =
                 callback ? callback(path.data(), kArcvVolumePathSize, header, volume, userData) : 1;
@@ -395,11 +423,12 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
                 break;
             }
             path.back() = '\0';
-            archive = ScopedFile(FileOpen(path.data(), kOpenRead));
-            if (!archive.valid()) {
-                result = FailureCode();
+            const platform::HostResult next = platform::HostOpen(path.data(), kOpenRead);
+            if (!next.ok()) {
+                result = next.error;
                 break;
             }
+            archive = ScopedFile(static_cast<FileHandle>(next.value));
         } else if (chunk.Continuation == 0 || chunk.Continuation == 3) {
             break;
         }
@@ -416,27 +445,28 @@ int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallb
     if (result != kArcvOk) {
         // The bytes written so far stay at the output (a launcher removes them with its
         // folder), unless the caller wants its old output back.
-        const std::uint16_t why = LastFileError;
         if (failed == ArcvFailedOutput::kKeepWritten) {
             (void)output.Commit();
         } else {
             output.Discard();
         }
-        // Closing the archive must not hide why a chunk could not be moved.
-        (void)archive.Close();
-        LastFileError = why;
-        return result;
+        if (result == kArcvStopped) {
+            return FailedWith(result, why == 0 ? std::string() : DescribeDosError(why));
+        }
+        // A file that could not be opened or read is named; the archive's own codes say it all.
+        const bool fileStep = result > 0 && result < 500 && result != kArcvSizeMismatch;
+        return FailedWith(result, fileStep ? std::string(path.data()) : std::string());
     }
-    if (const Status committed = output.Commit(); !committed.ok()) {
-        return committed.code;
+    if (Status committed = output.Commit(); !committed.ok()) {
+        return committed;
     }
     // The stored stamp and attributes describe the file, not a device or pipe written through.
     if (output.CreatesRegularFile()) {
-        FileSetTime(output.finalPath().c_str(), header.DateTime);
-        FileSetAttributes(output.finalPath().c_str(),
-                          static_cast<std::uint8_t>(header.Attributes & 0xFFU));
+        (void)SetDosTime(output.finalPath().c_str(), header.DateTime);
+        (void)SetDosAttributes(output.finalPath().c_str(),
+                               static_cast<std::uint8_t>(header.Attributes & 0xFFU));
     }
-    return kArcvOk;
+    return Success();
 }
 
 std::string DescribeArcvResult(int code) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "util/fileio.h"
+#include "util/status.h"
 
 #include <array>
 #include <cstdint>
@@ -133,13 +134,15 @@ enum class ArcvFailedOutput {
 // output back. A header that cannot be read or is refused never touches the output.
 // A stored chunk whose file ends before its length counts only the bytes it had: with a
 // matching checksum the result is then 30, never success with a short output.
-// A FIFO or device is never stamped. After -1, LastFileError holds the code of a failed read
-// or write (39 for a full disk), or 0 when the callback refused.
+// A FIFO or device is never stamped. The status's code is the result code. The reason of a -1
+// from a failed read or write is the words of its DOS code (DescribeDosError: "disk full" for
+// 39); a refusal by the callback, or an archive that ran out, has none. A file that could not
+// be opened or read is named in the reason.
 // An empty callback always goes on.
 // The codec is idle afterwards, whatever the outcome.
-int ExtractArcv(const char* archivePath, const char* outputPath, const ArcvCallback& callback,
-                std::uintptr_t userData = 0,
-                ArcvFailedOutput failed = ArcvFailedOutput::kKeepWritten);
+[[nodiscard]] Status ExtractArcv(const char* archivePath, const char* outputPath,
+                                 const ArcvCallback& callback, std::uintptr_t userData = 0,
+                                 ArcvFailedOutput failed = ArcvFailedOutput::kKeepWritten);
 
 // Sees every block of payload read, before it is decoded (the buffer is the decoder's input);
 // false stops.

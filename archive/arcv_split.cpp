@@ -1,5 +1,7 @@
 #include "archive/arcv_split.h"
 
+#include "platform/file.h"
+#include "util/host_status.h"
 #include "util/scoped_file.h"
 
 #include <algorithm>
@@ -13,6 +15,16 @@ namespace {
 
 constexpr std::uint32_t kBlock = 0x10000;
 
+// Reads exactly `count` bytes: 0, the DOS code of the read, or `shortCode` when the file ends
+// first.
+int ReadExactly(FileHandle file, std::uint8_t* out, std::size_t count, int shortCode) {
+    const platform::HostResult got = platform::HostRead(file, out, count);
+    if (!got.ok()) {
+        return got.error;
+    }
+    return static_cast<std::size_t>(got.value) == count ? 0 : shortCode;
+}
+
 // Hands out the payload of an archive's chunks in order, across their chunk headers.
 class PayloadReader {
 public:
@@ -25,8 +37,8 @@ public:
                 return 0;
             }
             std::array<std::uint8_t, kArcvChunkHeaderSize> raw{};
-            if (FileRead(file_, raw.data(), raw.size()) != static_cast<std::int32_t>(raw.size())) {
-                code = LastFileError != 0 ? LastFileError : kArcvSizeMismatch;
+            code = ReadExactly(file_, raw.data(), raw.size(), kArcvSizeMismatch);
+            if (code != 0) {
                 return -1;
             }
             const ArcvChunkHeader chunk = ParseArcvChunkHeader(raw.data());
@@ -40,9 +52,8 @@ public:
         }
         const std::uint32_t want =
             static_cast<std::uint32_t>(std::min<std::uint64_t>(count, left_));
-        const std::int32_t got = FileRead(file_, out, want);
-        if (got != static_cast<std::int32_t>(want)) {
-            code = got < 0 ? LastFileError : kArcvSizeMismatch;
+        code = ReadExactly(file_, out, want, kArcvSizeMismatch);
+        if (code != 0) {
             return -1;
         }
         left_ -= want;
@@ -55,33 +66,30 @@ private:
     bool last_ = false;
 };
 
-int OpenAtFirstChunk(const char* archivePath, ScopedFile& file, ArcvLayout& layout) {
-    file = ScopedFile(FileOpen(archivePath, kOpenRead));
-    if (!file.valid()) {
-        return LastFileError;
+Status OpenAtFirstChunk(const char* archivePath, ScopedFile& file, ArcvLayout& layout) {
+    const platform::HostResult opened = platform::HostOpen(archivePath, kOpenRead);
+    if (!opened.ok()) {
+        return StatusOf(opened, archivePath);
     }
-    const int result = ReadArcvHeader(file.get(), layout.header);
-    if (result != kArcvOk) {
-        return result;
+    file = ScopedFile(static_cast<FileHandle>(opened.value));
+    if (const int result = ReadArcvHeader(file.get(), layout.header); result != kArcvOk) {
+        return FailedWith(result, archivePath);
     }
     layout.headerBytes = kArcvHeaderFixedSize + layout.header.StoredName.size();
-    return kArcvOk;
+    return Success();
 }
 
-int WriteAll(FileHandle file, const std::uint8_t* data, std::size_t count) {
-    if (FileWrite(file, data, static_cast<std::uint32_t>(count)) !=
-        static_cast<std::int32_t>(count)) {
-        return LastFileError != 0 ? LastFileError : DosError::kDiskFull;
-    }
-    return 0;
+Status WriteAll(FileHandle file, const std::uint8_t* data, std::size_t count,
+                const std::string& path) {
+    return StatusOf(platform::HostWrite(file, data, count), path);
 }
 
 } // namespace
 
-int ReadArcvLayout(const char* archivePath, ArcvLayout& layout) {
+Status ReadArcvLayout(const char* archivePath, ArcvLayout& layout) {
     ScopedFile file;
-    if (const int result = OpenAtFirstChunk(archivePath, file, layout); result != kArcvOk) {
-        return result;
+    if (Status opened = OpenAtFirstChunk(archivePath, file, layout); !opened.ok()) {
+        return opened;
     }
     PayloadReader reader(file.get());
     std::vector<std::uint8_t> block(kBlock);
@@ -90,76 +98,86 @@ int ReadArcvLayout(const char* archivePath, ArcvLayout& layout) {
         int code = 0;
         const std::int64_t got = reader.Read(block.data(), kBlock, code);
         if (got < 0) {
-            return code;
+            return FailedWith(code, archivePath);
         }
         if (got == 0) {
-            return kArcvOk;
+            return Success();
         }
         layout.payloadBytes += static_cast<std::uint64_t>(got);
     }
 }
 
-int WriteArcvVolumes(const char* archivePath, const std::vector<std::uint64_t>& payloads,
-                     const std::vector<std::string>& volumePaths) {
+Status WriteArcvVolumes(const char* archivePath, const std::vector<std::uint64_t>& payloads,
+                        const std::vector<std::string>& volumePaths) {
     if (payloads.empty() || payloads.size() != volumePaths.size() ||
         std::any_of(payloads.begin(), payloads.end(), [](std::uint64_t p) {
             return p == 0 || p > std::numeric_limits<std::uint32_t>::max();
         })) {
-        return DosError::kGeneralFailure;
+        return FailedWith(DosError::kGeneralFailure,
+                          std::string(archivePath) + ": no volume layout fits the payloads");
     }
     ArcvLayout layout;
     ScopedFile in;
-    if (const int result = OpenAtFirstChunk(archivePath, in, layout); result != kArcvOk) {
-        return result;
+    if (Status opened = OpenAtFirstChunk(archivePath, in, layout); !opened.ok()) {
+        return opened;
     }
     // The header exactly as it stands, reserved fields and all, read again from the start of
     // the same file; that leaves it at the first chunk once more.
     std::vector<std::uint8_t> header(layout.headerBytes);
-    if (FileSeek(in.get(), 0, kSeekSet) != 0 ||
-        FileRead(in.get(), header.data(), static_cast<std::uint32_t>(header.size())) !=
-            static_cast<std::int32_t>(header.size())) {
-        return LastFileError != 0 ? LastFileError : kArcvNotArchive;
+    if (const platform::HostResult back = platform::HostSeek(in.get(), 0, kSeekSet); !back.ok()) {
+        return StatusOf(back, archivePath);
+    }
+    if (const int code = ReadExactly(in.get(), header.data(), header.size(), kArcvNotArchive);
+        code != 0) {
+        return FailedWith(code, archivePath);
     }
     PayloadReader reader(in.get());
     std::vector<std::uint8_t> block(kBlock);
     for (std::size_t i = 0; i < payloads.size(); ++i) {
-        ScopedFile out(FileCreate(volumePaths[i].c_str(), 0));
-        if (!out.valid()) {
-            return LastFileError;
+        const std::string& path = volumePaths[i];
+        const platform::HostResult created = platform::HostCreate(path.c_str(), false);
+        if (!created.ok()) {
+            return StatusOf(created, path);
         }
+        ScopedFile out(static_cast<FileHandle>(created.value));
         if (i == 0) {
-            if (const int result = WriteAll(out.get(), header.data(), header.size()); result) {
-                return result;
+            if (Status written = WriteAll(out.get(), header.data(), header.size(), path);
+                !written.ok()) {
+                return written;
             }
         }
         const bool last = i + 1 == payloads.size();
         const auto chunk = EncodeArcvChunkHeader(MakeArcvChunkHeader(
             last ? kArcvLastChunk : kArcvNextVolume, static_cast<std::uint32_t>(payloads[i])));
-        if (const int result = WriteAll(out.get(), chunk.data(), chunk.size()); result) {
-            return result;
+        if (Status written = WriteAll(out.get(), chunk.data(), chunk.size(), path); !written.ok()) {
+            return written;
         }
         for (std::uint64_t left = payloads[i]; left > 0;) {
             int code = 0;
             const auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kBlock));
             const std::int64_t got = reader.Read(block.data(), want, code);
             if (got <= 0) {
-                return got < 0 ? code : kArcvSizeMismatch;
+                return FailedWith(got < 0 ? code : kArcvSizeMismatch, archivePath);
             }
-            if (const int result = WriteAll(out.get(), block.data(), static_cast<std::size_t>(got));
-                result) {
-                return result;
+            if (Status written =
+                    WriteAll(out.get(), block.data(), static_cast<std::size_t>(got), path);
+                !written.ok()) {
+                return written;
             }
             left -= static_cast<std::uint64_t>(got);
         }
-        if (out.Close() != 0) {
-            return LastFileError;
+        if (const std::uint16_t closed = out.Close(); closed != 0) {
+            return FailedWith(closed, path);
         }
     }
     // Every payload byte must have found a volume.
     int code = 0;
     std::uint8_t probe = 0;
     const std::int64_t extra = reader.Read(&probe, 1, code);
-    return extra == 0 ? kArcvOk : (extra < 0 ? code : kArcvSizeMismatch);
+    if (extra == 0) {
+        return Success();
+    }
+    return FailedWith(extra < 0 ? code : kArcvSizeMismatch, archivePath);
 }
 
 } // namespace qs

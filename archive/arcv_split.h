@@ -4,6 +4,7 @@
 #pragma once
 
 #include "archive/arcv.h"
+#include "util/status.h"
 
 #include <cstdint>
 #include <string>
@@ -12,14 +13,14 @@
 namespace qs {
 
 // The archive's header, the header's size on disk and the payload bytes of all its chunks
-// (one volume). 0, or an archive result code (900.. or a DOS code; 30 when a chunk runs past
-// the end of the file).
+// (one volume). Fails with an archive result code (900.. or a DOS code; 30 when a chunk runs
+// past the end of the file).
 struct ArcvLayout {
     ArcvHeader header;
     std::uint64_t headerBytes = 0;
     std::uint64_t payloadBytes = 0;
 };
-[[nodiscard]] int ReadArcvLayout(const char* archivePath, ArcvLayout& layout);
+[[nodiscard]] Status ReadArcvLayout(const char* archivePath, ArcvLayout& layout);
 
 // Bytes a volume of `payload` payload bytes takes: one chunk header, plus the archive header
 // on the first volume.
@@ -30,10 +31,10 @@ inline std::uint64_t ArcvVolumeBytes(const ArcvLayout& layout, std::size_t index
 
 // Writes volume i of the archive at `archivePath` to volumePaths[i], holding payloads[i]
 // payload bytes in one chunk (continuing to the next volume but the last). The payloads must
-// add up to the archive's payload, each at least one byte and below 4 GiB. 0 or a result code;
-// volumes already written are left to the caller.
-[[nodiscard]] int WriteArcvVolumes(const char* archivePath,
-                                   const std::vector<std::uint64_t>& payloads,
-                                   const std::vector<std::string>& volumePaths);
+// add up to the archive's payload, each at least one byte and below 4 GiB. Fails with a result
+// code and the path it concerns; volumes already written are left to the caller.
+[[nodiscard]] Status WriteArcvVolumes(const char* archivePath,
+                                      const std::vector<std::uint64_t>& payloads,
+                                      const std::vector<std::string>& volumePaths);
 
 } // namespace qs

@@ -31,15 +31,7 @@ ArcvWriteResult Failure(int code, std::string message) {
 }
 
 int WriteAll(FileHandle file, const std::uint8_t* data, std::size_t length) {
-    while (length > 0) {
-        const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(length, 1U << 30));
-        if (FileWrite(file, data, piece) != static_cast<std::int32_t>(piece)) {
-            return LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
-        }
-        data += piece;
-        length -= piece;
-    }
-    return 0;
+    return platform::HostWrite(file, data, length).error;
 }
 
 // The bytes to pack, from memory or from a file, read from the first byte once per pass.
@@ -53,8 +45,8 @@ public:
     // 0 or a DOS code.
     int Rewind() {
         offset_ = 0;
-        if (file_ != kInvalidHandle && FileSeek(file_, 0, 0) != 0) {
-            return LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
+        if (file_ != kInvalidHandle) {
+            return platform::HostSeek(file_, 0, kSeekSet).error;
         }
         return 0;
     }
@@ -67,16 +59,17 @@ public:
             return 0;
         }
         while (count > 0) {
-            const std::int32_t got = FileRead(file_, into, static_cast<std::uint32_t>(count));
-            if (got < 0) {
-                return LastFileError != 0 ? LastFileError : DosError::kGeneralFailure;
+            const platform::HostResult got = platform::HostRead(file_, into, count);
+            if (!got.ok()) {
+                return got.error;
             }
-            if (got == 0) {
+            if (got.value == 0) {
                 return kChanged;
             }
-            into += got;
-            count -= static_cast<std::size_t>(got);
-            offset_ += static_cast<std::uint64_t>(got);
+            const auto gotCount = static_cast<std::size_t>(got.value);
+            into += gotCount;
+            count -= gotCount;
+            offset_ += gotCount;
         }
         return 0;
     }
@@ -660,10 +653,11 @@ ArcvWriteResult WriteArcv(const std::string& inputPath, const std::string& archi
     if (info.size > std::numeric_limits<std::uint32_t>::max()) {
         return Failure(-1, "file too large for an archive (more than 4 GB)");
     }
-    const ScopedFile file(FileOpen(inputPath.c_str(), kOpenRead));
-    if (!file.valid()) {
-        return Failure(LastFileError, "cannot open " + inputPath);
+    const platform::HostResult opened = platform::HostOpen(inputPath.c_str(), kOpenRead);
+    if (!opened.ok()) {
+        return Failure(opened.error, "cannot open " + inputPath);
     }
+    const ScopedFile file(static_cast<FileHandle>(opened.value));
     ArcvHeader header = MakeArcvHeader();
     header.StoredName = options.storedName.empty() ? BaseName(inputPath) : options.storedName;
     header.DateTime = DosDateTimeFromHost(static_cast<std::int64_t>(info.modified));

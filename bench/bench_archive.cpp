@@ -145,7 +145,7 @@ BENCHMARK(BM_DecodeInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ExtractCompressed(benchmark::State& state) {
     const Fixture& fixture = Shared();
     for (auto _ : state) {
-        if (qs::ExtractArcv(fixture.Archive().c_str(), fixture.Output().c_str(), {}) != 0) {
+        if (qs::ExtractArcv(fixture.Archive().c_str(), fixture.Output().c_str(), {}).code != 0) {
             state.SkipWithError("extraction failed");
         }
     }
@@ -156,7 +156,8 @@ BENCHMARK(BM_ExtractCompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ExtractStored(benchmark::State& state) {
     const Fixture& fixture = Shared();
     for (auto _ : state) {
-        if (qs::ExtractArcv(fixture.StoredArchive().c_str(), fixture.Output().c_str(), {}) != 0) {
+        if (qs::ExtractArcv(fixture.StoredArchive().c_str(), fixture.Output().c_str(), {}).code !=
+            0) {
             state.SkipWithError("extraction failed");
         }
     }

@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             }
                             std::snprintf(buffer, length, "%s", volume.c_str());
                             return 1;
-                        });
+                        })
+            .code;
     if (!Documented(result) || !qs::ProgramCodec().IsIdle()) {
         std::abort();
     }

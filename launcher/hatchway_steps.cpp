@@ -11,6 +11,7 @@
 #include "platform/remove_tree.h"
 #include "script/lzhuf.h"
 #include "util/fileio.h"
+#include "util/host_status.h"
 #include "util/runwait.h"
 #include "util/search.h"
 #include "util/winver.h"
@@ -45,14 +46,14 @@ std::string StartFailureText(int code) {
 // can plant or redirect the installer or the library between unpacking and starting.
 class Workspace {
 public:
-    // 0, or the DOS code of the failed create.
-    int Create() {
+    // Fails with the DOS code of the failed create.
+    Status Create() {
         RemoveAbandoned();
         std::string directory;
-        if (const auto made =
-                platform::HostMakePrivateDirectory(TemporaryBase(), kFolderPrefix, directory);
+        const std::string base = TemporaryBase();
+        if (const auto made = platform::HostMakePrivateDirectory(base, kFolderPrefix, directory);
             !made.ok()) {
-            return made.error;
+            return StatusOf(made, base);
         }
         directory_ = directory;
         // Failing to claim the folder only means that a later run cannot tell it is abandoned.
@@ -60,10 +61,10 @@ public:
         std::string file;
         if (const auto made = platform::HostMakeUniqueFile(directory_, kInstallerPrefix, file);
             !made.ok()) {
-            return made.error;
+            return StatusOf(made, directory_);
         }
         installer_ = file;
-        return 0;
+        return Success();
     }
 
     const std::string& installer() const { return installer_; }
@@ -109,15 +110,15 @@ private:
     platform::FolderLock lock_;
 };
 
-// 0 for an archive the launcher may read: a regular file, or nothing there (which the
+// Success for an archive the launcher may read: a regular file, or nothing there (which the
 // extraction reports). Anything else (a FIFO, a device) is refused with 5 before it is opened,
 // since reading it could block the launcher or feed it without end.
-int ArchiveKindError(const std::string& path) {
+Status CheckArchiveKind(const std::string& path) {
     platform::HostFileInfo info;
     if (platform::HostStat(path.c_str(), info).ok() && !info.isRegular && !info.isDirectory) {
-        return DosError::kAccessDenied;
+        return FailedWith(DosError::kAccessDenied, path);
     }
-    return 0;
+    return Success();
 }
 
 // The extracted installer must be executable by its owner, whatever attributes it carried.
@@ -206,24 +207,25 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
 
     Workspace workspace;
     const std::string archivePath = ReplaceFileName(ownPath, kInstallerArchive);
-    int result = workspace.Create();
-    if (result == 0) {
-        result = ArchiveKindError(archivePath);
+    Status unpacked = workspace.Create();
+    if (unpacked.ok()) {
+        unpacked = CheckArchiveKind(archivePath);
     }
-    if (result == 0) {
-        result = ExtractArcv(archivePath.c_str(), workspace.installer().c_str(), GoOnUnlessQuit, 0);
+    if (unpacked.ok()) {
+        unpacked =
+            ExtractArcv(archivePath.c_str(), workspace.installer().c_str(), GoOnUnlessQuit, 0);
     }
     if (platform::CaughtQuitSignal() != 0) {
         workspace.RemoveAll();
         return kExitError;
     }
 
-    if (result != 0) {
+    if (!unpacked.ok()) {
         workspace.RemoveAll();
         if (PathKind(archivePath.c_str()) != 0) {
             ShowError(show, "Unable to access file \"" + archivePath + "\".");
         } else {
-            ShowError(show, StartFailureText(result));
+            ShowError(show, StartFailureText(unpacked.code));
         }
         return kExitError;
     }
@@ -231,9 +233,9 @@ int RunLauncher(const std::string& ownPath, const std::vector<std::string>& laun
     // A missing or damaged library does not stop the installation.
     const std::string libraryArchive = ReplaceFileName(ownPath, kLibraryArchive);
     // A library that did not extract whole is not left for the installer to load.
-    if (ArchiveKindError(libraryArchive) == 0) {
-        ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), GoOnUnlessQuit, 0,
-                    ArcvFailedOutput::kRestore);
+    if (CheckArchiveKind(libraryArchive).ok()) {
+        (void)ExtractArcv(libraryArchive.c_str(), workspace.library().c_str(), GoOnUnlessQuit, 0,
+                          ArcvFailedOutput::kRestore);
     }
     if (platform::CaughtQuitSignal() != 0) {
         workspace.RemoveAll();

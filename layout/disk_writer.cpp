@@ -31,9 +31,9 @@ Status WriteFile(const PlannedFile& file, const std::string& root) {
         payloads.push_back(piece.payload);
         paths.push_back(folder + "/" + file.diskName);
     }
-    if (const int written = WriteArcvVolumes(file.archivePath.c_str(), payloads, paths);
-        written != 0) {
-        return FailedWith(written, file.source.hostPath);
+    if (const Status written = WriteArcvVolumes(file.archivePath.c_str(), payloads, paths);
+        !written.ok()) {
+        return FailedWith(written.code, file.source.hostPath);
     }
     // Volumes are dated like the file they hold, so the same input gives the same disks.
     for (const std::string& path : paths) {

@@ -1,6 +1,7 @@
 #include "layout/fat_image.h"
 
 #include "layout/host_steps.h"
+#include "platform/directory.h"
 #include "util/fileio.h"
 
 #include <vector>
@@ -42,17 +43,18 @@ Status MakeFloppyImage(const std::string& folder, const std::string& image,
         !formatted.ok()) {
         return FailedWith(formatted.code, image + ": mformat: " + formatted.Message());
     }
-    std::vector<std::string> names;
-    if (!ListDirectory(folder, names)) {
-        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kPathNotFound, folder);
+    std::vector<platform::DirectoryEntry> entries;
+    if (const platform::HostResult listed = platform::ListDirectory(folder.c_str(), entries);
+        !listed.ok()) {
+        return FailedWith(listed.error, folder);
     }
-    if (names.empty()) {
+    if (entries.empty()) {
         return Success();
     }
     std::vector<std::string> copy = {"mcopy", "-s", "-p", "-m", "-Q", "-i", image};
-    for (const std::string& name : names) {
+    for (const platform::DirectoryEntry& entry : entries) {
         copy.push_back(folder + '/');
-        copy.back() += name;
+        copy.back() += entry.name;
     }
     copy.emplace_back("::");
     if (Status copied = RunTool(copy, environment); !copied.ok()) {

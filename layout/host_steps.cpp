@@ -5,23 +5,16 @@
 #include "platform/path.h"
 #include "platform/process.h"
 #include "util/fileio.h"
+#include "util/host_status.h"
 #include "util/scoped_file.h"
 
 #include <cstdlib>
 
 namespace qs::layout {
 
-namespace {
-
-Status FromHost(const platform::HostResult& result, const std::string& path) {
-    return result.ok() ? Success() : FailedWith(result.error, path);
-}
-
-} // namespace
-
 Status MakeStagingDirectory(const std::string& parent, std::string& made) {
     const std::string base = parent.empty() ? platform::HostTemporaryDirectory() : parent;
-    return FromHost(platform::HostMakePrivateDirectory(base, ".quill-layout-", made), base);
+    return StatusOf(platform::HostMakePrivateDirectory(base, ".quill-layout-", made), base);
 }
 
 Status MakeDirectories(const std::string& path) {
@@ -34,73 +27,54 @@ Status MakeDirectories(const std::string& path) {
         if (platform::HostStat(part.c_str(), info).ok() && info.isDirectory) {
             continue;
         }
-        if (Status made = FromHost(platform::HostMakeDirectory(part.c_str()), part); !made.ok()) {
+        if (Status made = StatusOf(platform::HostMakeDirectory(part.c_str()), part); !made.ok()) {
             return made;
         }
     }
     return Success();
 }
 
-Status RemoveTree(const std::string& path) {
-    platform::HostFileInfo info;
-    if (!platform::HostStat(path.c_str(), info, false).ok()) {
-        return Success(); // nothing there
-    }
-    if (!info.isDirectory) {
-        return FromHost(platform::HostUnlink(path.c_str()), path);
-    }
-    std::vector<std::string> names;
-    if (!ListDirectory(path, names)) {
-        return FailedWith(DosError::kAccessDenied, path);
-    }
-    for (const std::string& name : names) {
-        std::string entry = path + '/';
-        entry += name;
-        if (Status removed = RemoveTree(entry); !removed.ok()) {
-            return removed;
-        }
-    }
-    return FromHost(platform::HostRemoveDirectory(path.c_str()), path);
-}
-
 Status MoveInto(const std::string& from, const std::string& to) {
-    return FromHost(platform::HostRename(from.c_str(), to.c_str()), to);
+    return StatusOf(platform::HostRename(from.c_str(), to.c_str()), to);
 }
 
 Status CopyFile(const std::string& from, const std::string& to, bool executable) {
-    const ScopedFile in(FileOpen(from.c_str(), kOpenRead));
-    if (!in.valid()) {
-        return FailedWith(LastFileError, from);
+    const platform::HostResult in = platform::HostOpen(from.c_str(), kOpenRead);
+    if (!in.ok()) {
+        return StatusOf(in, from);
     }
-    ScopedFile out(FileCreate(to.c_str(), 0));
-    if (!out.valid()) {
-        return FailedWith(LastFileError, to);
+    const ScopedFile inFile(static_cast<FileHandle>(in.value));
+    const platform::HostResult out = platform::HostCreate(to.c_str(), false);
+    if (!out.ok()) {
+        return StatusOf(out, to);
     }
+    ScopedFile outFile(static_cast<FileHandle>(out.value));
     // Copied to its end, whatever size the directory entry claimed.
-    int failed = 0;
     std::vector<std::uint8_t> block(0x10000);
     for (;;) {
-        const std::int32_t got =
-            FileRead(in.get(), block.data(), static_cast<std::uint32_t>(block.size()));
-        if (got <= 0) {
-            failed = got < 0 ? LastFileError : 0;
+        const platform::HostResult got =
+            platform::HostRead(inFile.get(), block.data(), block.size());
+        if (!got.ok()) {
+            return StatusOf(got, from);
+        }
+        if (got.value == 0) {
             break;
         }
-        if (FileWrite(out.get(), block.data(), static_cast<std::uint32_t>(got)) != got) {
-            failed = LastFileError != 0 ? LastFileError : DosError::kDiskFull;
-            break;
+        const platform::HostResult put =
+            platform::HostWrite(outFile.get(), block.data(), static_cast<std::size_t>(got.value));
+        if (!put.ok()) {
+            return StatusOf(put, to);
         }
     }
-    const int closed = out.Close();
-    if (failed != 0 || closed != 0) {
-        return FailedWith(failed != 0 ? failed : LastFileError, to);
+    if (const std::uint16_t closed = outFile.Close(); closed != 0) {
+        return FailedWith(closed, to);
     }
     platform::HostFileInfo facts;
     if (platform::HostStat(from.c_str(), facts).ok()) {
         (void)platform::HostSetModified(to.c_str(), facts.modified);
     }
     if (executable) {
-        return FromHost(platform::HostChmod(to.c_str(), 0755), to);
+        return StatusOf(platform::HostChmod(to.c_str(), 0755), to);
     }
     return Success();
 }
@@ -142,18 +116,6 @@ bool ProgramOnPath(const std::string& name) {
         start = end + 1;
     }
     return false;
-}
-
-bool ListDirectory(const std::string& path, std::vector<std::string>& names) {
-    std::vector<platform::DirectoryEntry> entries;
-    if (!platform::ListDirectory(path.c_str(), entries).ok()) {
-        return false;
-    }
-    names.clear();
-    for (const platform::DirectoryEntry& entry : entries) {
-        names.push_back(entry.name);
-    }
-    return true;
 }
 
 Status RunTool(const std::vector<std::string>& arguments,

@@ -14,8 +14,6 @@ namespace qs::layout {
 [[nodiscard]] Status MakeStagingDirectory(const std::string& parent, std::string& made);
 // Makes `path` and any missing parents.
 [[nodiscard]] Status MakeDirectories(const std::string& path);
-// Removes `path` with everything below it; a missing path is fine.
-[[nodiscard]] Status RemoveTree(const std::string& path);
 // Moves `from` to `to` on the same file system (replacing nothing: `to` must not exist).
 [[nodiscard]] Status MoveInto(const std::string& from, const std::string& to);
 // Copies a file to a new file, which takes the original's modification time; with
@@ -26,8 +24,6 @@ namespace qs::layout {
 void SetFolderTimes(const std::string& folder, std::int64_t when);
 // True when a program of that name is found on the search path.
 bool ProgramOnPath(const std::string& name);
-// The names in a directory (without "." and ".."); false when it cannot be read.
-bool ListDirectory(const std::string& path, std::vector<std::string>& names);
 // Runs a program found on the search path with `arguments` and extra environment settings
 // ("NAME=value"), waiting for it; its own output goes where ours goes. Success when it
 // exits with 0.

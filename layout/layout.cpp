@@ -10,6 +10,7 @@
 #include "layout/script_update.h"
 #include "layout/source_tree.h"
 #include "platform/file.h"
+#include "platform/remove_tree.h"
 #include "project/script_io.h"
 #include "project/script_values.h"
 #include "scan/scan.h"
@@ -34,7 +35,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder() {
         if (!path.empty()) {
-            (void)RemoveTree(path);
+            (void)platform::RemoveTree(path);
         }
     }
     std::string path;

@@ -46,8 +46,8 @@ private:
 // disk, the last takes the rest.
 Status PlaceSplit(PlannedFile& file, Disks& disks) {
     ArcvLayout layout;
-    if (const int read = ReadArcvLayout(file.archivePath.c_str(), layout); read != 0) {
-        return FailedWith(read, file.archivePath);
+    if (const Status read = ReadArcvLayout(file.archivePath.c_str(), layout); !read.ok()) {
+        return FailedWith(read.code, file.archivePath);
     }
     std::uint64_t left = layout.payloadBytes;
     const std::string& dir = file.source.directory;

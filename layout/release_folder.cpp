@@ -1,9 +1,11 @@
 #include "layout/release_folder.h"
 
 #include "layout/host_steps.h"
+#include "platform/directory.h"
 #include "platform/exchange.h"
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/remove_tree.h"
 #include "util/fileio.h"
 #include "util/search.h"
 
@@ -110,7 +112,7 @@ bool IsSameOrInside(const std::string& path, const std::string& folder) {
 
 ReleaseFolder::~ReleaseFolder() {
     if (!staging_.empty()) {
-        (void)RemoveTree(staging_);
+        (void)platform::RemoveTree(staging_);
     }
     lock_.Release();
     if (!committed_) {
@@ -182,24 +184,26 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
     // Stale staging folders of killed runs: ours by their name, and no run is using them, as
     // this one holds the lock.
     const std::string stagingPrefix = "." + name + kStagingTag;
-    std::vector<std::string> names;
-    if (ListDirectory(parent_, names)) {
-        for (const std::string& entry : names) {
+    std::vector<platform::DirectoryEntry> entries;
+    if (platform::ListDirectory(parent_.c_str(), entries).ok()) {
+        for (const platform::DirectoryEntry& found : entries) {
+            const std::string& entry = found.name;
             const std::string path = parent_ + "/" + entry;
             if (IsStagingName(entry, stagingPrefix) && IsDirectoryNotLink(path)) {
-                (void)RemoveTree(path);
+                (void)platform::RemoveTree(path);
             }
         }
     }
     if (exists) {
-        if (!ListDirectory(output_, names)) {
-            return FailedWith(LastFileError != 0 ? LastFileError : DosError::kAccessDenied,
-                              output + ": cannot be read");
+        if (const platform::HostResult listed = platform::ListDirectory(output_.c_str(), entries);
+            !listed.ok()) {
+            return FailedWith(listed.error, output + ": cannot be read");
         }
-        for (const std::string& entry : names) {
+        for (const platform::DirectoryEntry& found : entries) {
+            const std::string& entry = found.name;
             const std::string path = output_ + "/" + entry;
             if (IsStagingName(entry, kInnerStagingPrefix) && IsDirectoryNotLink(path)) {
-                (void)RemoveTree(path);
+                (void)platform::RemoveTree(path);
                 continue;
             }
             if (entry == kScriptPendingName) {
@@ -260,7 +264,7 @@ Status ReleaseFolder::Commit() {
     }
     committed_ = true;
     if (!old.empty() && old != release_) {
-        (void)RemoveTree(old);
+        (void)platform::RemoveTree(old);
     }
     return Success();
 }

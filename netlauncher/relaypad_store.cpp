@@ -1,5 +1,6 @@
 #include "netlauncher/relaypad_store.h"
 
+#include "platform/file.h"
 #include "util/args.h"
 #include "util/fileio.h"
 #include "util/read_whole.h"
@@ -81,8 +82,10 @@ Status StoreCommandBlock(const std::string& programPath, std::string_view marker
                           programPath + ": the command block was not found");
     }
     std::copy(block.begin(), block.end(), image.begin() + offset);
-    if (FileWrite(out.handle(), image.data(), static_cast<std::uint32_t>(image.size())) < 0) {
-        return Failed(programPath, LastFileError);
+    if (const platform::HostResult written =
+            platform::HostWrite(out.handle(), image.data(), image.size());
+        !written.ok()) {
+        return Failed(programPath, written.error);
     }
     if (const Status committed = out.Commit(); !committed.ok()) {
         return Failed(programPath, committed.code);

@@ -2,6 +2,8 @@
 // outcome as a value plus the DOS error code (0 on success); nothing here touches LastFileError.
 #pragma once
 
+#include "platform/dos_codes.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>

@@ -10,9 +10,6 @@ namespace qs::platform {
 
 namespace {
 
-constexpr std::uint16_t kPathNotFound = 3;
-constexpr std::uint16_t kGeneralFailure = 31;
-
 // Empties `directory`, depth first. The first failure's DOS code, or 0; the rest is still
 // attempted.
 std::uint16_t EmptyDirectory(Directory& directory) {
@@ -57,10 +54,10 @@ int RemoveTree(const std::string& path) {
         return seen.error;
     }
     if (info.isSymlink) {
-        return kGeneralFailure; // the link is not the tree: what it leads to stays
+        return DosError::kGeneralFailure; // the link is not the tree: what it leads to stays
     }
     if (!info.isDirectory) {
-        return kPathNotFound;
+        return DosError::kPathNotFound;
     }
     std::uint16_t error = 0;
     {

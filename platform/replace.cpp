@@ -17,9 +17,6 @@ namespace {
 
 // Room for the scratch name's dot, suffix and random part within a 255-byte file name.
 constexpr std::size_t kMaxScratchStem = 200;
-constexpr std::uint16_t kPathNotFound = 3;
-constexpr std::uint16_t kAccessDenied = 5;
-constexpr std::uint16_t kInvalidHandle = 6;
 
 // The name every scratch file of `final` starts with; the random part follows.
 std::string ScratchStem(const std::string& final) {
@@ -59,19 +56,20 @@ void RemoveAbandonedScratchFiles(const std::string& final) {
 HostResult Replacement::Open(const std::string& target) {
     Discard();
     if (target.empty()) {
-        return HostResult{-1, kPathNotFound};
+        return HostResult{-1, DosError::kPathNotFound};
     }
     replace_host::TargetFacts facts;
     if (const HostResult examined = replace_host::ExamineTarget(target, facts); !examined.ok()) {
         return examined;
     }
     if (facts.exists && facts.type == EntryType::kDirectory) {
-        return HostResult{-1, kAccessDenied};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     const bool special = facts.exists && facts.type != EntryType::kRegular;
     if (special && !facts.stream && facts.type != EntryType::kFifo &&
         facts.type != EntryType::kCharDevice) {
-        return HostResult{-1, kAccessDenied}; // block devices and sockets are never written
+        return HostResult{-1,
+                          DosError::kAccessDenied}; // block devices and sockets are never written
     }
     if (special || facts.stream) {
         // A FIFO or device, or a redirected standard output (the shell holds that file open):
@@ -88,7 +86,7 @@ HostResult Replacement::Open(const std::string& target) {
     if (facts.exists) {
         // The read-only mark refuses even a user whom the host would let through.
         if (facts.readOnly) {
-            return HostResult{-1, kAccessDenied};
+            return HostResult{-1, DosError::kAccessDenied};
         }
         if (const HostResult writable = replace_host::CanWrite(facts.path); !writable.ok()) {
             return writable;
@@ -121,7 +119,7 @@ HostResult Replacement::Prepare() {
         return HostResult{0, 0}; // written in place, or prepared already
     }
     if (fd_ < 0) {
-        return HostResult{-1, kInvalidHandle}; // nothing open
+        return HostResult{-1, DosError::kInvalidHandle}; // nothing open
     }
     HostResult result = replace_host::KeepMode(fd_, permissions_, keepOwner_, owner_, group_);
     if (result.ok()) {
@@ -139,7 +137,7 @@ HostResult Replacement::Prepare() {
 
 HostResult Replacement::Commit(bool syncDirectory) {
     if (fd_ < 0 && scratch_.empty()) {
-        return HostResult{-1, kInvalidHandle}; // nothing open
+        return HostResult{-1, DosError::kInvalidHandle}; // nothing open
     }
     if (inPlace_) {
         const HostResult synced = HostSync(fd_);

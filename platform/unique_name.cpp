@@ -11,7 +11,6 @@ namespace qs::platform {
 namespace {
 
 constexpr int kAttempts = 100;
-constexpr std::uint16_t kNameExists = 80;
 
 } // namespace
 
@@ -35,12 +34,12 @@ HostResult CreateUniquelyNamed(const std::string& stem,
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string candidate = stem + RandomSuffix();
         const HostResult created = create(candidate);
-        if (created.error != kNameExists) {
+        if (created.error != DosError::kFileExists) {
             name = std::move(candidate);
             return created;
         }
     }
-    return HostResult{-1, kNameExists};
+    return HostResult{-1, DosError::kFileExists};
 }
 
 } // namespace qs::platform

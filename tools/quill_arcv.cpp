@@ -111,10 +111,9 @@ int RunArcvExtract(const Call<ExtractOpt>& call) {
         return 1;
     };
     // The output is replaced only by a complete extraction with the right checksum.
-    qs::LastFileError = 0;
-    const int result = qs::ExtractArcv(archive.c_str(), output.c_str(), callback, 0,
-                                       qs::ArcvFailedOutput::kRestore);
-    const int lastError = qs::LastFileError;
+    const qs::Status extracted = qs::ExtractArcv(archive.c_str(), output.c_str(), callback, 0,
+                                                 qs::ArcvFailedOutput::kRestore);
+    const int result = extracted.code;
     if (result == qs::kArcvOk) {
         return kExitOk;
     }
@@ -124,8 +123,9 @@ int RunArcvExtract(const Call<ExtractOpt>& call) {
                         ", which was not given",
                     "add --next VOLUME for it");
     }
-    if (result == qs::kArcvStopped && lastError == qs::DosError::kDiskFull) {
-        return Fail(call, output, PathReason(output, lastError));
+    if (result == qs::kArcvStopped &&
+        extracted.reason == qs::DescribeDosError(qs::DosError::kDiskFull)) {
+        return Fail(call, output, PathReason(output, qs::DosError::kDiskFull));
     }
     if (result == qs::kArcvStopped) {
         // Nothing was refused and the output took every byte: the archive itself fell short.

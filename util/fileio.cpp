@@ -2,13 +2,12 @@
 
 #include "platform/directory.h"
 #include "platform/file.h"
-#include "platform/hidden_system.h"
+#include "util/file_stamp.h"
 #include "util/search.h"
 #include "util/text.h"
 
 #include <array>
 #include <climits>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,64 +167,11 @@ std::uint32_t FileSize(const char* path) {
 }
 
 void FileSetAttributes(const char* path, std::uint8_t attributes) {
-    LastFileError = 0;
-    platform::HostFileInfo info;
-    auto result = platform::HostStat(path, info);
-    if (!result.ok()) {
-        LastFileError = result.error;
-        return;
-    }
-    // Read-only is the owner's write permission; hidden and system are kept where the host
-    // keeps them (Windows), and elsewhere hidden follows the name. Archive has no counterpart.
-    if (const auto kept = platform::HostSetHiddenSystem(
-            path, attributes & (platform::kHiddenFlag | platform::kSystemFlag));
-        !kept.ok()) {
-        LastFileError = kept.error;
-        return;
-    }
-    unsigned permissions = info.permissions;
-    if ((attributes & kAttrReadOnly) != 0) {
-        permissions &= ~0222U;
-    } else {
-        permissions |= 0200U;
-    }
-    if (permissions == info.permissions) {
-        return;
-    }
-    result = platform::HostChmod(path, permissions);
-    if (!result.ok()) {
-        LastFileError = result.error;
-    }
+    LastFileError = SetDosAttributes(path, attributes).error;
 }
 
 void FileSetTime(const char* path, std::uint32_t dosDateTime) {
-    LastFileError = 0;
-    const unsigned date = dosDateTime >> 16;
-    const unsigned time = dosDateTime & 0xFFFFU;
-    std::tm local{};
-    local.tm_year = static_cast<int>((date >> 9) & 0x7F) + 80; // years from 1980
-    local.tm_mon = static_cast<int>((date >> 5) & 0x0F) - 1;
-    local.tm_mday = static_cast<int>(date & 0x1F);
-    local.tm_hour = static_cast<int>((time >> 11) & 0x1F);
-    local.tm_min = static_cast<int>((time >> 5) & 0x3F);
-    local.tm_sec = static_cast<int>(time & 0x1F) * 2;
-    local.tm_isdst = -1; // the stamp is local wall-clock time; let the host decide on DST
-    const std::time_t when = std::mktime(&local);
-    if (when == static_cast<std::time_t>(-1)) {
-        LastFileError = DosError::kGeneralFailure;
-        return;
-    }
-    platform::HostFileInfo info;
-    auto result = platform::HostStat(path, info);
-    if (result.ok() && info.isDirectory) {
-        result = platform::HostResult{-1, DosError::kAccessDenied}; // DOS opens files only
-    }
-    if (result.ok()) {
-        result = platform::HostSetModified(path, when);
-    }
-    if (!result.ok()) {
-        LastFileError = result.error;
-    }
+    LastFileError = SetDosTime(path, dosDateTime).error;
 }
 
 int FileCopyBlocks(FileHandle source, FileHandle target, std::int32_t count,

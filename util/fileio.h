@@ -2,27 +2,12 @@
 // error code in LastFileError. Every program of the kit reaches files only through these.
 #pragma once
 
+#include "platform/dos_codes.h" // DosError: the codes LastFileError holds
+
 #include <cstdint>
 #include <functional>
 
 namespace qs {
-
-// DOS error codes the kit produces or tests for.
-namespace DosError {
-inline constexpr std::uint16_t kNone = 0;
-inline constexpr std::uint16_t kFileNotFound = 2;
-inline constexpr std::uint16_t kPathNotFound = 3;
-inline constexpr std::uint16_t kTooManyOpenFiles = 4;
-inline constexpr std::uint16_t kAccessDenied = 5;
-inline constexpr std::uint16_t kInvalidHandle = 6;
-inline constexpr std::uint16_t kNotEnoughMemory = 8;
-inline constexpr std::uint16_t kInvalidAccess = 12;
-inline constexpr std::uint16_t kInvalidDrive = 15;
-inline constexpr std::uint16_t kNoMoreFiles = 18;
-inline constexpr std::uint16_t kGeneralFailure = 31;
-inline constexpr std::uint16_t kDiskFull = 39;
-inline constexpr std::uint16_t kFileExists = 80;
-} // namespace DosError
 
 // DOS code of the last file-system step; 0 after success. One per thread, so that threads that
 // each work on their own files (the layout's packers) do not see each other's codes.

@@ -23,11 +23,12 @@ void ByteBlock::Reserve(std::size_t capacity) {
 WholeBlock ReadWholeBlock(const std::string& path, std::size_t limit) {
     constexpr std::uint32_t kChunk = 65536;
     WholeBlock whole;
-    const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
-    if (!file.valid()) {
-        whole.error = LastFileError;
+    const platform::HostResult opened = platform::HostOpen(path.c_str(), kOpenRead);
+    if (!opened.ok()) {
+        whole.error = opened.error;
         return whole;
     }
+    const ScopedFile file(static_cast<FileHandle>(opened.value));
     // The facts come from the open file, not from a second look-up by name. The room for one
     // more chunk lets the read that finds the end come without growing the block.
     platform::HostFileInfo info;
@@ -40,16 +41,17 @@ WholeBlock ReadWholeBlock(const std::string& path, std::size_t limit) {
         const std::size_t room = whole.bytes.capacity() - whole.bytes.size();
         // One byte past the limit tells a source that is too large; no more is asked for.
         const std::size_t allowed = limit - whole.bytes.size();
-        const auto want = static_cast<std::uint32_t>(
+        const std::size_t want =
             std::min({std::clamp<std::size_t>(room, kChunk, std::size_t{1} << 30),
-                      allowed == SIZE_MAX ? allowed : allowed + 1}));
-        const std::int32_t got = FileRead(file.get(), whole.bytes.Append(want), want);
-        if (got < 0) {
-            whole.error = LastFileError;
+                      allowed == SIZE_MAX ? allowed : allowed + 1});
+        const platform::HostResult got =
+            platform::HostRead(file.get(), whole.bytes.Append(want), want);
+        if (!got.ok()) {
+            whole.error = got.error;
             return whole;
         }
-        whole.bytes.Commit(static_cast<std::size_t>(got));
-        if (got == 0) {
+        whole.bytes.Commit(static_cast<std::size_t>(got.value));
+        if (got.value == 0) {
             return whole;
         }
         if (whole.bytes.size() > limit) {

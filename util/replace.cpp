@@ -28,15 +28,10 @@ Status ReplaceFileWith(const std::string& path, std::string_view bytes) {
     if (Status opened = out.Open(path); !opened.ok()) {
         return opened;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t left = bytes.size() - done;
-        const auto piece = static_cast<std::uint32_t>(left < (1U << 30) ? left : (1U << 30));
-        if (FileWrite(out.handle(), bytes.data() + done, piece) !=
-            static_cast<std::int32_t>(piece)) {
-            return FailedWith(LastFileError != 0 ? LastFileError : DosError::kDiskFull);
-        }
-        done += piece;
+    if (const platform::HostResult written =
+            platform::HostWrite(out.handle(), bytes.data(), bytes.size());
+        !written.ok()) {
+        return FailedWith(written.error);
     }
     return out.Commit();
 }

@@ -1,8 +1,12 @@
 // The one owner of an open file handle of the file layer: closes it when it goes out of scope.
+// Closing is a host call, never a wrapper: it leaves LastFileError as the steps before it left
+// it, so a failure can be read after the file it happened in is gone.
 #pragma once
 
+#include "platform/file.h"
 #include "util/fileio.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace qs {
@@ -26,13 +30,12 @@ public:
 
     FileHandle get() const { return handle_; }
     bool valid() const { return handle_ != kInvalidHandle; }
-    // Closes now; 0, or -1 when the close failed (LastFileError tells why).
-    int Close() {
+    // Closes now; 0, or the DOS code of a failed close.
+    std::uint16_t Close() {
         if (handle_ == kInvalidHandle) {
             return 0;
         }
-        const int result = FileClose(std::exchange(handle_, kInvalidHandle));
-        return result == -1 ? -1 : 0;
+        return platform::HostClose(std::exchange(handle_, kInvalidHandle)).error;
     }
 
 private:

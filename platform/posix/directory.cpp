@@ -21,7 +21,7 @@ HostResult Failed(int err, const char* path = nullptr) {
 
 // The directory of a listing is itself part of the path: missing means path not found.
 HostResult OpenFailed(int err, const char* path) {
-    return HostResult{-1, err == ENOENT ? std::uint16_t{3} : DosErrorFromErrno(err, path)};
+    return HostResult{-1, err == ENOENT ? DosError::kPathNotFound : DosErrorFromErrno(err, path)};
 }
 
 EntryType TypeOfDirent(unsigned char type) {
@@ -66,7 +66,7 @@ Directory& Directory::operator=(Directory&& other) noexcept = default;
 HostResult Directory::Open(const char* path) {
     state_.reset();
     if (path == nullptr || *path == '\0') {
-        return HostResult{-1, 3};
+        return HostResult{-1, DosError::kPathNotFound};
     }
     DIR* dir = ::opendir(path);
     if (dir == nullptr) {
@@ -80,7 +80,7 @@ HostResult Directory::Open(const char* path) {
 HostResult Directory::OpenChild(const std::string& name, Directory& child) const {
     child.state_.reset();
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     const int fd = ::openat(state_->fd(), name.c_str(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -104,7 +104,7 @@ bool Directory::isOpen() const {
 
 HostResult Directory::Facts(HostFileInfo& info) const {
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     return HostFstat(state_->fd(), info);
 }
@@ -132,14 +132,14 @@ bool Directory::Next(DirectoryEntry& entry) {
 }
 
 std::uint16_t Directory::error() const {
-    return state_ ? state_->error : 6;
+    return state_ ? state_->error : DosError::kInvalidHandle;
 }
 
 HostResult Directory::EntryFactsOf(const std::string& name, HostFileInfo& info,
                                    bool followLinks) const {
     info = HostFileInfo{};
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     struct stat st {};
     if (::fstatat(state_->fd(), name.c_str(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
@@ -151,7 +151,7 @@ HostResult Directory::EntryFactsOf(const std::string& name, HostFileInfo& info,
 
 HostResult Directory::OpenFile(const std::string& name) const {
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     // O_NONBLOCK: a FIFO or device that took the file's place cannot make the open wait.
     const int fd =
@@ -162,14 +162,14 @@ HostResult Directory::OpenFile(const std::string& name) const {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     return HostResult{fd, 0};
 }
 
 HostResult Directory::RemoveEntry(const std::string& name) const {
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     struct stat st {};
     if (::fstatat(state_->fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -189,7 +189,7 @@ void Directory::OpenUpChild(const std::string& name) const {
 
 HostResult Directory::OpenCheckedFile(const std::string& name) const {
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     const int fd = ::openat(state_->fd(), name.c_str(),
                             O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);

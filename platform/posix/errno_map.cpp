@@ -1,5 +1,7 @@
 #include "platform/posix/errno_map.h"
 
+#include "platform/dos_codes.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -37,25 +39,25 @@ std::uint16_t DosErrorFromErrno(int err, const char* path) {
     case 0:
         return 0;
     case ENOENT:
-        return ParentMissing(path) ? 3 : 2;
+        return ParentMissing(path) ? DosError::kPathNotFound : DosError::kFileNotFound;
     case ENOTDIR:
-        return 3;
+        return DosError::kPathNotFound;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return DosError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-        return 5;
+        return DosError::kAccessDenied;
     case EBADF:
-        return 6;
+        return DosError::kInvalidHandle;
     case ENOSPC:
-        return 39;
+        return DosError::kDiskFull;
     case EEXIST:
-        return 80;
+        return DosError::kFileExists;
     default:
-        return 31;
+        return DosError::kGeneralFailure;
     }
 }
 

@@ -31,7 +31,7 @@ HostResult ExchangeFolders(const std::string& staged, const std::string& target,
         return HostResult{0, 0};
     }
     if (!S_ISDIR(info.st_mode)) {
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
 #ifdef RENAME_EXCHANGE
     if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {

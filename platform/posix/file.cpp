@@ -53,10 +53,10 @@ HostResult HostOpen(const char* path, int mode) {
         flags |= O_RDWR;
         break;
     default:
-        return HostResult{-1, 12}; // DOS: invalid access code
+        return HostResult{-1, DosError::kInvalidAccess};
     }
     if ((flags & O_ACCMODE) != O_RDONLY && MarkedReadOnly(path)) {
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     const int fd = ::open(path, flags);
     if (fd < 0) {
@@ -66,7 +66,7 @@ HostResult HostOpen(const char* path, int mode) {
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     return Done(fd);
 }
@@ -76,7 +76,7 @@ HostResult HostCreate(const char* path, bool readOnly) {
         return Failed(ENOENT);
     }
     if (MarkedReadOnly(path)) {
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     const mode_t mode = readOnly ? 0444 : 0666;
     const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -109,7 +109,7 @@ HostResult HostOpenRegular(const char* path) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     return Done(fd);
 }
@@ -134,7 +134,7 @@ HostResult HostSeek(int fd, std::int64_t offset, int origin) {
         whence = SEEK_END;
         break;
     default:
-        return HostResult{-1, 1}; // DOS: invalid function
+        return HostResult{-1, DosError::kInvalidFunction};
     }
     const off_t position = ::lseek(fd, static_cast<off_t>(offset), whence);
     if (position < 0) {
@@ -187,10 +187,10 @@ HostResult HostWrite(int fd, const void* buffer, std::size_t count) {
                 continue;
             }
             // Part of the data is stored and the rest will not go: the medium is full.
-            return done > 0 ? HostResult{-1, 39} : Failed(errno);
+            return done > 0 ? HostResult{-1, DosError::kDiskFull} : Failed(errno);
         }
         if (put == 0) {
-            return HostResult{-1, 39}; // no progress: the medium is full
+            return HostResult{-1, DosError::kDiskFull}; // no progress: the medium is full
         }
         done += static_cast<std::size_t>(put);
     }
@@ -210,7 +210,8 @@ HostResult HostUnlink(const char* path) {
     }
     struct stat info {};
     if (::lstat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
-        return HostResult{-1, 5}; // DOS refuses to delete a directory as a file
+        return HostResult{-1,
+                          DosError::kAccessDenied}; // DOS refuses to delete a directory as a file
     }
     if (::unlink(path) != 0) {
         return Failed(errno, path);

@@ -69,7 +69,8 @@ HostResult FileLock::Acquire(const std::string& path, const std::string& note, b
                 holder = ReadNote(fd);
             }
             ::close(fd);
-            return HostResult{-1, held ? std::uint16_t{5} : DosErrorFromErrno(err, path.c_str())};
+            return HostResult{-1, held ? DosError::kAccessDenied
+                                       : DosErrorFromErrno(err, path.c_str())};
         }
         struct stat open {};
         struct stat named {};
@@ -89,7 +90,7 @@ HostResult FileLock::Acquire(const std::string& path, const std::string& note, b
         state_->path = path;
         return HostResult{0, 0};
     }
-    return HostResult{-1, 5};
+    return HostResult{-1, DosError::kAccessDenied};
 }
 
 } // namespace qs::platform

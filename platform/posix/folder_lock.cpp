@@ -18,12 +18,12 @@ HostResult FolderLock::Hold(const std::string& folder) {
     // No O_CLOEXEC: the programs started from here inherit the descriptor, and with it the lock.
     const int fd = ::open(making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        return HostResult{-1, static_cast<std::uint16_t>(errno == EEXIST ? 80 : 5)};
+        return HostResult{-1, errno == EEXIST ? DosError::kFileExists : DosError::kAccessDenied};
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(making.c_str(), path.c_str()) != 0) {
         ::unlink(making.c_str());
         ::close(fd);
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     handle_ = fd;
     return HostResult{fd, 0};

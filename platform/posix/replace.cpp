@@ -25,7 +25,6 @@ namespace {
 constexpr int kMaxLinks = 40;
 // A scratch file unchanged for this long, that nobody holds, belongs to a run that ended.
 constexpr std::time_t kAbandonedAfterSeconds = 60;
-constexpr std::uint16_t kFileNotFound = 2;
 
 HostResult Failed(int err, const char* path = nullptr) {
     return HostResult{-1, DosErrorFromErrno(err, path)};
@@ -104,7 +103,7 @@ HostResult ExamineTarget(const std::string& target, TargetFacts& facts) {
     if (!seen.ok()) {
         // Nothing there is no failure: a new file is made (a missing directory on the way
         // fails when the scratch file is created).
-        return seen.error == kFileNotFound && !facts.stream ? HostResult{0, 0} : seen;
+        return seen.error == DosError::kFileNotFound && !facts.stream ? HostResult{0, 0} : seen;
     }
     facts.exists = true;
     facts.type = info.type;

@@ -22,14 +22,14 @@ void FillFromFind(const WIN32_FIND_DATAW& data, HostFileInfo& info) {
 // 0 when `path` names a directory; 3 when nothing or something else is there.
 std::uint16_t CheckDirectory(const char* path) {
     if (path == nullptr || *path == '\0') {
-        return 3;
+        return DosError::kPathNotFound;
     }
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const std::uint16_t error = LastDosError();
-        return error == 2 ? std::uint16_t{3} : error;
+        return error == DosError::kFileNotFound ? DosError::kPathNotFound : error;
     }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? std::uint16_t{3} : std::uint16_t{0};
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? DosError::kPathNotFound : DosError::kNone;
 }
 
 } // namespace
@@ -66,7 +66,7 @@ HostResult Directory::Open(const char* path) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) {
             const std::uint16_t code = DosErrorFromWin32(error);
-            return HostResult{-1, code == 2 ? std::uint16_t{3} : code};
+            return HostResult{-1, code == DosError::kFileNotFound ? DosError::kPathNotFound : code};
         }
     } else {
         state->hasPending = true;
@@ -78,12 +78,12 @@ HostResult Directory::Open(const char* path) {
 HostResult Directory::OpenChild(const std::string& name, Directory& child) const {
     child.state_.reset();
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     const std::string path = JoinPath(state_->path, name);
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return HostResult{-1, 3}; // never through a link
+        return HostResult{-1, DosError::kPathNotFound}; // never through a link
     }
     return child.Open(path.c_str());
 }
@@ -94,7 +94,7 @@ bool Directory::isOpen() const {
 
 HostResult Directory::Facts(HostFileInfo& info) const {
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     return HostStat(state_->path.c_str(), info, true);
 }
@@ -127,28 +127,28 @@ bool Directory::Next(DirectoryEntry& entry) {
 }
 
 std::uint16_t Directory::error() const {
-    return state_ ? state_->error : 6;
+    return state_ ? state_->error : DosError::kInvalidHandle;
 }
 
 HostResult Directory::EntryFactsOf(const std::string& name, HostFileInfo& info,
                                    bool followLinks) const {
     info = HostFileInfo{};
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     return HostStat(JoinPath(state_->path, name).c_str(), info, followLinks);
 }
 
 HostResult Directory::OpenFile(const std::string& name) const {
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     return HostOpenRegular(JoinPath(state_->path, name).c_str());
 }
 
 HostResult Directory::RemoveEntry(const std::string& name) const {
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     const std::wstring path = Widen(JoinPath(state_->path, name));
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -172,12 +172,12 @@ void Directory::OpenUpChild(const std::string& /*name*/) const {
 
 HostResult Directory::OpenCheckedFile(const std::string& name) const {
     if (!state_) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     const std::string path = JoinPath(state_->path, name);
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return HostResult{-1, 5}; // a link took the file's place
+        return HostResult{-1, DosError::kAccessDenied}; // a link took the file's place
     }
     return HostOpenRegular(path.c_str());
 }

@@ -1,5 +1,7 @@
 #include "platform/win32/error_map.h"
 
+#include "platform/dos_codes.h"
+
 #include <windows.h>
 
 namespace qs::platform {
@@ -9,40 +11,40 @@ std::uint16_t DosErrorFromWin32(unsigned long error) {
     case ERROR_SUCCESS:
         return 0;
     case ERROR_FILE_NOT_FOUND:
-        return 2;
+        return DosError::kFileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
-        return 3;
+        return DosError::kPathNotFound;
     case ERROR_TOO_MANY_OPEN_FILES:
-        return 4;
+        return DosError::kTooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_DIR_NOT_EMPTY:
     case ERROR_CANT_ACCESS_FILE:
-        return 5;
+        return DosError::kAccessDenied;
     case ERROR_INVALID_HANDLE:
-        return 6;
+        return DosError::kInvalidHandle;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-        return 8;
+        return DosError::kNotEnoughMemory;
     case ERROR_INVALID_DRIVE:
-        return 15;
+        return DosError::kInvalidDrive;
     case ERROR_WRITE_PROTECT:
-        return 19;
+        return DosError::kWriteProtected;
     case ERROR_NOT_READY:
-        return 21;
+        return DosError::kDriveNotReady;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
-        return 39;
+        return DosError::kDiskFull;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-        return 80;
+        return DosError::kFileExists;
     default:
-        return 31;
+        return DosError::kGeneralFailure;
     }
 }
 

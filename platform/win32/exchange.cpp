@@ -19,7 +19,7 @@ HostResult ExchangeFolders(const std::string& staged, const std::string& target,
         return HostResult{0, 0};
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     // Windows has no exchange of two folders: the old one is renamed aside first, and put back
     // when the new one cannot take its place.

@@ -30,6 +30,10 @@ bool BadPath(const char* path) {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The extension the system's temporary-file service gives, so that a program unpacked into a
+// unique file starts from a command line (a name without one means its .exe).
+constexpr char kUniqueFileExtension[] = ".TMP";
+
 // Hands a Win32 handle over to the C runtime, which then owns it: the kit's descriptors are
 // runtime descriptors on every host.
 HostResult Adopt(HANDLE handle, int flags) {
@@ -37,7 +41,7 @@ HostResult Adopt(HANDLE handle, int flags) {
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
     if (fd < 0) {
         ::CloseHandle(handle);
-        return HostResult{-1, 4};
+        return HostResult{-1, DosError::kTooManyOpenFiles};
     }
     return Done(fd);
 }
@@ -111,7 +115,7 @@ private:
 // A read or write refused on an open handle was refused because of the way the handle was
 // opened (reading a write-only handle, say): the handle is wrong for the call, as on POSIX hosts.
 std::uint16_t HandleIoError(DWORD error) {
-    return error == ERROR_ACCESS_DENIED ? 6 : DosErrorFromWin32(error);
+    return error == ERROR_ACCESS_DENIED ? DosError::kInvalidHandle : DosErrorFromWin32(error);
 }
 
 // One ReadFile of at most 1 GiB. The end of a file, or of a pipe whose writer is gone, reads as
@@ -133,7 +137,7 @@ std::uint16_t ReadChunk(HANDLE handle, void* buffer, std::size_t count, DWORD& g
 
 HostResult HostOpen(const char* path, int mode) {
     if (BadPath(path)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     DWORD access = 0;
     int flags = 0;
@@ -151,27 +155,28 @@ HostResult HostOpen(const char* path, int mode) {
         flags = _O_RDWR;
         break;
     default:
-        return HostResult{-1, 12}; // DOS: invalid access code
+        return HostResult{-1, DosError::kInvalidAccess};
     }
     const std::wstring wide = Widen(path);
     const DWORD attributes = AttributesOf(wide);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return HostResult{-1, 5}; // a directory never opens as a file
+        return HostResult{-1, DosError::kAccessDenied}; // a directory never opens as a file
     }
     if (access != GENERIC_READ && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return HostResult{-1, 5}; // the read-only attribute refuses every writer
+        return HostResult{-1,
+                          DosError::kAccessDenied}; // the read-only attribute refuses every writer
     }
     return OpenHandle(wide, access, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, flags);
 }
 
 HostResult HostCreate(const char* path, bool readOnly) {
     if (BadPath(path)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     const std::wstring wide = Widen(path);
     if (MarkedReadOnly(wide)) {
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     return OpenHandle(wide, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS,
                       readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL, _O_RDWR);
@@ -179,7 +184,7 @@ HostResult HostCreate(const char* path, bool readOnly) {
 
 HostResult HostCreateNew(const char* path, int permissions) {
     if (BadPath(path)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     const DWORD attributes =
         (permissions & 0200) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
@@ -195,14 +200,14 @@ HostResult HostOpenRegular(const char* path) {
     HostFileInfo info;
     if (!HostFstat(static_cast<int>(opened.value), info).ok() || !info.isRegular) {
         (void)HostClose(static_cast<int>(opened.value));
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     return opened;
 }
 
 HostResult HostClose(int fd) {
     if (::_close(fd) != 0) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     return Done(0);
 }
@@ -220,7 +225,7 @@ HostResult HostSeek(int fd, std::int64_t offset, int origin) {
         method = FILE_END;
         break;
     default:
-        return HostResult{-1, 1}; // DOS: invalid function
+        return HostResult{-1, DosError::kInvalidFunction};
     }
     LARGE_INTEGER distance{};
     distance.QuadPart = offset;
@@ -235,7 +240,7 @@ HostResult HostRead(int fd, void* buffer, std::size_t count) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     std::size_t done = 0;
     while (done < count) {
@@ -255,7 +260,7 @@ HostResult HostRead(int fd, void* buffer, std::size_t count) {
 HostResult HostReadOnce(int fd, void* buffer, std::size_t count) {
     HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     // A pipe with nothing in it gives 0 instead of waiting.
     if (::GetFileType(handle) == FILE_TYPE_PIPE) {
@@ -275,17 +280,18 @@ HostResult HostWrite(int fd, const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     std::size_t done = 0;
     while (done < count) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1U << 30));
         DWORD put = 0;
         if (!::WriteFile(handle, bytes + done, chunk, &put, nullptr)) {
-            return done > 0 ? HostResult{-1, 39} : HostResult{-1, HandleIoError(::GetLastError())};
+            return done > 0 ? HostResult{-1, DosError::kDiskFull}
+                            : HostResult{-1, HandleIoError(::GetLastError())};
         }
         if (put == 0) {
-            return HostResult{-1, 39}; // no progress: the medium is full
+            return HostResult{-1, DosError::kDiskFull}; // no progress: the medium is full
         }
         done += put;
     }
@@ -306,12 +312,13 @@ HostResult HostSync(int fd) {
 
 HostResult HostUnlink(const char* path) {
     if (BadPath(path)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     const std::wstring wide = Widen(path);
     const DWORD attributes = AttributesOf(wide);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return HostResult{-1, 5}; // DOS refuses to delete a directory as a file
+        return HostResult{-1,
+                          DosError::kAccessDenied}; // DOS refuses to delete a directory as a file
     }
     if (!::DeleteFileW(wide.c_str())) {
         return Failed();
@@ -321,7 +328,7 @@ HostResult HostUnlink(const char* path) {
 
 HostResult HostRename(const char* from, const char* to) {
     if (BadPath(from) || BadPath(to)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     // Over an existing file, as rename does on the other hosts.
     if (!::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -333,7 +340,7 @@ HostResult HostRename(const char* from, const char* to) {
 HostResult HostStat(const char* path, HostFileInfo& info, bool followLinks) {
     info = HostFileInfo{};
     if (BadPath(path)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     const std::wstring wide = Widen(path);
     HANDLE handle = OpenForFacts(wide, followLinks);
@@ -367,7 +374,7 @@ HostResult HostFstat(int fd, HostFileInfo& info) {
     info = HostFileInfo{};
     HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) {
-        return HostResult{-1, 6};
+        return HostResult{-1, DosError::kInvalidHandle};
     }
     if (!FillInfoFromHandle(handle, info)) {
         return Failed();
@@ -377,7 +384,7 @@ HostResult HostFstat(int fd, HostFileInfo& info) {
 
 HostResult HostChmod(const char* path, unsigned permissions) {
     if (BadPath(path)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     const std::wstring wide = Widen(path);
     DWORD attributes = AttributesOf(wide);
@@ -421,7 +428,7 @@ HostResult HostFchown(int /*fd*/, unsigned /*owner*/, unsigned /*group*/) {
 
 HostResult HostSetModified(const char* path, std::time_t when) {
     if (BadPath(path)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     HANDLE handle = ::CreateFileW(Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -437,7 +444,7 @@ HostResult HostSetModified(const char* path, std::time_t when) {
 
 HostResult HostCanWrite(const char* path) {
     if (BadPath(path)) {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     const DWORD attributes = AttributesOf(Widen(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -445,7 +452,7 @@ HostResult HostCanWrite(const char* path) {
     }
     if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
         FILE_ATTRIBUTE_READONLY) {
-        return HostResult{-1, 5};
+        return HostResult{-1, DosError::kAccessDenied};
     }
     return Done(0);
 }
@@ -496,7 +503,7 @@ std::string HostCurrentDirectory() {
 
 HostResult HostRemoveDirectory(const char* path) {
     if (BadPath(path)) {
-        return HostResult{-1, 3};
+        return HostResult{-1, DosError::kPathNotFound};
     }
     if (!::RemoveDirectoryW(Widen(path).c_str())) {
         return Failed();
@@ -506,7 +513,7 @@ HostResult HostRemoveDirectory(const char* path) {
 
 HostResult HostMakeDirectory(const char* path) {
     if (BadPath(path)) {
-        return HostResult{-1, 3};
+        return HostResult{-1, DosError::kPathNotFound};
     }
     if (!::CreateDirectoryW(Widen(path).c_str(), nullptr)) {
         return Failed();
@@ -530,41 +537,46 @@ std::string HostTemporaryDirectory() {
 HostResult HostMakePrivateDirectory(const std::string& base, const std::string& prefix,
                                     std::string& path) {
     OwnerOnly security;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = base + "\\" + prefix + RandomSuffix();
-        const std::wstring wide = Widen(candidate);
-        // File systems without security (FAT) take the directory without the descriptor.
-        if (::CreateDirectoryW(wide.c_str(), security.attributes()) ||
-            (::GetLastError() != ERROR_ALREADY_EXISTS &&
-             ::CreateDirectoryW(wide.c_str(), nullptr))) {
-            path = candidate;
-            return Done(0);
-        }
-        if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+    std::string made;
+    const HostResult created = CreateUniquelyNamed(
+        base + "\\" + prefix,
+        [&security](const std::string& name) {
+            const std::wstring wide = Widen(name);
+            // File systems without security (FAT) take the directory without the descriptor.
+            if (::CreateDirectoryW(wide.c_str(), security.attributes()) ||
+                (::GetLastError() != ERROR_ALREADY_EXISTS &&
+                 ::CreateDirectoryW(wide.c_str(), nullptr))) {
+                return Done(0);
+            }
             return Failed();
-        }
+        },
+        made);
+    if (created.ok()) {
+        path = made;
     }
-    return HostResult{-1, 80};
+    return created;
 }
 
 HostResult HostMakeUniqueFile(const std::string& directory, const std::string& prefix,
                               std::string& path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // With the extension the system's temporary-file service gives, so that a program
-        // unpacked here starts from a command line (a name without one means its .exe).
-        const std::string candidate = directory + "\\" + prefix + RandomSuffix() + ".TMP";
-        HANDLE handle = ::CreateFileW(Widen(candidate).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
+    std::string stem;
+    const HostResult created = CreateUniquelyNamed(
+        directory + "\\" + prefix,
+        [](const std::string& name) {
+            HANDLE handle = ::CreateFileW(Widen(name + kUniqueFileExtension).c_str(),
+                                          GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle == INVALID_HANDLE_VALUE) {
+                return Failed();
+            }
             ::CloseHandle(handle);
-            path = candidate;
             return Done(0);
-        }
-        if (::GetLastError() != ERROR_FILE_EXISTS) {
-            return Failed();
-        }
+        },
+        stem);
+    if (created.ok()) {
+        path = stem + kUniqueFileExtension;
     }
-    return HostResult{-1, 80};
+    return created;
 }
 
 } // namespace qs::platform

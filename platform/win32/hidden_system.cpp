@@ -25,7 +25,7 @@ unsigned HostHiddenSystem(const char* path) {
 
 HostResult HostSetHiddenSystem(const char* path, unsigned flags) {
     if (path == nullptr || *path == '\0') {
-        return HostResult{-1, 2};
+        return HostResult{-1, DosError::kFileNotFound};
     }
     const std::wstring wide = Widen(path);
     DWORD attributes = ::GetFileAttributesW(wide.c_str());

@@ -49,7 +49,7 @@ HostResult Adopt(HANDLE handle) {
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
     if (fd < 0) {
         ::CloseHandle(handle);
-        return HostResult{-1, 4};
+        return HostResult{-1, DosError::kTooManyOpenFiles};
     }
     return HostResult{fd, 0};
 }
@@ -74,7 +74,7 @@ DWORD ReplaceInUse(const std::wstring& scratch, const std::string& final) {
             }
             failure = ::GetLastError();
             const bool taken = failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS;
-            return HostResult{-1, static_cast<std::uint16_t>(taken ? 80 : 31)};
+            return HostResult{-1, taken ? DosError::kFileExists : DosError::kGeneralFailure};
         },
         aside);
     if (!moved.ok()) {
@@ -170,7 +170,7 @@ HostResult CreateScratch(const std::string& path) {
         ::CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return HostResult{-1, ::GetLastError() == ERROR_FILE_EXISTS ? std::uint16_t{80}
+        return HostResult{-1, ::GetLastError() == ERROR_FILE_EXISTS ? DosError::kFileExists
                                                                     : LastDosError()};
     }
     const HostResult adopted = Adopt(handle);

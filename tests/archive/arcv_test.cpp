@@ -161,6 +161,7 @@ TEST(IsArcvContinuation, LooksOnlyAtMagicAndVersion) {
 // What an extraction left behind.
 struct Outcome {
     int result = 0;
+    std::string message; // what a user is told
     bool outputExists = false;
     Bytes output;
 };
@@ -177,7 +178,9 @@ Outcome Extract(const TempDir& dir, const Bytes& archive, const ArcvCallback& ca
     WriteBytes(out, kOldOutput);
     WriteBytes(in, archive);
     Outcome outcome;
-    outcome.result = ExtractArcv(in.c_str(), out.c_str(), callback, 0, failed);
+    const Status extracted = ExtractArcv(in.c_str(), out.c_str(), callback, 0, failed);
+    outcome.result = extracted.code;
+    outcome.message = extracted.Message();
     outcome.outputExists = std::filesystem::exists(out);
     if (outcome.outputExists) {
         std::filesystem::permissions(out, std::filesystem::perms::owner_write,
@@ -190,7 +193,7 @@ Outcome Extract(const TempDir& dir, const Bytes& archive, const ArcvCallback& ca
 TEST(ExtractArcv, StoredAbcRestoresContentsDateTimeAndAttributes) {
     TempDir dir;
     const std::string out = dir / "ABC.TXT";
-    ASSERT_EQ(ExtractArcv((kData + "abc.arv").c_str(), out.c_str(), {}), 0);
+    ASSERT_EQ(ExtractArcv((kData + "abc.arv").c_str(), out.c_str(), {}).code, 0);
     struct stat info {};
     ASSERT_EQ(::stat(out.c_str(), &info), 0);
     EXPECT_EQ(DosDateTimeFromHost(info.st_mtime), kAbcDateTime);
@@ -349,7 +352,7 @@ TEST(ExtractArcv, TheChecksumIsJudgedBeforeTheSize) {
                 return 1;
             };
             const std::string out = dir / "out";
-            EXPECT_EQ(ExtractArcv(paths[0].c_str(), out.c_str(), next), fault.expected);
+            EXPECT_EQ(ExtractArcv(paths[0].c_str(), out.c_str(), next).code, fault.expected);
             EXPECT_EQ(ReadBytes(out), data) << "every byte was written all the same";
             EXPECT_TRUE(ProgramCodec().IsIdle());
         }
@@ -358,10 +361,12 @@ TEST(ExtractArcv, TheChecksumIsJudgedBeforeTheSize) {
 
 TEST(ExtractArcv, OpenAndCreateFailuresPassTheDosCodeThrough) {
     TempDir dir;
-    EXPECT_EQ(ExtractArcv((dir / "missing.arv").c_str(), (dir / "out").c_str(), {}),
-              DosError::kFileNotFound);
+    const std::string missing = dir / "missing.arv";
+    const Status notThere = ExtractArcv(missing.c_str(), (dir / "out").c_str(), {});
+    EXPECT_EQ(notThere.code, DosError::kFileNotFound);
+    EXPECT_EQ(notThere.reason, missing) << "the archive that could not be opened is named";
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
-    EXPECT_EQ(ExtractArcv((kData + "abc.arv").c_str(), (dir / "no/such/dir/out").c_str(), {}),
+    EXPECT_EQ(ExtractArcv((kData + "abc.arv").c_str(), (dir / "no/such/dir/out").c_str(), {}).code,
               DosError::kPathNotFound);
 }
 
@@ -400,6 +405,7 @@ TEST(ExtractArcv, RefusingTheFirstBlockStopsBeforeAnythingIsWritten) {
                     return 0;
                 });
     EXPECT_EQ(outcome.result, -1);
+    EXPECT_EQ(outcome.message, "stopped") << "a refusal is no failed read or write";
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(outcome.outputExists);
     EXPECT_EQ(outcome.output, Bytes{});
@@ -446,7 +452,7 @@ TEST(ExtractArcv, FollowsVolumesThroughTheCallback) {
 
     VolumeCalls calls;
     calls.volumes = {second, third};
-    EXPECT_EQ(ExtractArcv(first.c_str(), out.c_str(), calls.Callback(), 77), 0);
+    EXPECT_EQ(ExtractArcv(first.c_str(), out.c_str(), calls.Callback(), 77).code, 0);
     EXPECT_EQ(ReadBytes(out), Text("hello, split world"));
     EXPECT_EQ(calls.numbers, (std::vector<std::uint32_t>{1, 2}));
     // Every call is offered the first archive's path, not the previous volume's.
@@ -460,7 +466,8 @@ TEST(ExtractArcv, TwoVolumesEndAtContinuationZero) {
     WriteBytes(dir / "b.arv", Concat({Chunk(0, Text("volumes")), Text("ignored")}));
     VolumeCalls calls;
     calls.volumes = {dir / "b.arv"};
-    EXPECT_EQ(ExtractArcv((dir / "a.arv").c_str(), (dir / "out").c_str(), calls.Callback(), 77), 0);
+    EXPECT_EQ(
+        ExtractArcv((dir / "a.arv").c_str(), (dir / "out").c_str(), calls.Callback(), 77).code, 0);
     EXPECT_EQ(ReadBytes(dir / "out"), data);
     EXPECT_EQ(calls.numbers, (std::vector<std::uint32_t>{1}));
 }
@@ -477,11 +484,13 @@ TEST(ExtractArcv, VolumeFailures) {
         VolumeCalls calls;
         calls.volumes = {dir / "split.arv.2", dir / "split.arv.3"};
         calls.answers = 1;
-        EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), calls.Callback(), 77), -1);
+        EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), calls.Callback(), 77).code,
+                  -1);
         EXPECT_TRUE(std::filesystem::exists(out)) << "the first volume's bytes stay";
         std::filesystem::remove(out);
         EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), calls.Callback(), 77,
-                              ArcvFailedOutput::kRestore),
+                              ArcvFailedOutput::kRestore)
+                      .code,
                   -1);
         EXPECT_FALSE(std::filesystem::exists(out)) << "a failed extraction left a file";
     }
@@ -489,12 +498,12 @@ TEST(ExtractArcv, VolumeFailures) {
         SCOPED_TRACE("next volume missing");
         VolumeCalls calls;
         calls.volumes = {dir / "nowhere.arv"};
-        EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), calls.Callback(), 77),
+        EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), calls.Callback(), 77).code,
                   DosError::kFileNotFound);
     }
     {
         SCOPED_TRACE("the path left unchanged reopens the first volume");
-        EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), {}), 900);
+        EXPECT_EQ(ExtractArcv((dir / "split.arv").c_str(), out.c_str(), {}).code, 900);
     }
 }
 

@@ -40,7 +40,9 @@ TEST(ArcvWriter, AFullDiskIsAFailure) {
         ASSERT_EQ(
             WriteArcvFromMemory(SampleData(3000), NamedHeader("X"), dir / "x.arv", options).code,
             0);
-        EXPECT_EQ(ExtractArcv((dir / "x.arv").c_str(), full.c_str(), {}), -1);
+        const Status extracted = ExtractArcv((dir / "x.arv").c_str(), full.c_str(), {});
+        EXPECT_EQ(extracted.code, -1);
+        EXPECT_EQ(extracted.Message(), "disk full") << "the failed write travels with the -1";
     }
 }
 

@@ -87,7 +87,8 @@ TEST(ArcvWriter, RoundTripsAcrossChunkAndVolumeSizes) {
                     }
                     std::uint32_t volumeCalls = 0;
                     ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(),
-                                          WriterVolumes(archive, &volumeCalls)),
+                                          WriterVolumes(archive, &volumeCalls))
+                                  .code,
                               0);
                     EXPECT_EQ(volumeCalls + 1, written.volumes.size());
                     ASSERT_EQ(ReadBytes(out), data);
@@ -212,7 +213,8 @@ TEST(ArcvWriter, VolumesSizedAroundChunkHeadersHoldNoEmptyChunk) {
                             << "volume " << v << " chunk " << i;
                     }
                 }
-                ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), WriterVolumes(archive)), 0);
+                ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), WriterVolumes(archive)).code,
+                          0);
                 EXPECT_EQ(ReadBytes(out), data);
 
                 options.onePass = false;
@@ -260,7 +262,7 @@ TEST(ArcvWriter, PackingOverALongerSetRemovesItsFurtherVolumes) {
         }
         EXPECT_EQ(ReadBytes(ArcvVolumeName(archive, 6)), Text("not a volume"));
         const std::string out = dir / "out.bin";
-        ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), WriterVolumes(archive)), 0);
+        ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), WriterVolumes(archive)).code, 0);
         EXPECT_EQ(ReadBytes(out), data);
     }
 
@@ -299,7 +301,7 @@ TEST(ArcvWriter, TakesNameSizeDateAndAttributesFromTheInputFile) {
     EXPECT_EQ(header.Attributes, 0x21u);
 
     const std::string out = dir / "extracted";
-    ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), {}), 0);
+    ASSERT_EQ(ExtractArcv(archive.c_str(), out.c_str(), {}).code, 0);
     struct stat extracted {};
     ASSERT_EQ(::stat(out.c_str(), &extracted), 0);
     EXPECT_EQ(DosDateTimeFromHost(extracted.st_mtime), header.DateTime);
@@ -417,7 +419,7 @@ TEST(CompressedExtraction, PayloadCutAnywhereExtractsLikeOneChunk) {
         }
         chunks = Concat({chunks, Chunk(0, Bytes(stream.begin() + from, stream.end()))});
         WriteBytes(dir / "in.arv", Concat({EncodeArcvHeader(header), chunks}));
-        ASSERT_EQ(ExtractArcv((dir / "in.arv").c_str(), (dir / "out").c_str(), {}), 0);
+        ASSERT_EQ(ExtractArcv((dir / "in.arv").c_str(), (dir / "out").c_str(), {}).code, 0);
         EXPECT_EQ(ReadBytes(dir / "out"), data);
     }
 }
@@ -436,7 +438,8 @@ TEST(CompressedExtraction, OneStreamPerChunk) {
         const ArcvWriteResult written =
             WriteArcvFromMemory(data, NamedHeader("DATA.BIN"), archive, options);
         ASSERT_EQ(written.code, 0) << written.message;
-        ASSERT_EQ(ExtractArcv(archive.c_str(), (dir / "out").c_str(), WriterVolumes(archive)), 0);
+        ASSERT_EQ(ExtractArcv(archive.c_str(), (dir / "out").c_str(), WriterVolumes(archive)).code,
+                  0);
         EXPECT_EQ(ReadBytes(dir / "out"), data);
     }
 }
@@ -457,7 +460,7 @@ TEST(CompressedExtraction, LastMatchRunningPastAFullOutputBlockIsNotLost) {
             header.UnpackedSize = static_cast<std::uint32_t>(length);
             header.Checksum = ArcvChecksum(stream.data(), stream.size());
             WriteBytes(dir / "in.arv", Concat({EncodeArcvHeader(header), Chunk(0, stream)}));
-            ASSERT_EQ(ExtractArcv((dir / "in.arv").c_str(), (dir / "out").c_str(), {}), 0);
+            ASSERT_EQ(ExtractArcv((dir / "in.arv").c_str(), (dir / "out").c_str(), {}).code, 0);
             EXPECT_EQ(ReadBytes(dir / "out"), data);
         }
     }
@@ -497,7 +500,8 @@ TEST(CompressedExtraction, DamagedStreamsFailAndLeaveTheCodecIdle) {
         const int result =
             ExtractArcv((dir / "in.arv").c_str(), (dir / "out").c_str(),
                         [refuse](char*, std::uint32_t, const ArcvHeader&, std::uint32_t,
-                                 std::uintptr_t) { return refuse ? 0 : 1; });
+                                 std::uintptr_t) { return refuse ? 0 : 1; })
+                .code;
         EXPECT_EQ(result, c.expected);
         EXPECT_TRUE(ProgramCodec().IsIdle());
     }
@@ -506,7 +510,7 @@ TEST(CompressedExtraction, DamagedStreamsFailAndLeaveTheCodecIdle) {
     options.compress = true;
     ASSERT_EQ(WriteArcvFromMemory(data, NamedHeader("DATA.BIN"), dir / "good.arv", options).code,
               0);
-    ASSERT_EQ(ExtractArcv((dir / "good.arv").c_str(), (dir / "out").c_str(), {}), 0);
+    ASSERT_EQ(ExtractArcv((dir / "good.arv").c_str(), (dir / "out").c_str(), {}).code, 0);
     EXPECT_EQ(ReadBytes(dir / "out"), data);
 }
 
@@ -523,7 +527,7 @@ TEST(CompressedExtraction, AnAbandonedStreamOfSomeoneElseDoesNotLeakIn) {
     std::size_t outPos = 0;
     ASSERT_TRUE(
         ProgramCodec().DecodeStep(stream.data(), block.data(), inPos, outPos, 10, block.size()));
-    ASSERT_EQ(ExtractArcv((dir / "x.arv").c_str(), (dir / "out").c_str(), {}), 0);
+    ASSERT_EQ(ExtractArcv((dir / "x.arv").c_str(), (dir / "out").c_str(), {}).code, 0);
     EXPECT_EQ(ReadBytes(dir / "out"), data);
 }
 

@@ -73,7 +73,7 @@ Bytes Extracted(const std::string& archive, const std::string& out) {
         return 1;
     };
     std::filesystem::remove(out);
-    return ExtractArcv(archive.c_str(), out.c_str(), volumes) == 0 ? ReadBytes(out) : Bytes{};
+    return ExtractArcv(archive.c_str(), out.c_str(), volumes).code == 0 ? ReadBytes(out) : Bytes{};
 }
 
 TEST(QuillArcvKilled, WhileWritingLeavesTheOldSetWholeAndAFinishedRunOnlyTheNew) {

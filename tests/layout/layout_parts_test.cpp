@@ -118,11 +118,11 @@ TEST(ArcvSplit, VolumesOfChosenSizesExtractToTheSameFile) {
         options.chunkSize = compress ? 0 : 9000; // several chunks in, one per volume out
         ASSERT_EQ(WriteArcv(dir / "input.dat", dir / "whole.arv", options).code, 0);
         ArcvLayout layout;
-        ASSERT_EQ(ReadArcvLayout((dir / "whole.arv").c_str(), layout), 0);
+        ASSERT_EQ(ReadArcvLayout((dir / "whole.arv").c_str(), layout).code, 0);
         EXPECT_EQ(layout.headerBytes, kArcvHeaderFixedSize + 9);
         const std::vector<std::uint64_t> payloads = {1000, layout.payloadBytes - 1500, 500};
         const std::vector<std::string> paths = {dir / "v1", dir / "v2", dir / "v3"};
-        ASSERT_EQ(WriteArcvVolumes((dir / "whole.arv").c_str(), payloads, paths), 0);
+        ASSERT_EQ(WriteArcvVolumes((dir / "whole.arv").c_str(), payloads, paths).code, 0);
         for (std::size_t i = 0; i < paths.size(); ++i) {
             EXPECT_EQ(test::ReadFile(paths[i]).size(), ArcvVolumeBytes(layout, i, payloads[i]));
         }
@@ -137,7 +137,8 @@ TEST(ArcvSplit, VolumesOfChosenSizesExtractToTheSameFile) {
                                 std::snprintf(buffer, size, "%s", paths[next++].c_str());
                             }
                             return 1;
-                        });
+                        })
+                .code;
         EXPECT_EQ(extracted, 0);
         EXPECT_EQ(next, 3U);
         EXPECT_EQ(test::ReadFile(dir / "out.dat"), contents);
@@ -148,10 +149,10 @@ TEST(ArcvSplit, PayloadsThatDoNotAddUpAreRefused) {
     test::TempDir dir;
     ASSERT_TRUE(test::WriteFile(dir / "input.dat", "abcdef"));
     ASSERT_EQ(WriteArcv(dir / "input.dat", dir / "a.arv", {}).code, 0);
-    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {2, 2}, {dir / "x1", dir / "x2"}), 0);
-    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {2, 5}, {dir / "y1", dir / "y2"}), 0);
-    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {0, 6}, {dir / "z1", dir / "z2"}), 0);
-    EXPECT_EQ(WriteArcvVolumes((dir / "a.arv").c_str(), {6}, {dir / "ok"}), 0);
+    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {2, 2}, {dir / "x1", dir / "x2"}).code, 0);
+    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {2, 5}, {dir / "y1", dir / "y2"}).code, 0);
+    EXPECT_NE(WriteArcvVolumes((dir / "a.arv").c_str(), {0, 6}, {dir / "z1", dir / "z2"}).code, 0);
+    EXPECT_EQ(WriteArcvVolumes((dir / "a.arv").c_str(), {6}, {dir / "ok"}).code, 0);
     EXPECT_EQ(test::ReadFile(dir / "ok"), test::ReadFile(dir / "a.arv"));
 }
 

@@ -99,7 +99,8 @@ std::string ReadBack(const std::string& output, const InstallProject& project,
                                           EntryPath(output, project, entry, ++disk).c_str());
                         }
                         return 1;
-                    });
+                    })
+            .code;
     EXPECT_EQ(result, 0) << entry.Name;
     return test::ReadFile(out);
 }

@@ -65,9 +65,15 @@ inline std::vector<Writer> MakeWriters(const test::TempDir& dir) {
     (void)WriteArcvFromMemory(payload, header, archive, {});
     writers.push_back({"archive extraction",
                        [archive](const std::string& target) {
-                           // As quill extracts: a failure gives the old output back.
-                           return ExtractArcv(archive.c_str(), target.c_str(), {}, 0,
-                                              ArcvFailedOutput::kRestore);
+                           // As quill extracts: a failure gives the old output back. A chunk
+                           // that could not be written keeps the result -1; its reason says
+                           // why, and a full disk counts as the 39 the other writers give.
+                           const Status extracted = ExtractArcv(archive.c_str(), target.c_str(), {},
+                                                                0, ArcvFailedOutput::kRestore);
+                           return extracted.code == kArcvStopped &&
+                                          extracted.reason == DescribeDosError(DosError::kDiskFull)
+                                      ? DosError::kDiskFull
+                                      : extracted.code;
                        },
                        "abc"});
 

@@ -233,11 +233,7 @@ TEST(Replacement, AFullDiskFailsEveryWriterAndKeepsTheOldFile) {
         const std::string target = dir / "small/target";
         WriteFile(target, kOld);
         ASSERT_TRUE(small.Fill());
-        const int code = writer.write(target);
-        // Extraction keeps its result -1 for a chunk that could not be written; the file
-        // layer's code says why.
-        EXPECT_TRUE(code == 39 || (code == -1 && LastFileError == 39))
-            << code << " with LastFileError " << LastFileError;
+        EXPECT_EQ(writer.write(target), 39);
         EXPECT_EQ(ReadFile(target), kOld);
         EXPECT_TRUE(ScratchFiles(dir / "small").empty()) << "a scratch file was left";
     }

@@ -1,6 +1,7 @@
 #include "common/temp_dir.h"
 #include "util/fileio.h"
 #include "util/fileio_fixture.h"
+#include "util/scoped_file.h"
 
 #include <cstring>
 #include <ctime>
@@ -53,6 +54,23 @@ TEST_F(FileIo, OpenAndCreateFailuresCarryDosCodes) {
     EXPECT_EQ(FileOpen(nullptr, kOpenRead), kInvalidHandle);
     EXPECT_EQ(LastFileError, DosError::kFileNotFound);
     EXPECT_EQ(ReadFile(dir / "readonly.txt"), "keep");
+}
+
+// A scoped handle closes by the host call: the code a failed step left is still there after
+// the file it happened with is gone, and a close that fails says why itself.
+TEST_F(FileIo, AScopedCloseLeavesTheLastErrorAlone) {
+    {
+        const ScopedFile file(FileOpen((dir / "DATA.TXT").c_str(), kOpenRead));
+        ASSERT_TRUE(file.valid());
+        EXPECT_EQ(FileOpen((dir / "NOPE").c_str(), kOpenRead), kInvalidHandle);
+    }
+    EXPECT_EQ(LastFileError, DosError::kFileNotFound);
+    ScopedFile file(FileOpen((dir / "DATA.TXT").c_str(), kOpenRead));
+    ASSERT_TRUE(file.valid());
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(LastFileError, 0) << "left by the open";
+    EXPECT_FALSE(file.valid());
+    EXPECT_EQ(file.Close(), 0) << "nothing left to close";
 }
 
 TEST_F(FileIo, SuccessClearsTheErrorAndReadReportsEndOfFile) {
