@@ -19,16 +19,15 @@ std::string TooLarge(std::size_t limit) {
 
 } // namespace
 
-Input ReadInput(const std::string& path, std::size_t limit) {
+qs::Expected<qs::ByteBlock> ReadInput(const std::string& path, std::size_t limit) {
     qs::WholeBlock whole = qs::ReadWholeBlock(path, limit);
-    Input input;
     if (whole.tooLarge) {
-        input.failure = TooLarge(limit);
-    } else if (whole.error != 0) {
-        input.failure = PathReason(path, whole.error);
+        return qs::FailedWith(qs::DosError::kGeneralFailure, TooLarge(limit));
     }
-    input.bytes = std::move(whole.bytes);
-    return input;
+    if (whole.error != 0) {
+        return qs::FailedWith(whole.error, PathReason(path, whole.error));
+    }
+    return std::move(whole.bytes);
 }
 
 bool LooksLikeText(std::string_view bytes) {
@@ -42,12 +41,12 @@ bool LooksLikeText(std::string_view bytes) {
 
 bool LoadScript(std::string_view command, const std::string& path, bool compressed,
                 const FormHints& hints, qs::ScriptDocument& document) {
-    Input input = ReadInput(path);
-    if (!input.failure.empty()) {
-        Fail(command, path, input.failure);
+    qs::Expected<qs::ByteBlock> input = ReadInput(path);
+    if (!input.ok()) {
+        Fail(command, path, input.status().Message());
         return false;
     }
-    return LoadScriptBytes(command, path, std::move(input.bytes), compressed, hints, document);
+    return LoadScriptBytes(command, path, std::move(input).value(), compressed, hints, document);
 }
 
 bool LoadScriptBytes(std::string_view command, const std::string& path, qs::ByteBlock bytes,

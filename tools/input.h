@@ -3,6 +3,7 @@
 #pragma once
 
 #include "script/document.h"
+#include "util/expected.h"
 #include "util/read_whole.h"
 
 #include <cstddef>
@@ -14,13 +15,9 @@ namespace quill {
 // Far beyond any script; it only stops an endless source (a device, a pipe that never ends).
 inline constexpr std::size_t kMaxScriptInput = std::size_t{16} << 20;
 
-struct Input {
-    qs::ByteBlock bytes;
-    std::string failure; // empty when read; else the reason ("file not found", ...)
-};
-
-// Reads `path` whole; more than `limit` bytes is a failure.
-Input ReadInput(const std::string& path, std::size_t limit = kMaxScriptInput);
+// Reads `path` whole; more than `limit` bytes is a failure. A failure's message is what quill
+// says about the path ("file not found", "is a directory", ...).
+qs::Expected<qs::ByteBlock> ReadInput(const std::string& path, std::size_t limit = kMaxScriptInput);
 
 // Text as an editor writes it: no control characters other than tab, line ends and form feed.
 bool LooksLikeText(std::string_view bytes);

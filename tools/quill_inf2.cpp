@@ -34,16 +34,16 @@ int SaveEmpty(const std::string& path, bool compressed) {
 int RunInf2Pack(const Call<NoOption>& call) {
     const std::string textPath = call.Operand(0);
     const std::string outPath = call.Operand(1);
-    Input input = ReadInput(textPath);
-    if (!input.failure.empty()) {
-        return Fail(call, textPath, input.failure);
+    qs::Expected<qs::ByteBlock> input = ReadInput(textPath);
+    if (!input.ok()) {
+        return Fail(call, textPath, input.status().Message());
     }
-    if (qs::LooksCompressedScript(input.bytes.view())) {
+    if (qs::LooksCompressedScript(input->view())) {
         return Fail(call, textPath, "a compressed script, not plain text",
                     "quill inf2 unpack writes it out as plain text");
     }
     qs::ScriptDocument document;
-    if (const qs::Status loaded = document.LoadText(std::move(input.bytes)); !loaded.ok()) {
+    if (const qs::Status loaded = document.LoadText(std::move(input).value()); !loaded.ok()) {
         return Fail(call, textPath, loaded.Message());
     }
     // Refused here too, so that the message can say why.

@@ -43,14 +43,14 @@ std::string DiskReason(const std::string& path, int code) {
 
 // The script named by --from, in whichever form it is stored (told from its first bytes).
 bool LoadFrom(const std::string& from, qs::InstallProject& project) {
-    Input input = ReadInput(from);
-    if (!input.failure.empty()) {
-        Fail(kName, from, input.failure);
+    qs::Expected<qs::ByteBlock> input = ReadInput(from);
+    if (!input.ok()) {
+        Fail(kName, from, input.status().Message());
         return false;
     }
     qs::ScriptDocument document;
-    const bool compressed = qs::LooksCompressedScript(input.bytes.view());
-    if (!LoadScriptBytes(kName, from, std::move(input.bytes), compressed, {}, document)) {
+    const bool compressed = qs::LooksCompressedScript(input->view());
+    if (!LoadScriptBytes(kName, from, std::move(input).value(), compressed, {}, document)) {
         return false;
     }
     FailureMessages messages(kName, from);
