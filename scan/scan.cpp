@@ -59,15 +59,6 @@ std::string JoinScriptPath(std::string_view dir, std::string_view name) {
     return out;
 }
 
-std::string IndexKey(std::string_view dir, std::string_view name) {
-    std::string key;
-    key.reserve(dir.size() + name.size() + 1);
-    key.append(dir);
-    key += '\n'; // cannot occur in either text
-    key.append(name);
-    return key;
-}
-
 // The directory text an old entry names, or false when its number is beyond the list.
 bool OldDirectoryText(const std::vector<std::string>& directories, const FileEntry& entry,
                       std::string_view& text) {
@@ -153,47 +144,101 @@ ScanContext::ScanContext(std::vector<std::string> oldDirectories, OwningList<Fil
         oldFiles_.push_back(oldFiles.ReleaseAt(oldFiles.Count() - 1));
     }
     std::reverse(oldFiles_.begin(), oldFiles_.end());
-    // Old entries are looked up once per file found; an index keeps a large update scan
-    // linear. Positions are in list order, so the first one still waiting is the answer.
+    if (oldFiles_.empty()) {
+        return;
+    }
+    // A power of two at least twice the entries, so a probe sequence stays short.
+    std::size_t slots = 2;
+    while (slots < 2 * oldFiles_.size()) {
+        slots *= 2;
+    }
+    oldIndex_.assign(slots, OldSlot{kNoOld, 0, 0});
+    // Inserted in list order, so entries of one key follow one another along their sequence.
     for (std::size_t i = 0; i < oldFiles_.size(); ++i) {
         std::string_view dir;
-        if (OldDirectoryText(oldDirectories_, *oldFiles_[i], dir)) {
-            oldIndex_[IndexKey(dir, oldFiles_[i]->SourceName)].push_back(i);
+        if (!OldDirectoryText(oldDirectories_, *oldFiles_[i], dir)) {
+            continue;
         }
-        oldPosition_[oldFiles_[i].get()] = i;
+        const std::uint32_t hash = OldKeyHash(dir, oldFiles_[i]->SourceName);
+        std::size_t slot = hash & (slots - 1);
+        while (oldIndex_[slot].position != kNoOld) {
+            slot = (slot + 1) & (slots - 1);
+        }
+        oldIndex_[slot] = OldSlot{static_cast<std::uint32_t>(i), hash, oldFiles_[i]->Directory};
     }
 }
 
 FileEntry* ScanContext::FindOld(std::string_view dir, std::string_view name) {
-    const auto found = oldIndex_.find(IndexKey(dir, name));
-    if (found == oldIndex_.end()) {
+    lastFound_ = kNoOld;
+    if (oldIndex_.empty()) {
         return nullptr;
     }
-    for (const std::size_t position : found->second) {
-        if (oldFiles_[position]) {
-            return oldFiles_[position].get();
+    const std::uint32_t hash = OldKeyHash(dir, name);
+    const std::size_t mask = oldIndex_.size() - 1;
+    for (std::size_t slot = hash & mask; oldIndex_[slot].position != kNoOld;
+         slot = (slot + 1) & mask) {
+        const OldSlot& candidate = oldIndex_[slot];
+        // An entry already taken has left its key with the new list: it is passed over unread.
+        const FileEntry* entry = oldFiles_[candidate.position].get();
+        if (candidate.hash != hash || entry == nullptr || entry->SourceName != name) {
+            continue;
+        }
+        const std::string_view text =
+            candidate.directory == 0 ? std::string_view() : oldDirectories_[candidate.directory - 1U];
+        if (text == dir) {
+            lastFound_ = candidate.position;
+            return oldFiles_[candidate.position].get();
         }
     }
     return nullptr;
 }
 
-void ScanContext::MoveToNew(FileEntry* entry) {
-    const auto found = oldPosition_.find(entry);
-    if (found == oldPosition_.end() || !oldFiles_[found->second]) {
+void ScanContext::MoveFoundToNew() {
+    if (lastFound_ == kNoOld || !oldFiles_[lastFound_]) {
         return;
     }
-    newFiles.Append(std::move(oldFiles_[found->second]));
-    oldPosition_.erase(found);
+    newFiles.Append(std::move(oldFiles_[lastFound_]));
+    lastFound_ = kNoOld;
 }
 
-std::vector<const FileEntry*> ScanContext::RemainingOld() const {
-    std::vector<const FileEntry*> remaining;
-    for (const auto& entry : oldFiles_) {
-        if (entry) {
-            remaining.push_back(entry.get());
+std::uint32_t ScanContext::OldKeyHash(std::string_view dir, std::string_view name) {
+    const std::size_t hash = std::hash<std::string_view>{}(dir) * 0x9E3779B97F4A7C15ULL ^
+                             std::hash<std::string_view>{}(name);
+    return static_cast<std::uint32_t>(hash ^ hash >> 32);
+}
+
+const ScanContext::DirectoryTexts& ScanContext::TextsOf(const std::string& directory) {
+    if (textsKnown_ && directory == texts_.host) {
+        return texts_;
+    }
+    texts_.host = directory;
+    std::string_view rel;
+    if (directory.size() > rootLength) {
+        rel = std::string_view(texts_.host).substr(rootLength);
+        if (!rel.empty() && (rel.front() == '/' || rel.front() == '\\')) {
+            rel.remove_prefix(1);
         }
     }
-    return remaining;
+    texts_.relative = rel;
+    texts_.excludePrefix = ToScriptSeparators(rel);
+    texts_.script = script_values::ToLowerAscii(texts_.excludePrefix);
+    texts_.shownPrefix = JoinScriptPath(texts_.script, {});
+    texts_.excludePrefix = JoinScriptPath(texts_.excludePrefix, {});
+    texts_.number = -1;
+    textsKnown_ = true;
+    return texts_;
+}
+
+int ScanContext::NumberOfCurrentDirectory() {
+    if (texts_.number < 0) {
+        texts_.number = AddNewDirectory(texts_.script);
+    }
+    return texts_.number;
+}
+
+void ScanContext::ForgetTexts() {
+    textsKnown_ = false;
+    texts_.number = -1;
 }
 
 bool ScanContext::DirectoryNumberFits(std::string_view dir) {
@@ -281,15 +326,25 @@ ArcvProbe ProbeFound(const std::string& directory, const DirEntry& entry, ScanCo
 
 // Why a file that was read cannot be recorded as it is: the archive probe could not read it,
 // its size does not fit the script's signed 32-bit column, or its directory would need a
-// number beyond 16 bits. Empty when it can.
+// number beyond 16 bits. Empty when it can; `size` is then what the entry records (the
+// archive's unpacked size, else the file's; nothing for a later volume).
 std::string ValueProblem(const ArcvProbe& probe, const DirEntry& entry, std::string_view dir,
-                         ScanContext& context) {
+                         ScanContext& context, std::uint32_t& size) {
     if (probe.headerResult > 0 && probe.headerResult < 500) {
         return "the file cannot be read (" + DescribeDosError(probe.headerResult) + ")";
     }
     if (!probe.continuation) {
         const bool archive = probe.headerResult == kArcvOk;
-        const std::uint32_t size = archive ? probe.header.UnpackedSize : entry.size;
+        if (archive) {
+            size = probe.header.UnpackedSize;
+        } else {
+            // Asked only now: an archive's own size is never needed.
+            const Expected<std::uint32_t> fileSize = FoundFileSize(entry);
+            if (!fileSize.ok()) {
+                return "the file cannot be read (" + fileSize.status().Message() + ")";
+            }
+            size = *fileSize;
+        }
         if (size > static_cast<std::uint32_t>(INT32_MAX)) {
             return std::string(archive ? "the archive holds" : "the file is") +
                    " 2 GiB or more; a script holds sizes below 2 GiB";
@@ -302,11 +357,11 @@ std::string ValueProblem(const ArcvProbe& probe, const DirEntry& entry, std::str
 }
 
 // A found file that is not left out: update the old entry that matches, or add a new one.
-// `dir` and `name` are the script's forms of `rel` and the entry's name.
-void RecordFile(const std::string& directory, std::string_view rel, const std::string& dir,
+// `name` is the script's form of the entry's name.
+void RecordFile(const std::string& directory, const ScanContext::DirectoryTexts& texts,
                 const std::string& name, const DirEntry& entry, ScanContext& context) {
     // Nothing that would not survive in the script is recorded, not even its directory.
-    if (const char* why = DirectoryTextProblem(rel); why != nullptr) {
+    if (const char* why = DirectoryTextProblem(texts.relative); why != nullptr) {
         Refuse(context, directory, entry, why);
         return;
     }
@@ -314,24 +369,25 @@ void RecordFile(const std::string& directory, std::string_view rel, const std::s
         Refuse(context, directory, entry, why);
         return;
     }
+    const std::string& dir = texts.script;
     FileEntry* found = context.FindOld(dir, name);
     if (found == nullptr && !context.addNew) {
         return;
     }
     const ArcvProbe probe = ProbeFound(directory, entry, context);
-    if (const std::string why = ValueProblem(probe, entry, dir, context); !why.empty()) {
+    std::uint32_t size = 0;
+    if (const std::string why = ValueProblem(probe, entry, dir, context, size); !why.empty()) {
         Refuse(context, directory, entry, why.c_str());
         return;
     }
     const bool archive = !probe.continuation && probe.headerResult == kArcvOk;
     if (found != nullptr) {
         found->Disk = context.diskNumber;
-        found->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
+        found->Directory = static_cast<std::uint16_t>(context.NumberOfCurrentDirectory());
         if (!probe.continuation) {
             found->Archive = archive;
-            found->Size =
-                static_cast<std::int32_t>(archive ? probe.header.UnpackedSize : entry.size);
-            context.MoveToNew(found);
+            found->Size = static_cast<std::int32_t>(size);
+            context.MoveFoundToNew();
         }
         return;
     }
@@ -347,57 +403,54 @@ void RecordFile(const std::string& directory, std::string_view rel, const std::s
             return;
         }
     }
-    auto added = std::make_unique<FileEntry>();
-    added->SourceName = name;
-    added->Disk = context.diskNumber;
-    added->Directory = static_cast<std::uint16_t>(context.AddNewDirectory(dir));
+    const auto number = static_cast<std::uint16_t>(context.NumberOfCurrentDirectory());
     if (probe.continuation) {
         return; // its directory is listed, no entry is made
     }
+    FileEntry added;
+    added.SourceName = name;
+    added.Disk = context.diskNumber;
+    added.Directory = number;
     if (archive) {
-        SetField(added->Name, probe.header.StoredName);
-        added->Archive = true;
-        added->Size = static_cast<std::int32_t>(probe.header.UnpackedSize);
+        SetField(added.Name, probe.header.StoredName);
+        added.Archive = true;
     } else {
-        added->Name = name;
-        added->Archive = false;
-        // The size the walk saw: asking the file layer again would read the name as a
-        // wildcard pattern.
-        added->Size = static_cast<std::int32_t>(entry.size);
+        added.Name = name;
+        added.Archive = false;
     }
+    // The size the walk or the archive gave: asking the file layer again would read the name
+    // as a wildcard pattern.
+    added.Size = static_cast<std::int32_t>(size);
     context.newFiles.Append(std::move(added));
+}
+
+// Whether the file `name` in the directory of `texts` is one of the names left out: the same
+// as comparing the excluded name with the file's relative path, without building that path.
+bool Excluded(const ScanContext& context, const ScanContext::DirectoryTexts& texts,
+              std::string_view name) {
+    const std::string_view prefix = texts.excludePrefix;
+    return std::any_of(context.excludedNames.begin(), context.excludedNames.end(),
+                       [&](const std::string& excluded) {
+                           const std::string_view text = excluded;
+                           return !text.empty() && text.size() == prefix.size() + name.size() &&
+                                  SameRelativePath(text.substr(0, prefix.size()), prefix) &&
+                                  SameRelativePath(text.substr(prefix.size()), name);
+                       });
 }
 
 } // namespace
 
 bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanContext& context) {
-    std::string_view rel;
-    if (directory.size() > context.rootLength) {
-        rel = std::string_view(directory).substr(context.rootLength);
-        if (!rel.empty() && (rel.front() == '/' || rel.front() == '\\')) {
-            rel.remove_prefix(1);
-        }
-    }
-    const std::string dir = script_values::ToLowerAscii(ToScriptSeparators(rel));
+    const ScanContext::DirectoryTexts& texts = context.TextsOf(directory);
     const std::string name = script_values::ToLowerAscii(entry.name);
-    const std::string shown = JoinScriptPath(dir, name);
 
-    if (context.callbacks.progress && !context.callbacks.progress(shown, 0)) {
+    if (context.callbacks.progress &&
+        !context.callbacks.progress(texts.shownPrefix + name, 0)) {
         context.stopRequested = true;
     }
 
-    bool excluded = false;
-    if (context.exclude) {
-        const std::string relative = JoinScriptPath(ToScriptSeparators(rel), entry.name);
-        excluded = std::any_of(context.excludedNames.begin(), context.excludedNames.end(),
-                               [&](const std::string& excludedName) {
-                                   return !excludedName.empty() &&
-                                          SameRelativePath(excludedName, relative);
-                               });
-    }
-
-    if (!excluded) {
-        RecordFile(directory, rel, dir, name, entry, context);
+    if (!context.exclude || !Excluded(context, texts, entry.name)) {
+        RecordFile(directory, texts, name, entry, context);
     }
 
     if (context.callbacks.fileDone && !context.callbacks.fileDone()) {
@@ -405,6 +458,7 @@ bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanCont
     }
     return !context.stopRequested;
 }
+
 
 // ---------------------------------------------------------------------------------------------
 
@@ -463,6 +517,7 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
 
     path_ = ExpandFullPath(path);
     context_.rootLength = path_.size();
+    context_.ForgetTexts();
     context_.refusedFiles = 0;
     const std::string pattern = platform::JoinPath(path_, "*.*");
     SearchOptions search;

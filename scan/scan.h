@@ -156,15 +156,30 @@ public:
     // directory is `dir`: number 0 with `dir` empty, or number n with old directory text n equal
     // to `dir` (a number beyond the old list matches nothing). Null when there is none.
     FileEntry* FindOld(std::string_view dir, std::string_view name);
-    // Moves a found old entry to the end of the new list.
-    void MoveToNew(FileEntry* entry);
-    // Old entries not found so far, in their old order.
-    std::vector<const FileEntry*> RemainingOld() const;
+    // Moves the entry FindOld answered last to the end of the new list.
+    void MoveFoundToNew();
     int AddNewDirectory(std::string_view dir);
     // Whether `dir` has, or would get, a directory number that a script can hold (16 bits).
     bool DirectoryNumberFits(std::string_view dir);
     // Notes an entry passed over or recorded unread (ScanCallbacks::skipped).
     void Skip(const std::string& path, std::string_view why);
+
+    // The texts of the directory a found file lies in, worked out once per directory (the
+    // walk reports the files of one directory one after the other).
+    struct DirectoryTexts {
+        std::string host;          // full host path, as the walk reports it
+        std::string_view relative; // of `host`, below the scanned place
+        std::string script;        // `relative` with "\" between levels, lower case
+        std::string shownPrefix;   // `script` and a "\" ahead of a file name, or empty
+        std::string excludePrefix; // the same in the case of the host
+        int number = -1;           // of `script` in newDirectories, once known
+    };
+    // The texts of `directory`; valid until the next call.
+    const DirectoryTexts& TextsOf(const std::string& directory);
+    // The directory number of the texts TextsOf gave last (AddNewDirectory, remembered).
+    int NumberOfCurrentDirectory();
+    // Forgets the texts worked out (the next disk may be scanned from another place).
+    void ForgetTexts();
 
 private:
     // Hashes texts by view, so a lookup copies no text.
@@ -180,11 +195,26 @@ private:
     std::size_t indexed_ = 0; // texts of newDirectories in the index
     // The number of `dir` among the new directories, or 0.
     int FindNewDirectory(std::string_view dir);
+    static std::uint32_t OldKeyHash(std::string_view dir, std::string_view name);
+
     std::vector<std::string> oldDirectories_;
     std::vector<std::unique_ptr<FileEntry>> oldFiles_; // null once moved
-    // (directory text + '\n' + source name) -> positions in oldFiles_, in order.
-    std::unordered_map<std::string, std::vector<std::size_t>> oldIndex_;
-    std::unordered_map<FileEntry*, std::size_t> oldPosition_;
+    // The old entries by directory text and source name: open addressing over their positions,
+    // at most half the slots used, so an update scan of a large disk stays linear without a
+    // node or a key text per entry. Entries of one key lie along its probe sequence in list
+    // order, so the first one still waiting is the answer.
+    struct OldSlot {
+        std::uint32_t position;
+        std::uint32_t hash;
+        // The entry's directory number before the scan (one found as a later volume gets
+        // its new number at once, and is still looked for by its old directory).
+        std::uint16_t directory;
+    };
+    static constexpr std::uint32_t kNoOld = 0xFFFFFFFFU;
+    std::vector<OldSlot> oldIndex_;
+    std::uint32_t lastFound_ = kNoOld; // position of FindOld's last answer
+    DirectoryTexts texts_;
+    bool textsKnown_ = false;
 };
 
 // Records one file found by the walk (the SearchFiles callback). `directory` is the full host

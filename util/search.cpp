@@ -16,6 +16,14 @@ namespace {
 
 constexpr std::uint8_t kKindBits = FileAttr::kHidden | FileAttr::kSystem | FileAttr::kDirectory;
 
+bool HiddenName(std::string_view name) {
+    return name.size() > 1 && name.front() == '.' && name != "..";
+}
+
+std::uint32_t SaturatedSize(std::uint64_t size) {
+    return size > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(size);
+}
+
 struct FoundEntry {
     DirEntry entry;
     std::uint64_t device = 0;
@@ -24,21 +32,21 @@ struct FoundEntry {
     bool pending = false;
 };
 
-DirEntry EntryFromFacts(const std::string& name, const platform::HostFileInfo& info) {
+// Read-only, hidden and archive marks and the time of an entry whose facts were read.
+DirEntry EntryFromFacts(std::string name, const platform::HostFileInfo& info) {
     DirEntry entry;
-    entry.name = name;
+    entry.name = std::move(name);
     entry.type = info.type;
     if (info.isDirectory) {
         entry.attributes |= FileAttr::kDirectory;
     } else {
         entry.attributes |= FileAttr::kArchive;
-        entry.size =
-            info.size > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(info.size);
+        entry.size = SaturatedSize(info.size);
     }
     if ((info.permissions & 0200U) == 0) {
         entry.attributes |= FileAttr::kReadOnly;
     }
-    if (name.size() > 1 && name.front() == '.' && name != "..") {
+    if (HiddenName(entry.name)) {
         entry.attributes |= FileAttr::kHidden;
     }
     entry.dosDateTime = DosDateTimeFromHost(static_cast<std::int64_t>(info.modified));
@@ -83,19 +91,23 @@ std::uint16_t ScanDirectory(platform::Directory& dir, const std::string& path, s
         items.insert(items.begin(), std::make_move_iterator(dots.begin()),
                      std::make_move_iterator(dots.end()));
     }
-    for (const platform::DirectoryEntry& listed : items) {
+    found.reserve(items.size());
+    for (platform::DirectoryEntry& listed : items) {
         if (options.openFiles && listed.type == platform::EntryType::kRegular) {
-            // Its facts come from the open file (no look-up by name); only the hidden mark,
-            // from the name, can keep it out now.
-            platform::HostFileInfo assumed;
-            assumed.type = platform::EntryType::kRegular;
-            assumed.isRegular = true;
-            assumed.permissions = 0200U;
-            DirEntry entry = EntryFromFacts(listed.name, assumed);
-            entry.directory = &dir;
-            if (KindAllowed(entry.attributes, mask)) {
-                FoundEntry pending{std::move(entry), 0, 0, true};
-                found.push_back(std::move(pending));
+            // Nothing is looked up by name: the file is opened when its turn comes, and only
+            // the hidden mark, from the name, can keep it out now.
+            FoundEntry& pending = found.emplace_back();
+            pending.entry.name = std::move(listed.name);
+            pending.entry.type = platform::EntryType::kRegular;
+            pending.entry.attributes = FileAttr::kArchive;
+            if (HiddenName(pending.entry.name)) {
+                pending.entry.attributes |= FileAttr::kHidden;
+            }
+            pending.entry.directory = &dir;
+            pending.entry.factsRead = false;
+            pending.pending = true;
+            if (!KindAllowed(pending.entry.attributes, mask)) {
+                found.pop_back();
             }
             continue;
         }
@@ -116,7 +128,7 @@ std::uint16_t ScanDirectory(platform::Directory& dir, const std::string& path, s
             }
             info = target;
         }
-        DirEntry entry = EntryFromFacts(listed.name, info);
+        DirEntry entry = EntryFromFacts(std::move(listed.name), info);
         entry.directory = &dir;
         entry.throughLink = link;
         if (KindAllowed(entry.attributes, mask)) {
@@ -146,33 +158,24 @@ struct IdentityHash {
     }
 };
 
-// Opens a pending regular file for its turn and takes its facts from the open handle; closes
-// it when the turn is over. A file that cannot be opened (or is no longer a regular file) gets
-// its facts by name instead, and the callback finds no handle.
+// Opens a pending regular file for its turn, without reading its facts (the callback asks for
+// what it needs: FoundFileSize); closes it when the turn is over. A file that cannot be opened
+// gets its facts by name instead, and the callback finds no handle.
 class OpenedFile {
 public:
     OpenedFile(const platform::Directory& dir, FoundEntry& found) : entry_(found.entry) {
         if (!found.pending) {
             return;
         }
-        const auto opened = dir.OpenCheckedFile(found.entry.name);
-        platform::HostFileInfo info;
-        if (opened.ok() && platform::HostFstat(static_cast<int>(opened.value), info).ok() &&
-            info.isRegular) {
+        if (const auto opened = dir.OpenCheckedFile(found.entry.name); opened.ok()) {
             found.entry.handle = static_cast<FileHandle>(opened.value);
-        } else {
-            if (opened.ok()) {
-                (void)platform::HostClose(static_cast<int>(opened.value));
-            }
-            (void)dir.EntryFactsOf(found.entry.name, info, false);
+            return;
         }
-        const FileHandle handle = found.entry.handle;
+        platform::HostFileInfo info;
+        (void)dir.EntryFactsOf(found.entry.name, info, false);
         const platform::Directory* directory = found.entry.directory;
-        found.entry = EntryFromFacts(found.entry.name, info);
+        found.entry = EntryFromFacts(std::move(found.entry.name), info);
         found.entry.directory = directory;
-        found.entry.handle = handle;
-        found.device = info.device;
-        found.inode = info.inode;
     }
     ~OpenedFile() {
         if (entry_.handle != kInvalidHandle) {
@@ -327,6 +330,20 @@ int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool
     LastFileError = 0;
     Walker walker(std::move(mask), attributes, recurse, parentsFirst, callback, options);
     return walker.WalkFrom(directory);
+}
+
+Expected<std::uint32_t> FoundFileSize(const DirEntry& entry) {
+    if (entry.factsRead || entry.handle == kInvalidHandle) {
+        return entry.size;
+    }
+    platform::HostFileInfo info;
+    if (const auto seen = platform::HostFstat(entry.handle, info); !seen.ok()) {
+        return FailedWith(seen.error);
+    }
+    if (!info.isRegular) {
+        return FailedWith(DosError::kAccessDenied);
+    }
+    return SaturatedSize(info.size);
 }
 
 FileHandle OpenFoundFile(const std::string& directory, const DirEntry& entry) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/directory.h"
+#include "util/expected.h"
 #include "util/fileio.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ struct DirEntry {
     // With SearchOptions::openFiles: the regular file, open for reading at its start, during
     // the callback only (the walk closes it); kInvalidHandle when it could not be opened.
     FileHandle handle = kInvalidHandle;
+    // False for a file opened by the walk: size, time and read-only mark were not read
+    // (FoundFileSize asks the open file for its size).
+    bool factsRead = true;
 };
 
 // Sees the directory being scanned (full path, no trailing '/' except the root) and the entry.
@@ -74,12 +78,18 @@ struct SearchOptions {
     // Sees the entries passed over (links to directories, dangling links, directories met
     // twice).
     SkipCallback skipped;
-    // Opens every regular file for the callback (DirEntry::handle) and takes its facts from
-    // the open file: a walker that reads every file looks at each only once.
+    // Opens every regular file for the callback (DirEntry::handle) without looking it up by
+    // name or reading its facts: a walker that reads every file touches each only once, and
+    // asks for the size only of the files that need it (FoundFileSize).
     bool openFiles = false;
 };
 int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
                 const SearchCallback& callback, const SearchOptions& options);
+
+// The size of an entry the walk reported (saturating at 0xFFFFFFFF): the one it read, or for a
+// file it opened without reading its facts, the open file's. Error 5 when that is no longer a
+// regular file (something took its place after the directory was read).
+Expected<std::uint32_t> FoundFileSize(const DirEntry& entry);
 
 // Opens an entry the walk reported in `directory` for reading (relative to the open directory
 // during the callback): only a regular file, and never waiting (-1 with 5 for anything else).
