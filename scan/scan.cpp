@@ -183,8 +183,9 @@ FileEntry* ScanContext::FindOld(std::string_view dir, std::string_view name) {
         if (candidate.hash != hash || entry == nullptr || entry->SourceName != name) {
             continue;
         }
-        const std::string_view text =
-            candidate.directory == 0 ? std::string_view() : oldDirectories_[candidate.directory - 1U];
+        const std::string_view text = candidate.directory == 0
+                                          ? std::string_view()
+                                          : oldDirectories_[candidate.directory - 1U];
         if (text == dir) {
             lastFound_ = candidate.position;
             return oldFiles_[candidate.position].get();
@@ -202,7 +203,7 @@ void ScanContext::MoveFoundToNew() {
 }
 
 std::uint32_t ScanContext::OldKeyHash(std::string_view dir, std::string_view name) {
-    const std::size_t hash = std::hash<std::string_view>{}(dir) * 0x9E3779B97F4A7C15ULL ^
+    const std::size_t hash = std::hash<std::string_view>{}(dir)*0x9E3779B97F4A7C15ULL ^
                              std::hash<std::string_view>{}(name);
     return static_cast<std::uint32_t>(hash ^ hash >> 32);
 }
@@ -444,8 +445,7 @@ bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanCont
     const ScanContext::DirectoryTexts& texts = context.TextsOf(directory);
     const std::string name = script_values::ToLowerAscii(entry.name);
 
-    if (context.callbacks.progress &&
-        !context.callbacks.progress(texts.shownPrefix + name, 0)) {
+    if (context.callbacks.progress && !context.callbacks.progress(texts.shownPrefix + name, 0)) {
         context.stopRequested = true;
     }
 
@@ -458,7 +458,6 @@ bool ScanFileFound(const std::string& directory, const DirEntry& entry, ScanCont
     }
     return !context.stopRequested;
 }
-
 
 // ---------------------------------------------------------------------------------------------
 
@@ -554,6 +553,9 @@ ScanResult RunScanDisks(InstallProject& project, const ScanOptions& options,
                         const ScanCallbacks& callbacks, const std::string& scanPath) {
     ScanResult result;
     ScanSession session(project, options, callbacks, scanPath);
+    if (callbacks.begin) {
+        callbacks.begin();
+    }
     while (!session.Cancelled()) {
         DiskPrompt prompt;
         prompt.offeredLabels = session.OfferedLabels();
@@ -574,6 +576,9 @@ ScanResult RunScanDisks(InstallProject& project, const ScanOptions& options,
     }
     result.cancelled = session.Cancelled();
     result.scanPath = session.NextPath();
+    if (callbacks.end) {
+        callbacks.end();
+    }
     session.Finish();
     return result;
 }

@@ -13,26 +13,24 @@
 //
 // Two ways to drive it:
 //
-//  1. RunScanDisks: the whole command in one call. It asks for each disk through
-//     ScanCallbacks::nextDisk (the Insert Disk dialog, or a list of disks on a command line),
-//     scans it, reports a disk that did not scan completely through diskError ("Error scanning
-//     files."), and replaces the lists at the end.
+//  1. RunScanDisks: the whole command in one call, for the editor and `quill scan` alike. It
+//     asks for each disk through ScanCallbacks::nextDisk (the Insert Disk dialog, or a list of
+//     disks on a command line), scans it, reports a disk that did not scan completely through
+//     diskError (the caller shows kScanErrorText, or its own words), and replaces the lists at
+//     the end. A window shows its progress window in `begin` and closes it in `end`.
 //
-//  2. ScanSession, disk by disk, for a caller that runs its own prompts:
+//  2. ScanSession, disk by disk, for a caller that knows its disks beforehand:
 //
 //         ScanSession session(project, options, callbacks);   // callbacks.nextDisk unused
-//         while (!session.Cancelled()) {
-//             label/path := ask the user, offering session.ProposedLabel() and session.NextPath()
-//             (stop when the user closes the prompt)
-//             if (session.ScanDisk(label, path) != 0) show kScanErrorText;
-//         }
+//         for each disk: session.ScanDisk(label, path) (not ok: the disk was not scanned
+//             completely)
 //         session.Finish();            // Disks, Directories and Files replaced
 //
-//     Scanning calls ScanCallbacks::progress before every file (the text to show) and
-//     ScanCallbacks::fileDone after every file, which is where a window pumps its events so
-//     that it is painted and its Cancel button works. Either answering false stops the scan
-//     after the current file; ScanDisk then returns -1 and Cancelled() is true. RequestCancel()
-//     does the same from a Cancel button.
+// Scanning calls ScanCallbacks::progress before every file (the text to show) and
+// ScanCallbacks::fileDone after every file, which is where a window pumps its events so that it
+// is painted and its Cancel button works. Either answering false stops the scan after the
+// current file; ScanDisk then fails with -1 and Cancelled() is true. RequestCancel() does the
+// same from a Cancel button.
 //
 // The caller marks the project modified as soon as the options are confirmed, and takes the
 // main window's fields into the settings before the session starts (BitmapFile and InstallDll
@@ -85,6 +83,9 @@ struct DiskPrompt {
 };
 
 struct ScanCallbacks {
+    // RunScanDisks only: once the old lists were taken from the project, before the first
+    // prompt (a window shows its progress window here).
+    std::function<void()> begin;
     // Asks for the next disk: fill in label and path and answer true to scan it, false to end
     // the scan ("&Close"). Used by RunScanDisks only.
     std::function<bool(DiskPrompt& prompt)> nextDisk;
@@ -97,6 +98,9 @@ struct ScanCallbacks {
     // A disk that did not scan completely: its number and the search result (-1 when stopped,
     // kScanNamesRefused, else a DOS code). RunScanDisks only; the caller shows kScanErrorText.
     std::function<void(int diskNumber, int searchResult)> diskError;
+    // RunScanDisks only: after the last disk, before the lists are replaced (a window closes
+    // its progress window here, so the main window is enabled again when they change).
+    std::function<void()> end;
     // A file that was not recorded because it cannot be written to a script as it is (a name
     // that would not survive there, a size of 2 GiB or more, a 65,536th directory) or could
     // not be read: its full host path and why. The scan goes on with the next file.

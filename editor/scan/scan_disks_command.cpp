@@ -10,6 +10,7 @@
 #include "util/pump.h"
 
 #include <QLabel>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,65 +65,55 @@ bool RunScanDisks(EditorSession& session, SectionHost& host) {
     // Modified from here on, whether or not any disk gets scanned.
     session.SetModified(true);
     host.TakeFieldsIntoSettings();
-    {
-        // The scan finishes (lists replaced) after the progress window is gone and the main
-        // window is enabled again, so it is declared first.
-        ScanCallbacks callbacks;
-        ProgressDialog* progressWindow = nullptr;
-        std::vector<std::string> refused;
-        callbacks.refused = [&refused](const std::string& path, const std::string& reason) {
-            std::string line;
-            for (const char c : path) {
-                // A control character in a name is shown as "?", so the list stays readable.
-                const auto code = static_cast<unsigned char>(c);
-                line += code < 32 || code == 127 ? '?' : c;
-            }
-            refused.push_back(line + ": " + reason);
-        };
-        callbacks.progress = [&progressWindow](std::string_view text, int percent) {
-            const QString shown =
-                ShortenPathForWindow(progressWindow->SecondLine(), std::string(text));
-            progressWindow->SetProgressText(nullptr, &shown, nullptr, nullptr, percent);
-            return true;
-        };
-        callbacks.fileDone = [&progressWindow] {
-            // A quit request met while pumping stops the scan like Cancel does.
-            const bool going = PumpMessages();
-            return going && !progressWindow->CancelRequested();
-        };
-        ScanSession scan(session.Project(), options, std::move(callbacks), session.ScanPath());
-
-        ProgressDialog progress(parent);
-        progressWindow = &progress;
-        progress.show();
-        progress.SetLines(QString::fromLatin1(kScanningText), QString());
-
-        DiskPrompt prompt;
-        prompt.offeredLabels = scan.OfferedLabels();
-        prompt.label = scan.ProposedLabel();
-        prompt.path = scan.NextPath();
-        while (!progress.CancelRequested() && !scan.Cancelled()) {
-            prompt.diskNumber = scan.DiskNumber();
-            {
-                InsertDiskDialog dialog(parent, prompt);
-                if (dialog.exec() != QDialog::Accepted) {
-                    break;
-                }
-            }
-            // Escape during the walk goes to the progress window's Cancel.
-            progress.TakeKeyboard();
-            refused.clear();
-            if (scan.ScanDisk(prompt.label, prompt.path) != 0) {
-                ShowScanError(parent, refused);
-            }
-            prompt.label = scan.ProposedLabel();
-            prompt.path = scan.NextPath();
+    // The progress window is up from the first prompt to the last walk; it goes (and the main
+    // window is enabled again) before the lists are replaced.
+    std::optional<ProgressDialog> progress;
+    std::vector<std::string> refused;
+    ScanCallbacks callbacks;
+    callbacks.begin = [&] {
+        progress.emplace(parent);
+        progress->show();
+        progress->SetLines(QString::fromLatin1(kScanningText), QString());
+    };
+    callbacks.nextDisk = [&](DiskPrompt& prompt) {
+        if (progress->CancelRequested()) {
+            return false;
         }
-        session.SetScanPath(scan.NextPath());
-        progressWindow = nullptr;
-        // `progress` goes first (the main window is enabled again), then `scan` replaces the
-        // lists.
-    }
+        {
+            InsertDiskDialog dialog(parent, prompt);
+            if (dialog.exec() != QDialog::Accepted) {
+                return false;
+            }
+        }
+        // Escape during the walk goes to the progress window's Cancel.
+        progress->TakeKeyboard();
+        refused.clear();
+        return true;
+    };
+    callbacks.refused = [&refused](const std::string& path, const std::string& reason) {
+        std::string line;
+        for (const char c : path) {
+            // A control character in a name is shown as "?", so the list stays readable.
+            const auto code = static_cast<unsigned char>(c);
+            line += code < 32 || code == 127 ? '?' : c;
+        }
+        refused.push_back(line + ": " + reason);
+    };
+    callbacks.progress = [&progress](std::string_view text, int percent) {
+        const QString shown = ShortenPathForWindow(progress->SecondLine(), std::string(text));
+        progress->SetProgressText(nullptr, &shown, nullptr, nullptr, percent);
+        return true;
+    };
+    callbacks.fileDone = [&progress] {
+        // A quit request met while pumping stops the scan like Cancel does.
+        const bool going = PumpMessages();
+        return going && !progress->CancelRequested();
+    };
+    callbacks.diskError = [&](int, int) { ShowScanError(parent, refused); };
+    callbacks.end = [&progress] { progress.reset(); };
+    const ScanResult result =
+        qs::RunScanDisks(session.Project(), options, callbacks, session.ScanPath());
+    session.SetScanPath(result.scanPath);
     return true;
 }
 
