@@ -81,7 +81,7 @@ const Tree& SharedTree() {
 
 void ScanOnce(qs::InstallProject& project, const qs::ScanOptions& options, const Tree& tree) {
     qs::ScanSession session(project, options, {});
-    if (session.ScanDisk("Disk 1", tree.Root()) != 0) {
+    if (!session.ScanDisk("Disk 1", tree.Root()).ok()) {
         std::abort();
     }
     session.Finish();

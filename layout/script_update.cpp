@@ -102,9 +102,9 @@ Status RebuildFromDisks(InstallProject& project, const LayoutPlan& plan,
     {
         ScanSession session(project, options, ScanCallbacks{});
         for (std::size_t i = 0; i < diskFolders.size(); ++i) {
-            const int scanned = session.ScanDisk(DiskLabel(labelPrefix, i), diskFolders[i]);
-            if (scanned != 0) {
-                return FailedWith(scanned == -1 ? DosError::kGeneralFailure : scanned,
+            const Status scanned = session.ScanDisk(DiskLabel(labelPrefix, i), diskFolders[i]);
+            if (!scanned.ok()) {
+                return FailedWith(scanned.code == -1 ? DosError::kGeneralFailure : scanned.code,
                                   diskFolders[i] + ": the new disk could not be scanned");
             }
         }

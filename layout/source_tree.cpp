@@ -108,7 +108,7 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
                                  path + ": " + why + " (--skip-links passes over such links)");
         }
     };
-    const int walked = SearchFiles(
+    const Status walked = SearchFiles(
         (base + "/*.*").c_str(), kEveryEntry, true, true,
         [&](const std::string& directory, const DirEntry& entry) {
             if (entry.name == "." || entry.name == ".." || !failure.ok()) {
@@ -171,10 +171,10 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
     if (!failure.ok()) {
         return failure;
     }
-    if (walked != 0 && !(walked == DosError::kFileNotFound && files.empty())) {
-        return FailedWith(walked == -1 ? DosError::kGeneralFailure : walked,
-                          root + ": the source tree cannot be read (" + DescribeDosError(walked) +
-                              ")");
+    if (!walked.ok() && !(walked.code == DosError::kFileNotFound && files.empty())) {
+        return FailedWith(walked.code == -1 ? DosError::kGeneralFailure : walked.code,
+                          root + ": the source tree cannot be read (" +
+                              DescribeDosError(walked.code) + ")");
     }
     if (files.empty()) {
         return FailedWith(DosError::kFileNotFound, root + ": the source tree holds no file");

@@ -316,12 +316,13 @@ ArcvProbe ProbeFound(const std::string& directory, const DirEntry& entry, ScanCo
     if (entry.handle != kInvalidHandle) {
         return ProbeArcv(entry.handle); // opened by the walk
     }
-    const ScopedFile file(OpenFoundFile(directory, entry));
-    if (!file.valid()) {
+    Expected<FileHandle> opened = OpenFoundFile(directory, entry);
+    if (!opened.ok()) {
         ArcvProbe probe;
-        probe.headerResult = LastFileError; // refused as unreadable, naming the file
+        probe.headerResult = opened.status().code; // refused as unreadable, naming the file
         return probe;
     }
+    const ScopedFile file(*opened);
     return ProbeArcv(file.get());
 }
 
@@ -506,9 +507,9 @@ std::string ScanSession::ProposedLabel() const {
     return number < oldLabels_.size() ? oldLabels_[number] : std::string();
 }
 
-int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
+Status ScanSession::ScanDisk(std::string_view label, std::string_view path) {
     if (finished_ || context_.stopRequested) {
-        return -1;
+        return FailedWith(-1);
     }
     DiskLabel disk;
     SetField(disk.Label, label);
@@ -525,7 +526,7 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
     };
     // Every file is probed, so the walk opens each once and takes its facts from it.
     search.openFiles = true;
-    const int result = SearchFiles(
+    const Status result = SearchFiles(
         pattern.c_str(),
         FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem | FileAttr::kArchive, true,
         true,
@@ -535,7 +536,10 @@ int ScanSession::ScanDisk(std::string_view label, std::string_view path) {
         search);
     ++context_.diskNumber;
     // A complete walk that had to leave files out did not record the whole disk.
-    return result == 0 && context_.refusedFiles > 0 ? kScanNamesRefused : result;
+    if (result.ok() && context_.refusedFiles > 0) {
+        return FailedWith(kScanNamesRefused);
+    }
+    return result;
 }
 
 void ScanSession::Finish() {
@@ -565,12 +569,12 @@ ScanResult RunScanDisks(InstallProject& project, const ScanOptions& options,
         if (!callbacks.nextDisk || !callbacks.nextDisk(prompt)) {
             break;
         }
-        const int scanned = session.ScanDisk(prompt.label, prompt.path);
+        const Status scanned = session.ScanDisk(prompt.label, prompt.path);
         ++result.disksScanned;
-        if (scanned != 0) {
+        if (!scanned.ok()) {
             ++result.disksWithErrors;
             if (callbacks.diskError) {
-                callbacks.diskError(session.DiskNumber() - 1, scanned);
+                callbacks.diskError(session.DiskNumber() - 1, scanned.code);
             }
         }
     }

@@ -249,12 +249,12 @@ public:
     const std::string& NextPath() const { return path_; }
 
     // Records a disk with `label` and walks every file below `path` (expanded to a full path,
-    // without a trailing separator). 0 after a complete walk, -1 when stopped,
-    // kScanNamesRefused when the walk was complete but files were refused (each was reported
-    // through ScanCallbacks::refused), otherwise the DOS code of the walk (3 a missing place, 2
-    // a place without any file). What was recorded is kept either way. Ignored (-1) once the scan
-    // was cancelled or finished.
-    int ScanDisk(std::string_view label, std::string_view path);
+    // without a trailing separator). Succeeds after a complete walk; fails with -1 when
+    // stopped, kScanNamesRefused when the walk was complete but files were refused (each was
+    // reported through ScanCallbacks::refused), otherwise the DOS code of the walk (3 a missing
+    // place, 2 a place without any file). What was recorded is kept either way. Ignored (-1)
+    // once the scan was cancelled or finished.
+    Status ScanDisk(std::string_view label, std::string_view path);
 
     bool Cancelled() const { return context_.stopRequested; }
     void RequestCancel() { context_.stopRequested = true; }

@@ -199,32 +199,32 @@ public:
           recurse_(recurse), parentsFirst_(parentsFirst), callback_(callback), options_(options),
           skipped_(options.skipped) {}
 
-    int WalkFrom(const std::string& path) {
+    Status WalkFrom(const std::string& path) {
         platform::Directory dir;
         if (const auto opened = dir.Open(path.c_str()); !opened.ok()) {
-            LastFileError =
-                opened.error == DosError::kFileNotFound ? DosError::kPathNotFound : opened.error;
-            return LastFileError;
+            return FailedWith(opened.error == DosError::kFileNotFound ? DosError::kPathNotFound
+                                                                      : opened.error);
         }
-        return Walk(dir, path);
+        const int result = Walk(dir, path);
+        return result == 0 ? Success() : FailedWith(result);
     }
 
 private:
+    // 0, -1 when the callback stopped the walk, or the DOS code of the scan that failed.
     int Walk(platform::Directory& dir, const std::string& path) {
         platform::HostFileInfo self;
         if (dir.Facts(self).ok()) {
             visited_.insert({self.device, self.inode});
         }
         std::vector<FoundEntry> entries;
-        LastFileError = ScanDirectory(dir, path, scanAttributes_, options_, entries);
-        if (LastFileError == 0 && entries.empty()) {
-            LastFileError = DosError::kFileNotFound;
+        const std::uint16_t listed = ScanDirectory(dir, path, scanAttributes_, options_, entries);
+        if (listed != 0) {
+            return listed;
         }
-        if (LastFileError != 0) {
-            return LastFileError;
+        if (entries.empty()) {
+            return DosError::kFileNotFound;
         }
         for (FoundEntry& found : entries) {
-            LastFileError = 0;
             const OpenedFile turn(dir, found);
             const DirEntry& entry = found.entry;
             const bool isDirectory = (entry.attributes & FileAttr::kDirectory) != 0;
@@ -249,7 +249,6 @@ private:
                         // can say which one.
                         Skip(skipped_, path, entry.name, "a directory that cannot be read");
                     }
-                    LastFileError = static_cast<std::uint16_t>(result);
                     if (result != 0) {
                         return result;
                     }
@@ -259,7 +258,6 @@ private:
                 return -1;
             }
         }
-        LastFileError = 0;
         return 0;
     }
 
@@ -318,16 +316,15 @@ bool MatchFileName(std::string_view name, std::string_view pattern) {
     return MatchPart(nameBase, patternBase, 8) && MatchPart(nameExt, patternExt, 4);
 }
 
-int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
-                const SearchCallback& callback) {
+Status SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                   const SearchCallback& callback) {
     return SearchFiles(pattern, attributes, recurse, parentsFirst, callback, SearchOptions{});
 }
 
-int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
-                const SearchCallback& callback, const SearchOptions& options) {
+Status SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                   const SearchCallback& callback, const SearchOptions& options) {
     const std::string full = ExpandFullPath(pattern != nullptr ? pattern : "");
     auto [directory, mask] = SplitFullPath(full);
-    LastFileError = 0;
     Walker walker(std::move(mask), attributes, recurse, parentsFirst, callback, options);
     return walker.WalkFrom(directory);
 }
@@ -346,12 +343,10 @@ Expected<std::uint32_t> FoundFileSize(const DirEntry& entry) {
     return SaturatedSize(info.size);
 }
 
-FileHandle OpenFoundFile(const std::string& directory, const DirEntry& entry) {
-    LastFileError = 0;
+Expected<FileHandle> OpenFoundFile(const std::string& directory, const DirEntry& entry) {
     const bool regular = entry.type == platform::EntryType::kRegular;
     if (!regular && entry.type != platform::EntryType::kUnknown) {
-        LastFileError = DosError::kAccessDenied; // only regular files are ever opened
-        return kInvalidHandle;
+        return FailedWith(DosError::kAccessDenied); // only regular files are ever opened
     }
     // A regular file the walk has just looked at is opened without a second look.
     const auto opened =
@@ -360,8 +355,7 @@ FileHandle OpenFoundFile(const std::string& directory, const DirEntry& entry) {
                                              : entry.directory->OpenFile(entry.name))
             : platform::HostOpenRegular(platform::JoinPath(directory, entry.name).c_str());
     if (!opened.ok()) {
-        LastFileError = opened.error;
-        return kInvalidHandle;
+        return FailedWith(opened.error);
     }
     return static_cast<FileHandle>(opened.value);
 }

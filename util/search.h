@@ -1,5 +1,6 @@
 // Directory search with DOS wildcards over the host's directories, and the path-kind test the
-// launcher uses. Everything reports through LastFileError, like the file wrappers.
+// launcher uses. The search returns its result; PathKind reports through LastFileError, like
+// the file wrappers.
 #pragma once
 
 #include "platform/directory.h"
@@ -69,11 +70,11 @@ bool MatchFileName(std::string_view name, std::string_view pattern);
 // two places), and nothing is opened but directories and, when asked, regular files; those
 // passed over, and dangling links, go to SearchOptions::skipped. With `parentsFirst` a
 // directory is reported before its contents, otherwise after. Entries of one directory come
-// in name order, "." and ".." first. Returns 0 after a complete walk, -1 when the callback
-// stopped it, or the DOS code of the scan that failed (2 when the start directory has no
-// entry of the asked kinds, 3 when it does not exist).
-int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
-                const SearchCallback& callback);
+// in name order, "." and ".." first. Succeeds after a complete walk; fails with -1 when the
+// callback stopped it, or with the DOS code of the scan that failed (2 when the start directory
+// has no entry of the asked kinds, 3 when it does not exist).
+Status SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                   const SearchCallback& callback);
 struct SearchOptions {
     // Sees the entries passed over (links to directories, dangling links, directories met
     // twice).
@@ -83,8 +84,8 @@ struct SearchOptions {
     // asks for the size only of the files that need it (FoundFileSize).
     bool openFiles = false;
 };
-int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
-                const SearchCallback& callback, const SearchOptions& options);
+Status SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool parentsFirst,
+                   const SearchCallback& callback, const SearchOptions& options);
 
 // The size of an entry the walk reported (saturating at 0xFFFFFFFF): the one it read, or for a
 // file it opened without reading its facts, the open file's. Error 5 when that is no longer a
@@ -92,8 +93,9 @@ int SearchFiles(const char* pattern, std::uint8_t attributes, bool recurse, bool
 Expected<std::uint32_t> FoundFileSize(const DirEntry& entry);
 
 // Opens an entry the walk reported in `directory` for reading (relative to the open directory
-// during the callback): only a regular file, and never waiting (-1 with 5 for anything else).
-FileHandle OpenFoundFile(const std::string& directory, const DirEntry& entry);
+// during the callback): only a regular file, and never waiting (error 5 for anything else).
+// The handle is the caller's to close.
+Expected<FileHandle> OpenFoundFile(const std::string& directory, const DirEntry& entry);
 
 // 1 existing directory (or the root), 0 existing file or a wildcard pattern that matches
 // something, -1 with LastFileError 3 (missing directory, or a missing path given with a

@@ -143,7 +143,7 @@ std::string ScanOfTheDisks(const std::string& scriptPath, const std::vector<std:
     {
         ScanSession session(project, options, ScanCallbacks{});
         for (std::size_t i = 0; i < folders.size(); ++i) {
-            EXPECT_EQ(session.ScanDisk(i < labels.size() ? labels[i] : "", folders[i]), 0);
+            EXPECT_EQ(session.ScanDisk(i < labels.size() ? labels[i] : "", folders[i]).code, 0);
         }
         session.Finish();
     }

@@ -507,11 +507,11 @@ TEST(ScanSession, DrivenDiskByDiskReplacesTheListsOnlyAtTheEnd) {
     InstallProject project = EditedProject();
     {
         ScanSession session(project, Options(), {});
-        EXPECT_EQ(session.ScanDisk("Only", dir / "a"), 0);
+        EXPECT_EQ(session.ScanDisk("Only", dir / "a").code, 0);
         EXPECT_EQ(session.DiskNumber(), 1);
         EXPECT_FALSE(session.Finished());
         session.RequestCancel();
-        EXPECT_EQ(session.ScanDisk("Again", dir / "a"), -1);
+        EXPECT_EQ(session.ScanDisk("Again", dir / "a").code, -1);
         EXPECT_EQ(session.DiskNumber(), 1);
     } // finished by the destructor
     EXPECT_EQ(Labels(project), (std::vector<std::string>{"Only"}));

@@ -49,7 +49,8 @@ protected:
                                      [&](const std::string& directory, const DirEntry& entry) {
                                          visits.emplace_back(Relative(directory), entry.name);
                                          return true;
-                                     });
+                                     })
+                             .code;
         if (result != nullptr) {
             *result = code;
         }

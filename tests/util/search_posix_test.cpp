@@ -32,8 +32,9 @@ TEST_F(SearchTree, UnreadableSubdirectoryEndsTheWalkWithItsCode) {
             skipped.push_back(path + ": " + why);
         };
         const int again = SearchFiles(
-            Path("*.*").c_str(), kFiles, true, true,
-            [](const std::string&, const DirEntry&) { return true; }, options);
+                              Path("*.*").c_str(), kFiles, true, true,
+                              [](const std::string&, const DirEntry&) { return true; }, options)
+                              .code;
         std::fprintf(stderr, "result %d, %zu visits\n", result, visits.size());
         return result == 5 && visits.empty() && again == 5 &&
                skipped ==

@@ -20,7 +20,6 @@ TEST_F(SearchTree, WalksFilesOfEveryDirectoryInNameOrder) {
     int result = 99;
     const auto visits = Walk("*.*", kFiles, true, true, &result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(LastFileError, 0);
     const std::vector<Visit> expected = {{".", ".hidden"},
                                          {".", "A.INF"},
                                          {".", "b.txt"},
@@ -63,7 +62,8 @@ TEST_F(SearchTree, CallbackStopEndsTheWholeWalk) {
         int calls = 0;
         const int result =
             SearchFiles(Path("*.*").c_str(), kFiles, true, true,
-                        [&](const std::string&, const DirEntry&) { return ++calls != c.stopAt; });
+                        [&](const std::string&, const DirEntry&) { return ++calls != c.stopAt; })
+                .code;
         EXPECT_EQ(result, -1) << "stop at " << c.stopAt;
         EXPECT_EQ(calls, c.calls);
     }
@@ -95,7 +95,8 @@ TEST_F(SearchTree, EntryCarriesAttributesSizeAndDate) {
                           [&](const std::string&, const DirEntry& entry) {
                               entries.push_back(entry);
                               return true;
-                          }),
+                          })
+                  .code,
               0);
     ASSERT_EQ(entries.size(), 4u); // . .. dir ro.dat
     const DirEntry& dir = entries[2];
@@ -115,7 +116,6 @@ TEST_F(SearchTree, FailedScansGiveDosCodes) {
     int result = 0;
     EXPECT_TRUE(Walk("missing/*.*", kFiles, true, true, &result).empty());
     EXPECT_EQ(result, 3);
-    EXPECT_EQ(LastFileError, 3);
     // No entry of the asked kinds at all.
     Walk("empty/*.*", kFiles, false, true, &result);
     EXPECT_EQ(result, 2);
@@ -134,9 +134,9 @@ TEST_F(SearchTree, SubdirectoryGoneBeforeItsWalkEndsTheWalkWithItsCode) {
                                        seen.push_back(entry.name);
                                        std::filesystem::remove(Path("sub"));
                                        return true;
-                                   });
+                                   })
+                           .code;
     EXPECT_EQ(result, 3);
-    EXPECT_EQ(LastFileError, 3);
     EXPECT_EQ(seen, std::vector<std::string>{"a.txt"}); // z.txt comes after the failed walk
 }
 
@@ -227,7 +227,8 @@ TEST(FileSizePattern, BoundaryRows) {
         int found = 0;
         const int result =
             SearchFiles((dir / row.pattern).c_str(), FileAttr::kArchive, false, true,
-                        [&found](const std::string&, const DirEntry&) { return ++found > 0; });
+                        [&found](const std::string&, const DirEntry&) { return ++found > 0; })
+                .code;
         EXPECT_EQ(found, row.match ? 1 : 0);
         EXPECT_EQ(result, 0);
     }
