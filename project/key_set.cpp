@@ -12,19 +12,6 @@ KeySet::KeySet(std::size_t expected) {
     slots_.resize(size);
 }
 
-bool KeySet::Insert(std::string_view key) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
-        if (slots_[at].data() == nullptr) {
-            slots_[at] = key;
-            return true;
-        }
-        if (EqualsIgnoreCase(slots_[at], key)) {
-            return false;
-        }
-    }
-}
-
 std::size_t KeySet::Hash(std::string_view key) {
     std::size_t hash = 14695981039346656037ULL;
     for (const char c : key) {

@@ -8,6 +8,10 @@ void SetField(std::string& field, std::string_view text) {
     field.assign(text.substr(0, kFieldMaxLength));
 }
 
+void SetField(CompactText& field, std::string_view text) {
+    field.Assign(text.substr(0, kFieldMaxLength));
+}
+
 namespace {
 
 constexpr std::array<char, kFileTypeCount> kFileTypeLetters = {'A', 'W', 'S', 'F', 'B'};

@@ -3,6 +3,7 @@
 // The main window owns one project for its whole run; dialogs edit it in place.
 #pragma once
 
+#include "project/compact_text.h"
 #include "project/owning_list.h"
 
 #include <cstddef>
@@ -20,6 +21,7 @@ inline constexpr int kMaxPmItems = 50;
 
 // Copies `text` into a settings field, cut at kFieldMaxLength characters.
 void SetField(std::string& field, std::string_view text);
+void SetField(CompactText& field, std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // Settings records. Members are in the control order of the dialog that edits each record.
@@ -150,8 +152,8 @@ const char* VersionCheckLetters(VersionCheck check); // "A" ... "E", "AB" ... "E
 const char* CopyRuleLabel(int rule);                 // "Always copy", ... ("" out of range)
 
 struct FileEntry {
-    std::string Name{};       // installed name; the key of the FILES line
-    std::string SourceName{}; // name on the disk, lower case (an archive's name for archived files)
+    CompactText Name{};       // installed name; the key of the FILES line
+    CompactText SourceName{}; // name on the disk, lower case (an archive's name for archived files)
     std::int32_t Size = 0;
     std::int32_t Overhead = 0;
     qs::FileType FileType = qs::FileType::Application;
@@ -161,6 +163,9 @@ struct FileEntry {
     bool Archive = false;
     qs::VersionCheck VersionCheck = qs::VersionCheck::Always;
 };
+// A script may list hundreds of thousands of files: their list keeps them in blocks.
+template <>
+inline constexpr bool kEntriesInBlocks<FileEntry> = true;
 
 struct IniItem {
     std::string Name{};

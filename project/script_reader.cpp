@@ -355,7 +355,7 @@ private:
                 continue;
             }
             FileEntry file;
-            file.Name = std::string(entry.key);
+            file.Name = entry.key;
             file.SourceName = sv::ToLowerAscii(args[0]);
             file.Size = TextToInt(args[1]);
             file.Overhead = TextToInt(args[2]);
@@ -388,6 +388,11 @@ private:
     }
 
     void CheckFile(const FileEntry& file, int position, KeySet& keysSeen) const {
+        // The entry was just appended; earlier keys are found by their place in the list.
+        const auto stored = static_cast<std::uint32_t>(project_.Files.Count() - 1);
+        const auto keyOf = [this](std::uint32_t at) -> std::string_view {
+            return project_.Files.At(static_cast<int>(at)).Name;
+        };
         if (file.Disk >= project_.Disks.size()) {
             Report(LoadProblemKind::DiskOutOfRange, kFiles, position, file.Name,
                    "disk " + std::to_string(file.Disk) + " but " +
@@ -403,7 +408,7 @@ private:
             Report(LoadProblemKind::SourceNameNotDos, kFiles, position, file.Name,
                    "source name \"" + file.SourceName + "\" is not a DOS 8.3 name");
         }
-        if (!keysSeen.Insert(file.Name)) {
+        if (!keysSeen.Insert(file.Name, stored, keyOf)) {
             Report(LoadProblemKind::DuplicateFileKey, kFiles, position, file.Name,
                    "the key appears earlier in the section");
         }

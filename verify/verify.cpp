@@ -408,7 +408,7 @@ private:
                 ? std::string()
                 : project_.Directories[static_cast<std::size_t>(entry.Directory) - 1];
         const std::string path =
-            directory.empty() ? entry.SourceName : directory + "\\" + entry.SourceName;
+            directory.empty() ? entry.SourceName.str() : directory + "\\" + entry.SourceName;
         ++report_.filesChecked;
         Progress(disk + 1, path);
         const DiskFile* file = disks_[disk]->Find(path);

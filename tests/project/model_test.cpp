@@ -1,6 +1,7 @@
 #include "project/project.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,80 @@ TEST(OwningList, KeepsEntryAddressesThroughInsertMoveAndReorder) {
     EXPECT_EQ(list.ReleaseAt(5), nullptr);
     list.Clear();
     EXPECT_TRUE(list.empty());
+}
+
+TEST(OwningList, FilesKeptInBlocksKeepTheirAddressesAndValues) {
+    OwningList<FileEntry> list;
+    list.Reserve(3); // the first block holds three; the rest go to blocks made as it grows
+    std::vector<FileEntry*> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(&list.Append(FileEntry{.Name = "file" + std::to_string(i), .Size = i}));
+    }
+    FileEntry& inserted = list.Insert(1, std::make_unique<FileEntry>(FileEntry{.Name = "new"}));
+    EXPECT_TRUE(list.Move(0, 40));
+    const std::vector<FileEntry*> order = {made[39], made[0]};
+    list.SetOrder(order);
+    EXPECT_EQ(&list.At(0), made[39]);
+    EXPECT_EQ(&list.At(1), made[0]);
+    EXPECT_EQ(&list.At(2), &inserted);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(made[static_cast<std::size_t>(i)]->Name, "file" + std::to_string(i));
+        EXPECT_EQ(made[static_cast<std::size_t>(i)]->Size, i);
+    }
+
+    // A removed entry's room takes the next one, cleared of what the old one held.
+    EXPECT_TRUE(list.Remove(made[5]));
+    FileEntry& reused = list.Append(FileEntry{.Name = "reused"});
+    EXPECT_EQ(&reused, made[5]);
+    EXPECT_EQ(reused.Size, 0);
+    EXPECT_EQ(list.Count(), 41);
+
+    // ReleaseAt hands back the entry's value in an allocation of its own.
+    const std::unique_ptr<FileEntry> taken = list.ReleaseAt(2);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->Name, "new");
+    EXPECT_EQ(list.IndexOf(&inserted), -1);
+
+    // Moving the list moves its blocks, not its entries.
+    OwningList<FileEntry> moved = std::move(list);
+    EXPECT_EQ(&moved.At(0), made[39]);
+    moved.Clear();
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(moved.Append(FileEntry{.Name = "after"}).Name, "after");
+}
+
+TEST(CompactText, HoldsShortAndLongTextsLikeAString) {
+    const std::string fifteen(15, 'a');
+    const std::string sixteen(16, 'b');
+    const std::string longer(300, 'c');
+    for (const std::string& text : {std::string(), std::string("x"), fifteen, sixteen, longer}) {
+        const CompactText made(text);
+        EXPECT_EQ(made.size(), text.size());
+        EXPECT_EQ(made, text);
+        EXPECT_EQ(made.str(), text);
+        CompactText copy = made;
+        EXPECT_EQ(copy, made);
+        CompactText moved = std::move(copy);
+        EXPECT_EQ(moved, text);
+        EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): a moved-from text is empty
+        for (const std::string& next : {std::string("y"), longer}) {
+            CompactText changed = made;
+            changed = next;
+            EXPECT_EQ(changed, next) << text.size() << " to " << next.size();
+        }
+    }
+    EXPECT_EQ(sizeof(CompactText), 16U);
+
+    // A part of its own text, from the place or from the heap.
+    for (const std::string& text : {fifteen, longer}) {
+        CompactText self(text);
+        self = std::string_view(self).substr(1, 14);
+        EXPECT_EQ(self, text.substr(1, 14));
+    }
+    CompactText name("setup.exe");
+    EXPECT_EQ("dir\\" + name, "dir\\setup.exe");
+    EXPECT_EQ(name + ".bak", "setup.exe.bak");
+    EXPECT_NE(name, "setup.ex");
 }
 
 TEST(FileSourcePath, JoinsTheDirectoryOnlyWhenItExists) {
