@@ -38,8 +38,18 @@ if [[ ! -s "$scratch/display" ]]; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$scratch/display")"
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+# Openbox runs its start-up command once it manages the screen; a window shown before that is
+# not always mapped in time on a busy machine.
+openbox --sm-disable --startup "touch $scratch/wm-ready" >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
-sleep 0.5
+for _ in $(seq 1 200); do
+    [[ -e "$scratch/wm-ready" ]] && break
+    sleep 0.1
+done
+if [[ ! -e "$scratch/wm-ready" ]]; then
+    echo "x11-tests: openbox did not start" >&2
+    cat "$scratch/openbox.log" >&2
+    exit 1
+fi
 
 QT_QPA_PLATFORM=xcb "$@"
