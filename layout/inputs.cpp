@@ -1,6 +1,7 @@
 #include "layout/inputs.h"
 
 #include "platform/file.h"
+#include "platform/path.h"
 #include "project/script_io.h"
 #include "project/script_values.h"
 #include "script/container.h"
@@ -57,7 +58,7 @@ Status CheckInputFile(const std::string& what, const std::string& path) {
     int code = 0;
     const std::string why = WhyNotAFile(path, code);
     if (!why.empty()) {
-        return FailedWith(code, path + ": the " + what + ": " + why);
+        return FailedWith(code, platform::HostSpelling(path) + ": the " + what + ": " + why);
     }
     return Success();
 }
@@ -66,7 +67,7 @@ Status LoadScript(const std::string& path, ScriptDocument& document, InstallProj
                   bool& compressed) {
     int code = 0;
     if (const std::string why = WhyNotAFile(path, code); !why.empty()) {
-        return FailedWith(code, path + ": " + why);
+        return FailedWith(code, platform::HostSpelling(path) + ": " + why);
     }
     compressed = IsCompressedScriptFile(path);
     LastFileError = 0;
@@ -74,7 +75,7 @@ Status LoadScript(const std::string& path, ScriptDocument& document, InstallProj
         const std::string why =
             document.LoadFailure().empty() ? "cannot be read as a script" : document.LoadFailure();
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          path + ": " + why);
+                          platform::HostSpelling(path) + ": " + why);
     }
     return Success();
 }

@@ -1,6 +1,7 @@
 #include "layout/installer_files.h"
 
 #include "layout/packing.h"
+#include "platform/path.h"
 #include "project/script_values.h"
 #include "util/fileio.h"
 
@@ -75,7 +76,8 @@ Status SeparateInstallerFiles(const InstallProject& project, const std::string& 
         });
         if (found == files.end()) {
             return FailedWith(DosError::kFileNotFound,
-                              std::string(setting) + "=" + *value + ": no such file in " + source +
+                              std::string(setting) + "=" + *value + ": no such file in " +
+                                  platform::HostSpelling(source) +
                                   " (the installer reads it plain from disk 1)");
         }
         FixedFile fixed;

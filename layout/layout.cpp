@@ -10,6 +10,7 @@
 #include "layout/script_update.h"
 #include "layout/source_tree.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "platform/remove_tree.h"
 #include "project/script_io.h"
 #include "project/script_values.h"
@@ -109,17 +110,19 @@ Status KeepPathsApart(const std::string& scriptPath, const std::string& source,
                       const std::string& output, const LayoutOptions& options) {
     const std::string out = ResolvedPath(output);
     const std::string src = ResolvedPath(source);
+    const std::string shownOutput = platform::HostSpelling(output);
+    const std::string shownSource = platform::HostSpelling(source);
     if (IsSameOrInside(out, src)) {
         return FailedWith(DosError::kAccessDenied,
-                          output + ": " +
-                              (out == src ? "is the source " + source
-                                          : "lies inside the source " + source +
+                          shownOutput + ": " +
+                              (out == src ? "is the source " + shownSource
+                                          : "lies inside the source " + shownSource +
                                                 ", so the next layout would pack this one") +
                               "; choose an OUTPUT outside it");
     }
     if (IsSameOrInside(src, out)) {
         return FailedWith(DosError::kAccessDenied,
-                          source + ": the source lies inside the output " + output +
+                          shownSource + ": the source lies inside the output " + shownOutput +
                               ", which a layout replaces whole; choose an OUTPUT outside it");
     }
     for (const auto& [what, path] :
@@ -128,7 +131,8 @@ Status KeepPathsApart(const std::string& scriptPath, const std::string& source,
           std::pair{"3-D look library", &options.look}}) {
         if (!path->empty() && IsSameOrInside(ResolvedPath(*path), out)) {
             return FailedWith(DosError::kAccessDenied,
-                              *path + ": the " + what + " lies inside the output " + output +
+                              platform::HostSpelling(*path) + ": the " + what +
+                                  " lies inside the output " + shownOutput +
                                   ", which a layout replaces whole; keep it outside");
         }
     }
@@ -315,13 +319,14 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
     LastFileError = 0;
     if (!SaveProject(project, diskScript, true)) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          diskScript + ": the script cannot be written (" +
+                          platform::HostSpelling(diskScript) + ": the script cannot be written (" +
                               DescribeDosError(LastFileError) + ")");
     }
     report.scriptBytes = FileSize(diskScript.c_str());
     if (report.scriptBytes > scriptRoom) {
         return FailedWith(DosError::kDiskFull,
-                          diskScript + ": the script outgrew the room kept for it on disk 1");
+                          platform::HostSpelling(diskScript) +
+                              ": the script outgrew the room kept for it on disk 1");
     }
     const std::int64_t stamp = ReleaseStamp(plan);
     (void)platform::HostSetModified(diskScript.c_str(), static_cast<std::time_t>(stamp));
@@ -365,7 +370,7 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
         const VerifyProblem& first = verified.problems.front();
         return FailedWith(
             DosError::kGeneralFailure,
-            "the new disks fail the release check, so " + output +
+            "the new disks fail the release check, so " + platform::HostSpelling(output) +
                 " was left as it was: " + DescribeVerifyProblem(first) +
                 (verified.problems.size() > 1
                      ? " (and " + std::to_string(verified.problems.size() - 1) + " more)"
@@ -377,9 +382,9 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
     LastFileError = 0;
     if (!SaveProject(project, scriptPath, compressed)) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          scriptPath + ": the disks were written to " + output +
-                              " but the script was not saved (" + DescribeDosError(LastFileError) +
-                              ")");
+                          platform::HostSpelling(scriptPath) + ": the disks were written to " +
+                              platform::HostSpelling(output) + " but the script was not saved (" +
+                              DescribeDosError(LastFileError) + ")");
     }
     release.ScriptSaved();
     return Success();

@@ -4,6 +4,7 @@
 #include "archive/arcv_writer.h"
 #include "layout/dos_names.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "util/fileio.h"
 
 #include <algorithm>
@@ -20,8 +21,9 @@ std::string ScratchName(const std::string& scratchDir, std::size_t index, const 
     return scratchDir + "/" + std::to_string(index) + kind;
 }
 
+// A file on the disks as messages name it: in the host's own spelling.
 std::string DiskPath(const std::string& directory, const std::string& name) {
-    return directory.empty() ? name : directory + "/" + name;
+    return platform::HostSpelling(directory.empty() ? name : directory + "/" + name);
 }
 
 // Packs `input` into `archivePath`; the archive file takes the input's modification time, so

@@ -4,6 +4,7 @@
 #include "layout/disk_space.h"
 #include "layout/dos_names.h"
 #include "layout/packing.h"
+#include "platform/path.h"
 #include "util/fileio.h"
 
 #include <algorithm>
@@ -96,8 +97,9 @@ Status TooManyDisks(const DiskFormat& format) {
 
 namespace {
 
+// A file on the disks as messages name it: in the host's own spelling.
 std::string DiskPath(const std::string& directory, const std::string& name) {
-    return directory.empty() ? name : directory + "/" + name;
+    return platform::HostSpelling(directory.empty() ? name : directory + "/" + name);
 }
 
 } // namespace

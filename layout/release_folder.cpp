@@ -125,19 +125,20 @@ ReleaseFolder::~ReleaseFolder() {
 Status ReleaseFolder::Open(const std::string& output, bool force,
                            std::vector<std::string>& warnings) {
     output_ = ExpandFullPath(output);
+    const std::string shown = platform::HostSpelling(output); // in messages
     const std::string name = NameOf(output_);
     if (name.empty() || ParentOf(output_) == output_) {
-        return FailedWith(DosError::kAccessDenied, output + ": cannot be replaced by a release");
+        return FailedWith(DosError::kAccessDenied, shown + ": cannot be replaced by a release");
     }
     parent_ = ParentOf(output_);
 
     platform::HostFileInfo info;
     const bool exists = platform::HostStat(output_.c_str(), info).ok();
     if (exists && !info.isDirectory) {
-        return FailedWith(DosError::kAccessDenied, output + ": not a directory");
+        return FailedWith(DosError::kAccessDenied, shown + ": not a directory");
     }
     if (exists && (info.permissions & 0200U) == 0) {
-        return FailedWith(DosError::kAccessDenied, output + ": read-only");
+        return FailedWith(DosError::kAccessDenied, shown + ": read-only");
     }
 
     // The folders above OUTPUT, made as needed and removed again should the run fail.
@@ -149,20 +150,21 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
         platform::HostFileInfo seen;
         if (platform::HostStat(part.c_str(), seen).ok()) {
             if (!seen.isDirectory) {
-                return FailedWith(DosError::kPathNotFound, part + ": not a directory");
+                return FailedWith(DosError::kPathNotFound,
+                                  platform::HostSpelling(part) + ": not a directory");
             }
             continue;
         }
         if (const auto made = platform::HostMakeDirectory(part.c_str()); !made.ok()) {
-            return FailedWith(made.error,
-                              part + ": cannot be made (" + DescribeDosError(made.error) + ")");
+            return FailedWith(made.error, platform::HostSpelling(part) + ": cannot be made (" +
+                                              DescribeDosError(made.error) + ")");
         }
         madeParents_.push_back(part);
     }
     if (!platform::HostCanWrite(parent_.c_str()).ok()) {
         return FailedWith(DosError::kAccessDenied,
-                          parent_ + ": read-only (the new release is built there, beside " +
-                              output + ")");
+                          platform::HostSpelling(parent_) +
+                              ": read-only (the new release is built there, beside " + shown + ")");
     }
 
     const std::string lockPath = parent_ + "/." + name + ".quill-layout.lock";
@@ -174,11 +176,12 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
         if (held) {
             return FailedWith(
                 DosError::kAccessDenied,
-                output + ": another layout is writing it (" +
-                    (holder.empty() ? std::string("its lock is ") + lockPath : holder) + ")");
+                shown + ": another layout is writing it (" +
+                    (holder.empty() ? "its lock is " + platform::HostSpelling(lockPath) : holder) +
+                    ")");
         }
-        return FailedWith(locked.error,
-                          lockPath + ": cannot be locked (" + DescribeDosError(locked.error) + ")");
+        return FailedWith(locked.error, platform::HostSpelling(lockPath) + ": cannot be locked (" +
+                                            DescribeDosError(locked.error) + ")");
     }
 
     // Stale staging folders of killed runs: ours by their name, and no run is using them, as
@@ -197,7 +200,7 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
     if (exists) {
         if (const platform::HostResult listed = platform::ListDirectory(output_.c_str(), entries);
             !listed.ok()) {
-            return FailedWith(listed.error, output + ": cannot be read");
+            return FailedWith(listed.error, shown + ": cannot be read");
         }
         for (const platform::DirectoryEntry& found : entries) {
             const std::string& entry = found.name;
@@ -208,13 +211,13 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
             }
             if (entry == kScriptPendingName) {
                 warnings.push_back(
-                    "the last layout into " + output +
+                    "the last layout into " + shown +
                     " was stopped before it saved the script, so the script given is older "
                     "than the release there (whose disk 1 holds the newer script)");
             }
             if (!force) {
                 return FailedWith(DosError::kFileExists,
-                                  output + ": not empty (--force replaces an earlier release)");
+                                  shown + ": not empty (--force replaces an earlier release)");
             }
             if (!IsReleaseEntry(entry)) {
                 std::string why = output;
@@ -232,7 +235,8 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
     if (const auto made = platform::HostMakePrivateDirectory(parent_, stagingPrefix, staging_);
         !made.ok()) {
         staging_.clear();
-        return FailedWith(made.error, parent_ + ": the staging folder cannot be made (" +
+        return FailedWith(made.error, platform::HostSpelling(parent_) +
+                                          ": the staging folder cannot be made (" +
                                           DescribeDosError(made.error) + ")");
     }
     release_ = staging_ + "/release";
@@ -247,20 +251,21 @@ Status ReleaseFolder::Open(const std::string& output, bool force,
 
 Status ReleaseFolder::Commit() {
     if (const auto synced = platform::SyncFolder(release_); !synced.ok()) {
-        return FailedWith(synced.error,
-                          release_ + ": cannot be synced (" + DescribeDosError(synced.error) + ")");
+        return FailedWith(synced.error, platform::HostSpelling(release_) + ": cannot be synced (" +
+                                            DescribeDosError(synced.error) + ")");
     }
     const std::string marker = release_ + "/" + kScriptPendingName;
     if (const auto made = platform::HostCreateNew(marker.c_str(), 0644); made.ok()) {
         (void)platform::HostClose(static_cast<int>(made.value));
     } else {
-        return FailedWith(made.error, marker);
+        return FailedWith(made.error, platform::HostSpelling(marker));
     }
     std::string old;
     if (const auto exchanged = platform::ExchangeFolders(release_, output_, old); !exchanged.ok()) {
-        return FailedWith(exchanged.error,
-                          output_ + ": the new release could not take its place (" +
-                              DescribeDosError(exchanged.error) + "); the old one is unchanged");
+        return FailedWith(exchanged.error, platform::HostSpelling(output_) +
+                                               ": the new release could not take its place (" +
+                                               DescribeDosError(exchanged.error) +
+                                               "); the old one is unchanged");
     }
     committed_ = true;
     if (!old.empty() && old != release_) {

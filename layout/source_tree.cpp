@@ -85,7 +85,7 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
     const std::string base = ExpandFullPath(root);
     if (PathKind(base.c_str()) != 1) {
         return FailedWith(LastFileError != 0 ? LastFileError : DosError::kPathNotFound,
-                          root + ": the source: " +
+                          platform::HostSpelling(root) + ": the source: " +
                               (LastFileError == 0 || PathKind(base.c_str()) == 0
                                    ? std::string("not a directory")
                                    : DescribeDosError(LastFileError)));
@@ -102,10 +102,11 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
             return;
         }
         if (options.skipLinks) {
-            notes.push_back(path + ": " + why + "; skipped");
+            notes.push_back(platform::HostSpelling(path) + ": " + why + "; skipped");
         } else {
-            failure = FailedWith(DosError::kAccessDenied,
-                                 path + ": " + why + " (--skip-links passes over such links)");
+            failure =
+                FailedWith(DosError::kAccessDenied, platform::HostSpelling(path) + ": " + why +
+                                                        " (--skip-links passes over such links)");
         }
     };
     const Status walked = SearchFiles(
@@ -117,7 +118,9 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
             const std::string hostDir =
                 directory.size() > base.size() ? directory.substr(base.size() + 1) : "";
             const std::string hostPath = platform::JoinPath(hostDir, entry.name);
-            const std::string fullPath = platform::JoinPath(directory, entry.name);
+            // Named in messages, and read from, as the host spells it.
+            const std::string fullPath =
+                platform::HostSpelling(platform::JoinPath(directory, entry.name));
             platform::HostFileInfo facts;
             const bool isFile = (entry.attributes & FileAttr::kDirectory) == 0;
             if (isFile && (!platform::HostStat(fullPath.c_str(), facts).ok() || !facts.isRegular)) {
@@ -129,8 +132,10 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
             if (entry.throughLink) {
                 const std::string target = platform::HostRealPath(fullPath.c_str());
                 if (target.empty() || !Inside(target, realBase)) {
-                    const std::string why = "a link to " + (target.empty() ? "nothing" : target) +
-                                            ", outside the source tree";
+                    const std::string why =
+                        "a link to " +
+                        (target.empty() ? "nothing" : platform::HostSpelling(target)) +
+                        ", outside the source tree";
                     if (!options.skipLinks) {
                         failure = FailedWith(DosError::kAccessDenied,
                                              fullPath + ": " + why +
@@ -140,7 +145,8 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
                     notes.push_back(fullPath + ": " + why + "; skipped");
                     return true;
                 }
-                notes.push_back(fullPath + ": a link to " + target + "; its file is laid out");
+                notes.push_back(fullPath + ": a link to " + platform::HostSpelling(target) +
+                                "; its file is laid out");
             }
             const std::string dosName = names[hostDir].NameFor(entry.name, rename);
             if (dosName.empty()) {
@@ -155,7 +161,7 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
                 return true;
             }
             SourceFile file;
-            file.hostPath = platform::JoinPath(directory, entry.name);
+            file.hostPath = fullPath;
             file.directory = dosDir;
             file.name = dosName;
             if (dosName != script_values::ToLowerAscii(entry.name)) {
@@ -173,11 +179,12 @@ Status CollectSourceFiles(const std::string& root, const SourceOptions& options,
     }
     if (!walked.ok() && !(walked.code == DosError::kFileNotFound && files.empty())) {
         return FailedWith(walked.code == -1 ? DosError::kGeneralFailure : walked.code,
-                          root + ": the source tree cannot be read (" +
+                          platform::HostSpelling(root) + ": the source tree cannot be read (" +
                               DescribeDosError(walked.code) + ")");
     }
     if (files.empty()) {
-        return FailedWith(DosError::kFileNotFound, root + ": the source tree holds no file");
+        return FailedWith(DosError::kFileNotFound,
+                          platform::HostSpelling(root) + ": the source tree holds no file");
     }
     return Success();
 }

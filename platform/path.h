@@ -15,6 +15,9 @@ std::size_t LastPathSeparator(std::string_view path);
 std::size_t PathRootLength(std::string_view path);
 // What separates the directories of the PATH variable.
 char PathListSeparator();
+// `path` as this host's users write it: the kit's '/' between levels becomes the host's own
+// separator. Messages and printed plans name paths this way; files are opened by either form.
+std::string HostSpelling(std::string_view path);
 // The absolute form of `path`, worked out from the text alone (the current directory joined
 // in front of a relative path, "." and ".." resolved); links are not followed.
 std::string HostFullPath(std::string_view path);

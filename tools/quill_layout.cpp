@@ -3,6 +3,7 @@
 #include "layout/layout.h"
 #include "layout/release_folder.h"
 #include "layout/script_update.h"
+#include "platform/path.h"
 #include "platform/terminal.h"
 #include "tools/commands.h"
 #include "tools/report.h"
@@ -49,8 +50,8 @@ void PrintPlan(const LayoutReport& report, const LayoutOptions& options) {
                     Printable(DiskLabel(options.labelPrefix, disk)).c_str());
         if (disk == 0) {
             for (const FixedFile& fixed : plan.fixed) {
-                const std::string path =
-                    fixed.directory.empty() ? fixed.name : fixed.directory + "/" + fixed.name;
+                const std::string path = qs::platform::HostSpelling(
+                    fixed.directory.empty() ? fixed.name : fixed.directory + "/" + fixed.name);
                 std::printf("  %-40s %-10s %12s%s\n", Printable(path).c_str(), "installer",
                             Bytes(fixed.bytes).c_str(),
                             fixed.hostPath.empty() ? "  (room kept for the script)" : "");
@@ -61,9 +62,9 @@ void PrintPlan(const LayoutReport& report, const LayoutOptions& options) {
                 if (file.pieces[part].disk != disk) {
                     continue;
                 }
-                const std::string path = file.source.directory.empty()
-                                             ? file.diskName
-                                             : file.source.directory + "/" + file.diskName;
+                const std::string path = qs::platform::HostSpelling(
+                    file.source.directory.empty() ? file.diskName
+                                                  : file.source.directory + "/" + file.diskName);
                 std::string note;
                 if (!file.source.longName.empty()) {
                     note = "  (renamed from " + file.source.longName + ")";
@@ -85,10 +86,11 @@ void PrintRenamed(const LayoutPlan& plan) {
     if (lines.empty()) {
         return;
     }
-    std::printf("renamed (written to OUTPUT/%s): long name, short name, disk, directory\n",
-                qs::layout::kRenamedListName);
+    std::printf(
+        "renamed (written to %s): long name, short name, disk, directory\n",
+        qs::platform::HostSpelling(std::string("OUTPUT/") + qs::layout::kRenamedListName).c_str());
     for (const std::string& line : lines) {
-        std::printf("  %s\n", Printable(line).c_str());
+        std::printf("  %s\n", Printable(qs::platform::HostSpelling(line)).c_str());
     }
 }
 

@@ -1,4 +1,5 @@
 // quill verify: the release check of a finished disk set against its script.
+#include "platform/path.h"
 #include "platform/terminal.h"
 #include "tools/commands.h"
 #include "tools/report.h"
@@ -72,7 +73,8 @@ int RunVerify(const Call<Opt>& call) {
                     checked + "; " + Count(report.problems.size(), "problem", "problems") +
                         " found");
     }
-    PrintLine(request.scriptPath + ": " + checked + "; no problems found");
+    PrintLine(qs::platform::HostSpelling(request.scriptPath) + ": " + checked +
+              "; no problems found");
     return kExitOk;
 }
 

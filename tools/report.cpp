@@ -3,6 +3,7 @@
 
 #include "archive/arcv.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "util/fileio.h"
 #include "util/status.h"
 
@@ -56,7 +57,7 @@ int Fail(std::string_view command, std::string_view path, std::string_view reaso
     }
     line += ": ";
     if (!path.empty()) {
-        line += path;
+        line += qs::platform::HostSpelling(path);
         line += ": ";
     }
     line += reason;

@@ -3,6 +3,7 @@
 #include "platform/directory.h"
 #include "platform/mounts.h"
 #include "platform/system.h"
+#include "util/fat_label.h"
 #include "util/search.h"
 #include "util/text.h"
 
@@ -63,6 +64,9 @@ bool IsRam(const MountEntry& entry) {
 // Whether `name` names the drive whose root is `root` ("C:\"): its letter in either case and
 // the colon, with or without one separator after it.
 bool NamesLetter(std::string_view root, std::string_view name) {
+    if (name.substr(0, 4) == "\\\\?\\") {
+        name.remove_prefix(4); // the long-path prefix names the same drive: \\?\A:\ is A:
+    }
     if (root.size() < 2 || name.size() < 2 || name.size() > 3 || name[1] != ':' ||
         FoldCase(name[0]) != FoldCase(root[0])) {
         return false;
@@ -282,15 +286,16 @@ std::string VolumeLabelFrom(std::string_view drive, const MountTable& table,
     const std::string device = platform::HostRealPath(entry->source.c_str());
     const std::string labels = labelDirectory + "/";
     std::vector<platform::DirectoryEntry> names;
-    if (device.empty() || !platform::ListDirectory(labels.c_str(), names).ok()) {
-        return std::string();
-    }
-    for (const platform::DirectoryEntry& item : names) {
-        if (platform::HostRealPath((labels + item.name).c_str()) == device) {
-            return DecodeLabel(item.name);
+    if (!device.empty() && platform::ListDirectory(labels.c_str(), names).ok()) {
+        for (const platform::DirectoryEntry& item : names) {
+            if (platform::HostRealPath((labels + item.name).c_str()) == device) {
+                return DecodeLabel(item.name);
+            }
         }
     }
-    return std::string();
+    // Without a link naming it (no udev, or one that has not caught up), a FAT volume's label
+    // is read from its device when that can be read.
+    return !device.empty() && IsFatType(entry->fsType) ? FatVolumeLabel(device) : std::string();
 }
 
 std::vector<HostDrive> ListDrives(const MountTable& table) {

@@ -109,7 +109,8 @@ DriveFacts HostDriveFacts(std::string_view drive, const MountTable& table);
 DriveKind ClassifyDrive(std::string_view drive, const MountTable& table);
 // The mount point that holds a bind mount's files, or `drive` unchanged.
 std::string PhysicalDriveLetter(std::string_view drive, const MountTable& table);
-// The file system's label as the host's udev links name it, or the empty text.
+// The file system's label as the host's udev links name it, or for a FAT volume without such a
+// link as its device holds it; the empty text when neither says.
 std::string VolumeLabel(std::string_view drive, const MountTable& table);
 // The same with the links looked for in `labelDirectory` instead of /dev/disk/by-label.
 std::string VolumeLabelFrom(std::string_view drive, const MountTable& table,

@@ -148,7 +148,9 @@ std::pair<std::string, std::string> SplitFullPath(const std::string& full) {
     if (slash == std::string::npos) {
         return {std::string(), full};
     }
-    std::string directory = slash == 0 ? std::string("/") : full.substr(0, slash);
+    // A root keeps its separator ("/", "C:\\", "\\\\?\\C:\\"): without it, some name another place.
+    const std::size_t root = platform::PathRootLength(full);
+    std::string directory = full.substr(0, slash < root ? root : slash);
     return {std::move(directory), full.substr(slash + 1)};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/directory.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "util/status.h"
 
 #include <algorithm>
@@ -68,10 +69,13 @@ private:
     std::string HostPath(const std::string& dosPath) const {
         std::string host = root_;
         if (!dosPath.empty()) {
-            host += '/';
+            // One separator after the root: a \\?\ path takes no doubled one.
+            if (host.empty() || !platform::IsPathSeparator(host.back())) {
+                host += '/';
+            }
+            const std::size_t start = host.size();
             host += dosPath;
-            std::replace(host.begin() + static_cast<std::ptrdiff_t>(root_.size()), host.end(), '\\',
-                         '/');
+            std::replace(host.begin() + static_cast<std::ptrdiff_t>(start), host.end(), '\\', '/');
         }
         return host;
     }

@@ -1,6 +1,7 @@
 #include "verify/verify.h"
 
 #include "archive/arcv.h"
+#include "platform/path.h"
 #include "project/observer.h"
 #include "project/script_io.h"
 #include "project/script_values.h"
@@ -385,7 +386,7 @@ private:
                 return;
             }
         }
-        Problem(1, file.path, "differs from " + request_.scriptPath);
+        Problem(1, file.path, "differs from " + platform::HostSpelling(request_.scriptPath));
     }
 
     void CheckFiles() {
@@ -539,10 +540,12 @@ VerifyReport VerifyDiskSet(const VerifyRequest& request, const VerifyProgress& p
 }
 
 std::string DescribeVerifyProblem(const VerifyProblem& problem) {
+    // Host paths (the script, a disk folder) and paths on the disks alike, as the host spells them.
+    const std::string path = platform::HostSpelling(problem.path);
     if (problem.disk == 0) {
-        return problem.path + ": " + problem.reason;
+        return path + ": " + problem.reason;
     }
-    return std::to_string(problem.disk) + ":" + problem.path + ": " + problem.reason;
+    return std::to_string(problem.disk) + ":" + path + ": " + problem.reason;
 }
 
 } // namespace qs

@@ -22,6 +22,10 @@ char PathListSeparator() {
     return ':';
 }
 
+std::string HostSpelling(std::string_view path) {
+    return std::string(path);
+}
+
 std::string HostFullPath(std::string_view path) {
     std::string text;
     if (path.empty() || path.front() != '/') {

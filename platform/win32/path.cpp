@@ -2,6 +2,7 @@
 
 #include "platform/win32/wide.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace qs::platform {
@@ -15,14 +16,26 @@ std::size_t LastPathSeparator(std::string_view path) {
 }
 
 std::size_t PathRootLength(std::string_view path) {
+    // A drive named with the long-path prefix (\\?\A:\) has its root after the prefix.
+    std::size_t prefix = 0;
+    if (path.size() >= 6 && path.substr(0, 4) == "\\\\?\\" && path[5] == ':') {
+        prefix = 4;
+        path.remove_prefix(prefix);
+    }
     if (path.size() >= 2 && path[1] == ':') {
-        return path.size() >= 3 && IsPathSeparator(path[2]) ? 3 : 2;
+        return prefix + (path.size() >= 3 && IsPathSeparator(path[2]) ? 3 : 2);
     }
     return !path.empty() && IsPathSeparator(path.front()) ? 1 : 0;
 }
 
 char PathListSeparator() {
     return ';';
+}
+
+std::string HostSpelling(std::string_view path) {
+    std::string spelled(path);
+    std::replace(spelled.begin(), spelled.end(), '/', '\\');
+    return spelled;
 }
 
 std::string HostFullPath(std::string_view path) {
@@ -38,11 +51,13 @@ std::string HostFullPath(std::string_view path) {
     }
     full.resize(length);
     // A directory named with a trailing separator is the same directory without it, as on
-    // POSIX hosts; only a drive's root ("C:\\") keeps its separator.
-    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) {
-        full.pop_back();
+    // POSIX hosts; only a drive's root ("C:\\", "\\\\?\\C:\\") keeps its separator.
+    std::string narrow = Narrow(full);
+    while (narrow.size() > std::max<std::size_t>(PathRootLength(narrow), 3) &&
+           IsPathSeparator(narrow.back())) {
+        narrow.pop_back();
     }
-    return Narrow(full);
+    return narrow;
 }
 
 } // namespace qs::platform

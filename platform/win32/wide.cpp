@@ -1,8 +1,23 @@
 #include "platform/win32/wide.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace qs::platform {
+
+namespace {
+
+// A path beginning with \\?\ goes to the file system as it is written, where '/' separates
+// nothing: the kit joins names to a path with '/', so here those become backslashes. Only a
+// path can begin so; other texts are left alone.
+std::wstring SpelledForTheSystem(std::wstring wide) {
+    if (wide.rfind(L"\\\\?\\", 0) == 0) {
+        std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    }
+    return wide;
+}
+
+} // namespace
 
 std::wstring Widen(const std::string& text) {
     if (text.empty()) {
@@ -21,12 +36,12 @@ std::wstring Widen(const std::string& text) {
             ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
                                   wide.data(), ansi);
         }
-        return wide;
+        return SpelledForTheSystem(std::move(wide));
     }
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
                           wide.data(), size);
-    return wide;
+    return SpelledForTheSystem(std::move(wide));
 }
 
 std::string Narrow(const std::wstring& text) {

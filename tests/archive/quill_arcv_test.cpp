@@ -1,6 +1,7 @@
 // `quill arcv` end to end: exit statuses, the info lines and the one-line failures.
 #include "archive/archive_helpers.h"
 #include "archive/arcv.h"
+#include "platform/path.h"
 #include "tools/quill_runner.h"
 
 #include <filesystem>
@@ -74,12 +75,12 @@ TEST_F(QuillArcv, PackSplitsAndExtractFollowsTheVolumes) {
 
     run = Quill(dir_, {"arcv", "extract", archive, dir_ / "out3"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quill arcv extract: " + archive +
+    EXPECT_EQ(run.err, "quill arcv extract: " + platform::HostSpelling(archive) +
                            ".2: file not found (the archive continues there; name its volumes "
                            "with --next)\n");
     run = Quill(dir_, {"arcv", "extract", archive, dir_ / "out4", "--next", dir_ / "disk2"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quill arcv extract: " + archive +
+    EXPECT_EQ(run.err, "quill arcv extract: " + platform::HostSpelling(archive) +
                            ": the archive continues in volume 3, which was not given (add --next "
                            "VOLUME for it)\n");
 }
@@ -101,15 +102,17 @@ TEST_F(QuillArcv, FailuresNameTheFileAndTheRegisteredText) {
         {"checksum",
          {"arcv", "extract", dir_ / "bad.arv", dir_ / "o"},
          1,
-         "quill arcv extract: " + dir_ / "bad.arv" + ": error 902: Incorrect file checksum\n"},
+         "quill arcv extract: " + platform::HostSpelling(dir_ / "bad.arv") +
+             ": error 902: Incorrect file checksum\n"},
         {"not an archive",
          {"arcv", "info", dir_ / "text.txt"},
          1,
-         "quill arcv info: " + dir_ / "text.txt" + ": error 900: Not an ARCV file\n"},
+         "quill arcv info: " + platform::HostSpelling(dir_ / "text.txt") +
+             ": error 900: Not an ARCV file\n"},
         {"missing",
          {"arcv", "info", dir_ / "none.arv"},
          1,
-         "quill arcv info: " + dir_ / "none.arv" + ": file not found\n"},
+         "quill arcv info: " + platform::HostSpelling(dir_ / "none.arv") + ": file not found\n"},
         {"output is the archive", {"arcv", "extract", dir_ / "abc.arv", dir_ / "abc.arv"}, 2, ""},
         {"bad number", {"arcv", "pack", "--volume-size", "ten", "a", "b"}, 2, ""},
         {"no subcommand", {"arcv"}, 2, ""},

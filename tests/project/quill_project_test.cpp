@@ -1,3 +1,4 @@
+#include "platform/path.h"
 #include "project/project_helpers.h"
 #include "tools/quill_runner.h"
 
@@ -206,6 +207,7 @@ TEST(QuillImportExport, FailuresAndWrongCalls) {
         std::string message; // part of the standard error line
     };
     const std::string missing = dir / "missing.txt";
+    const std::string shown = platform::HostSpelling(missing); // as messages name it
     test::WriteFile(dir / "readonly.inf", "kept");
     std::filesystem::permissions(dir / "readonly.inf", std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::group_read |
@@ -215,8 +217,8 @@ TEST(QuillImportExport, FailuresAndWrongCalls) {
         {{"check", "a", "b"}, 2, "quill check: unexpected argument 'b'"},
         {{"export", "only-one"}, 2, "quill export: missing argument"},
         {{"import", "a", "b", "c"}, 2, "quill import: unexpected argument 'c'"},
-        {{"check", missing, "--text"}, 1, "quill check: " + missing + ": file not found\n"},
-        {{"export", missing, dir / "x.txt"}, 1, "quill export: " + missing + ": file not found\n"},
+        {{"check", missing, "--text"}, 1, "quill check: " + shown + ": file not found\n"},
+        {{"export", missing, dir / "x.txt"}, 1, "quill export: " + shown + ": file not found\n"},
         // A plain script is not a container.
         {{"check", test::Fixture("small_script.txt")}, 1, "(add --text for a plain-text script)"},
         {{"import", test::Fixture("old_version.txt"), dir / "x.inf"},
@@ -224,7 +226,7 @@ TEST(QuillImportExport, FailuresAndWrongCalls) {
          ": Unable to load file - incorrect version number.\n"},
         {{"import", test::Fixture("small_script.txt"), dir / "readonly.inf"},
          1,
-         "quill import: " + (dir / "readonly.inf") + ": access denied\n"},
+         "quill import: " + platform::HostSpelling(dir / "readonly.inf") + ": access denied\n"},
     };
     for (const Case& c : cases) {
         const RunResult run = Quill(c.args, dir);

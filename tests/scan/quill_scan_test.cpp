@@ -1,6 +1,7 @@
 // `quill scan` end to end: disks from the command line, a script in and out, failures.
 #include "archive/archive_helpers.h"
 #include "archive/arcv_writer.h"
+#include "platform/path.h"
 #include "project/project.h"
 #include "project/script_io.h"
 #include "scan/quill_scan_fixture.h"
@@ -14,6 +15,11 @@
 
 namespace qs {
 namespace {
+
+// A path as quill names it in its messages.
+std::string Shown(const std::string& path) {
+    return platform::HostSpelling(path);
+}
 
 TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
     const std::vector<std::string> disks = {"--disk", "Disk 1=" + dir_ / "d1", "--disk",
@@ -64,7 +70,8 @@ TEST_F(QuillScan, FailuresAndWrongCalls) {
         {"missing disk",
          {"scan", "--disk", "X=" + dir_ / "nowhere", "-o", dir_ / "o.inf"},
          1,
-         "quill scan: " + dir_ / "nowhere" + ": path not found\nquill scan: " + dir_ / "o.inf" +
+         "quill scan: " + Shown(dir_ / "nowhere") +
+             ": path not found\nquill scan: " + Shown(dir_ / "o.inf") +
              ": not written: 1 disk was not scanned completely (--keep-partial writes what was "
              "scanned)\n"},
         {"no disk", {"scan", "-o", dir_ / "o.inf"}, 2, "--disk"},
@@ -77,11 +84,11 @@ TEST_F(QuillScan, FailuresAndWrongCalls) {
         {"unreadable script",
          {"scan", "--disk", "X=" + dir_ / "d1", "--from", dir_ / "none.inf", "-o", dir_ / "o.inf"},
          1,
-         "quill scan: " + dir_ / "none.inf" + ": file not found\n"},
+         "quill scan: " + Shown(dir_ / "none.inf") + ": file not found\n"},
         {"unwritable output",
          {"scan", "--disk", "X=" + dir_ / "d1", "-o", dir_ / "no/dir/o.inf"},
          1,
-         "quill scan: " + dir_ / "no/dir/o.inf" + ": path not found\n"},
+         "quill scan: " + Shown(dir_ / "no/dir/o.inf") + ": path not found\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

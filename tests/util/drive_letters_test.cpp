@@ -55,8 +55,21 @@ TEST(DriveLetters, ALetterIsFoundWithOrWithoutItsSeparatorInEitherCase) {
         const char* name;
         bool exists;
     } cases[] = {
-        {"C:\\", true}, {"c:\\", true},  {"C:", true}, {"c:/", true},  {"C:\\x", false},
-        {"Q:", false},  {"Q:\\", false}, {"C", false}, {":\\", false}, {"", false},
+        {"C:\\", true},
+        {"c:\\", true},
+        {"C:", true},
+        {"c:/", true},
+        {"C:\\x", false},
+        {"Q:", false},
+        {"Q:\\", false},
+        {"C", false},
+        {":\\", false},
+        {"", false},
+        // The long-path prefix names the same drive.
+        {"\\\\?\\C:\\", true},
+        {"\\\\?\\c:", true},
+        {"\\\\?\\Q:\\", false},
+        {"\\\\?\\", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +85,7 @@ TEST(DriveLetters, ALetterIsFoundWithOrWithoutItsSeparatorInEitherCase) {
 TEST(DriveLetters, LabelAndPhysicalDriveComeFromTheLettersThemselves) {
     const MountTable table = Letters();
     EXPECT_EQ(VolumeLabel("c:", table), "SYSTEM");
+    EXPECT_EQ(VolumeLabel("\\\\?\\C:\\", table), "SYSTEM");
     // A label directory full of links must not stand in for what the host reported.
     EXPECT_EQ(VolumeLabelFrom("E:\\", table, "/nonexistent"), "RAMDRIVE");
     EXPECT_EQ(VolumeLabel("A:\\", table), "");

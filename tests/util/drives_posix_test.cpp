@@ -35,6 +35,82 @@ TEST(HostDrives, LabelComesFromTheLinkNamingTheDevice) {
     EXPECT_EQ(VolumeLabelFrom("/media/disk", table, root + "/missing"), "");
 }
 
+// A small FAT12 volume: one reserved sector, two FATs of one sector, 16 root entries. The boot
+// sector's label is `bootLabel` (none when empty); the root directory holds `entries`.
+std::string FatImage(const std::string& bootLabel, const std::vector<std::string>& entries) {
+    std::string image(40 * 512, '\0');
+    const auto word = [&](std::size_t at, unsigned value) {
+        image[at] = static_cast<char>(value & 0xFF);
+        image[at + 1] = static_cast<char>(value >> 8);
+    };
+    image.replace(0, 3, "\xEB\x3C\x90");
+    word(11, 512);
+    image[13] = 1;
+    word(14, 1);
+    image[16] = 2;
+    word(17, 16);
+    word(19, 40);
+    image[21] = '\xF0';
+    word(22, 1);
+    if (!bootLabel.empty()) {
+        image[38] = 0x29;
+        image.replace(43, 11, (bootLabel + "           ").substr(0, 11));
+    }
+    std::size_t at = 3 * 512;
+    for (const std::string& entry : entries) {
+        image.replace(at, entry.size(), entry); // 11 name bytes, then the attribute byte
+        at += 32;
+    }
+    return image;
+}
+
+TEST(HostDrives, AFatVolumeWithoutALabelLinkGoesByTheLabelItsDeviceHolds) {
+    const test::TempDir scratch;
+    const std::string noLinks = scratch / "by-label";
+    ASSERT_EQ(mkdir(noLinks.c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        std::string image;
+        const char* label;
+    } cases[] = {
+        {"the root's label entry", FatImage("", {std::string("INKDISK1   \x08", 12)}), "INKDISK1"},
+        {"the entry before the boot sector's older label",
+         FatImage("OLD LABEL",
+                  {std::string("README  TXT\x20", 12), std::string("MY DISK 2  \x28", 12)}),
+         "MY DISK 2"},
+        {"a deleted entry and a long name passed over",
+         FatImage("BOOTLABEL",
+                  {std::string("\xE5ONE      \x08", 12), std::string("Along name \x0F", 12)}),
+         "BOOTLABEL"},
+        {"the boot sector's label", FatImage("BOOT ONLY", {}), "BOOT ONLY"},
+        {"no label", FatImage("NO NAME", {}), ""},
+        {"not a FAT volume", std::string(40 * 512, '\x5A'), ""},
+        {"too short for a boot sector", std::string(100, '\0'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string image = scratch / "floppy.img";
+        ASSERT_TRUE(test::WriteFile(image, c.image));
+        const MountTable table =
+            MountTable::Parse("1 0 7:0 / /media/floppy rw - vfat " + image + " rw\n");
+        EXPECT_EQ(VolumeLabelFrom("/media/floppy", table, noLinks), c.label);
+    }
+    // Only a FAT volume's device is read for it, and only a file or a block device.
+    ASSERT_TRUE(test::WriteFile(scratch / "floppy.img",
+                                FatImage("", {std::string("INKDISK1   \x08", 12)})));
+    EXPECT_EQ(VolumeLabelFrom("/media/other",
+                              MountTable::Parse("1 0 7:0 / /media/other rw - ext4 " +
+                                                (scratch / "floppy.img") + " rw\n"),
+                              noLinks),
+              "");
+    const std::string fifo = scratch / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(VolumeLabelFrom(
+                  "/media/fifo",
+                  MountTable::Parse("1 0 7:0 / /media/fifo rw - vfat " + fifo + " rw\n"), noLinks),
+              "");
+}
+
 TEST(HostDrives, RunningHostHasARoot) {
     const MountTable table = MountTable::ReadHost();
     EXPECT_TRUE(DriveExists("/", table));

@@ -1,5 +1,6 @@
 // The release check over FAT12 images of the disks: the contents are judged as a folder's,
 // and the images' own structure and volume labels too.
+#include "platform/path.h"
 #include "verify/disk_set.h"
 #include "verify/fat_writer.h"
 
@@ -173,7 +174,8 @@ TEST(VerifyWithImages, ImageAndFolderThatDifferAreNamed) {
         for (const VerifyProblem& problem : report.problems) {
             std::string line = DescribeVerifyProblem(problem);
             // The image's own folder is the scratch folder; only its name matters here.
-            if (const auto at = line.find(set.Root() + "/"); at != std::string::npos) {
+            if (const auto at = line.find(platform::HostSpelling(set.Root() + "/"));
+                at != std::string::npos) {
                 line.erase(at, set.Root().size() + 1);
             }
             lines.push_back(line);

@@ -77,27 +77,82 @@ mkdir -p "$deep"
 run "$quill" import example.txt "$deep/example.inf" || fail "quill import into a path of ${#PWD}+${#deep} characters"
 same_file "a long path" example.inf "$deep/example.inf"
 
-# A disk named by its drive alone goes by its volume label (Wine keeps a drive's label in
-# .windows-label at its root).
+# A disk named by its drive alone goes by its volume label. Wine keeps a drive's label in
+# .windows-label at its root; the drive is made in a Wine prefix of this test's own, so that no
+# other test sees it.
 mkdir -p floppy/samples && cp example.txt floppy/samples/notes.txt
 printf 'INKDISK1' > floppy/.windows-label
-rm -f "$WINEPREFIX/dosdevices/q:" && ln -s "$work/floppy" "$WINEPREFIX/dosdevices/q:"
-labelled=no
-for _ in 1 2 3; do # Wine's mount manager may take a moment to see a new drive
-    if run cmd.exe /c vol q: 2>"$work/discarded.out" | grep -q INKDISK1; then
-        labelled=yes
-        break
+(
+    export WINEPREFIX="$work/label-prefix"
+    before=$failures
+    run cmd.exe /c echo >"$work/discarded.out" 2>&1 # makes the prefix
+    ln -s "$work/floppy" "$WINEPREFIX/dosdevices/q:"
+    labelled=no
+    for _ in 1 2 3; do # Wine's mount manager may take a moment to see a new drive
+        if run cmd.exe /c vol q: 2>"$work/discarded.out" | grep -q INKDISK1; then
+            labelled=yes
+            break
+        fi
+        sleep 1
+    done
+    if [[ $labelled == no ]]; then
+        echo "note: this Wine shows no label for drive Q:; the scan by label is not tried"
+        exit 0
     fi
-    sleep 1
+    # The drive alone, and the drive with the long-path prefix, give the label.
+    for drive in 'Q:' 'q:\' '\\?\Q:\'; do
+        run "$quill" scan --disk "$drive" --text -o labelled.txt >"$work/scan.out" 2>&1 ||
+            fail "quill scan --disk $drive: $(cat "$work/scan.out")"
+        grep -q '^0=INKDISK1' labelled.txt || fail "quill scan --disk $drive takes the volume label: $(cat labelled.txt)"
+    done
+    # The long-path prefix names the same drive for a disk given with its label, and for verify.
+    run "$quill" scan --disk 'DISK1=Q:\' --text -o plain.txt >"$work/discarded.out" 2>&1 || fail "quill scan Q:\\"
+    run "$quill" scan --disk 'DISK1=\\?\Q:\' --text -o prefixed.txt >"$work/scan.out" 2>&1 ||
+        fail "quill scan --disk DISK1=\\\\?\\Q:\\: $(cat "$work/scan.out")"
+    same_file "a scan of \\\\?\\Q:\\ as of Q:\\" plain.txt prefixed.txt
+    check_eq "quill verify of \\\\?\\Q:\\ as of Q:\\" "$(run "$quill" verify plain.txt 'Q:\' 2>&1)" \
+        "$(run "$quill" verify plain.txt '\\?\Q:\' 2>&1)"
+    "$(dirname "$wine")/wineserver" -k 2>"$work/discarded.out" || true
+    ((failures == before))
+) || fail "the drive label checks"
+
+# Folders named with the long-path prefix scan and verify as the same folders named plainly,
+# with or without a separator at the end.
+mkdir -p disks/one/sub && cp example.txt disks/one/readme.txt && cp example.txt disks/one/sub/x.txt
+run "$quill" scan --disk "ONE=$(winpath disks/one)" --text -o plain-one.txt >"$work/discarded.out" 2>&1 ||
+    fail "quill scan of a folder"
+verified=$(run "$quill" verify plain-one.txt "$(winpath disks/one)" 2>&1)
+for folder in "\\\\?\\$(winpath disks/one)" "\\\\?\\$(winpath disks/one)\\"; do
+    run "$quill" scan --disk "ONE=$folder" --text -o prefixed-one.txt >"$work/scan.out" 2>&1 ||
+        fail "quill scan --disk ONE=$folder: $(cat "$work/scan.out")"
+    same_file "a scan of $folder" plain-one.txt prefixed-one.txt
+    check_eq "quill verify of $folder" "$verified" "$(run "$quill" verify plain-one.txt "$folder" 2>&1)"
 done
-if [[ $labelled == yes ]]; then
-    run "$quill" scan --disk 'Q:' --text -o labelled.txt >"$work/scan.out" 2>&1 ||
-        fail "quill scan --disk Q: $(cat "$work/scan.out")"
-    grep -q 'INKDISK1' labelled.txt || fail "quill scan --disk Q: takes the volume label: $(cat labelled.txt)"
-else
-    echo "note: this Wine shows no label for drive Q:; the scan by label is not tried"
+
+# Messages and printed plans name paths as Windows users write them: backslashes only, whatever
+# separator a path was given with.
+no_slash() { # what text
+    [[ "$2" != *"/"* ]] || fail "$1 names a path with a slash: [$2]"
+}
+out=$(run "$quill" export sub/dir/missing.inf out.txt 2>&1 | tr -d '\r')
+check_eq "a missing file named with slashes" 'quill export: sub\dir\missing.inf: file not found' "$out"
+rm -f disks/one/sub/x.txt && mkdir disks/one/sub/deeper && echo x > disks/one/sub/deeper/not83name.text
+out=$(run "$quill" scan --disk "ONE=$(winpath disks/one)" --text -o bad.txt 2>&1 | tr -d '\r')
+[[ "$out" == *'\sub\deeper\not83name.text: '* ]] || fail "a refused name of a scan: $out"
+no_slash "a refused name of a scan" "$out"
+out=$(run "$quill" verify plain-one.txt "Z:$work/disks/one/" 2>&1 | tr -d '\r')
+[[ "$out" == *'sub\x.txt: missing'* ]] || fail "a missing file of verify: $out"
+no_slash "verify's problems" "$out"
+if [[ -n "$product" && -d "$product" ]]; then
+    cp "$example" plan.txt
+    out=$(run "$quill" layout --dry-run plan.txt "Z:$product" planned 2>&1 | tr -d '\r')
+    [[ "$out" == *'system\inkctl.dl_'* ]] || fail "the plan names files below folders: $out"
+    no_slash "the printed plan" "$out"
+    out=$(run "$quill" layout plan.txt "Z:$product" "Z:$product/out" 2>&1 | tr -d '\r')
+    check_eq "an output inside the source" \
+        "quill layout: $(winpath "$product/out"): lies inside the source $(winpath "$product"), so the next layout would pack this one; choose an OUTPUT outside it" \
+        "$out"
 fi
-rm -f "$WINEPREFIX/dosdevices/q:"
 
 # arcv pack stores the file's name, whichever separator its path uses.
 run "$quill" arcv pack "$(winpath payload.bin)" absolute.arv >"$work/discarded.out" || fail "arcv pack of a full path"
@@ -217,14 +272,17 @@ shown=$(run relay.exe /S 2>&1 >"$work/discarded.out" | tr -d '\r')
 check_eq "relaypad /S shows" 'Relaypad: Current path = "cmd /c echo hello"' "$shown"
 started=$(run relay.exe /SETUP 2>&1 | tr -d '\r')
 sleep 1
-# A copy an earlier store had to leave aside goes at the next start.
+# A copy an earlier store had to leave aside goes at the next start, even one that only shows
+# the command; a store leaves no copy of its own behind once it has ended.
 echo old > .relay.exe.qs-old-planted
+run relay.exe /S >"$work/discarded.out" 2>&1
+[[ -e .relay.exe.qs-old-planted ]] && fail "relaypad's next start left the earlier set-aside copy"
 for n in 2 3; do
     run relay.exe "/S:cmd /c echo store $n" || fail "relaypad store $n"
+    ls -a | grep -q 'qs-old-' && fail "relaypad store $n left a set-aside copy: $(ls -a | grep qs-old-)"
     shown=$(run relay.exe /S 2>&1 >"$work/discarded.out" | tr -d '\r')
     [[ "$shown" == *"\"cmd /c echo store $n\""* ]] || fail "relaypad store $n shows: $shown"
 done
-ls -a | grep -q 'qs-old-' && fail "relaypad left a set-aside copy: $(ls -a | grep qs-old-)"
 echo "relaypad /SETUP said: $started"
 # Its own line is split by the kit's tokenizer; started by a name in other letters, storing
 # keeps the program's own name.
