@@ -1,6 +1,7 @@
 // quill export, import and check over the sample script and over damaged or hostile files:
 // the companion must agree with itself (inf2 and import store the same bytes) and refuse
 // anything it cannot read with one line, leaving the target alone.
+#include "platform/path.h"
 #include "tools/quill_runner.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST_F(QuillProjectFiles, DamagedAndHostileInputIsRefusedWithOneLine) {
             }
             EXPECT_EQ(run.status, 1) << args[0] << " " << args.back() << ": " << run.err;
             EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
-            EXPECT_NE(run.err.find(in), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(qs::platform::HostSpelling(in)), std::string::npos) << run.err;
         }
         EXPECT_FALSE(Exists(dir_ / "new.txt"));
         EXPECT_EQ(ReadBytes(dir_ / "kept.txt"), "kept");
@@ -149,7 +150,7 @@ TEST_F(QuillProjectFiles, ScanFromAScriptItCannotLoadSaysSoOnce) {
             {"scan", "--disk", "DISK1=" + (dir_ / "disk"), "--from", from, "-o", dir_ / "o.inf"});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
-        EXPECT_NE(run.err.find(from), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(qs::platform::HostSpelling(from)), std::string::npos) << run.err;
         EXPECT_FALSE(Exists(dir_ / "o.inf"));
     }
 }
@@ -162,8 +163,11 @@ TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
         std::string output;
         std::string err;
     } cases[] = {
-        {dir_ / "no/dir/out", "quill arcv extract: " + dir_ / "no/dir/out" + ": path not found\n"},
-        {dir_ / "locked", "quill arcv extract: " + dir_ / "locked" + ": access denied\n"},
+        {dir_ / "no/dir/out",
+         "quill arcv extract: " + qs::platform::HostSpelling(dir_ / "no/dir/out") +
+             ": path not found\n"},
+        {dir_ / "locked", "quill arcv extract: " + qs::platform::HostSpelling(dir_ / "locked") +
+                              ": access denied\n"},
     };
     for (const Case& c : cases) {
         const Outcome run = dir_.Quill({"arcv", "extract", archive, c.output});
@@ -173,7 +177,8 @@ TEST_F(QuillProjectFiles, ArchiveExtractNamesTheOutputItCannotWrite) {
     EXPECT_EQ(ReadBytes(dir_ / "locked"), "kept");
     // The archive is still the one named when it is the archive that is missing.
     const Outcome run = dir_.Quill({"arcv", "extract", dir_ / "none.arv", dir_ / "out"});
-    EXPECT_EQ(run.err, "quill arcv extract: " + dir_ / "none.arv" + ": file not found\n");
+    EXPECT_EQ(run.err, "quill arcv extract: " + qs::platform::HostSpelling(dir_ / "none.arv") +
+                           ": file not found\n");
 }
 
 TEST_F(QuillProjectFiles, FailedArchiveExtractKeepsTheOldOutputAndLeavesNoScratch) {
@@ -185,8 +190,8 @@ TEST_F(QuillProjectFiles, FailedArchiveExtractKeepsTheOldOutputAndLeavesNoScratc
     WriteBytes(dir_ / "out", "previous contents");
     const Outcome run = dir_.Quill({"arcv", "extract", dir_ / "bad.arv", dir_ / "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "quill arcv extract: " + dir_ / "bad.arv" + ": error 902: Incorrect file checksum\n");
+    EXPECT_EQ(run.err, "quill arcv extract: " + qs::platform::HostSpelling(dir_ / "bad.arv") +
+                           ": error 902: Incorrect file checksum\n");
     EXPECT_EQ(ReadBytes(dir_ / "out"), "previous contents");
     const Outcome fresh = dir_.Quill({"arcv", "extract", dir_ / "bad.arv", dir_ / "new"});
     EXPECT_EQ(fresh.status, 1);

@@ -1,5 +1,6 @@
 // quill verify end to end: a one-disk set made with quill's own archive packer, checked from
 // folders and from an image; the lines it prints, its summary and its exit status.
+#include "platform/path.h"
 #include "tools/quill_runner.h"
 #include "verify/fat_writer.h"
 
@@ -71,7 +72,8 @@ protected:
 TEST_F(QuillVerify, CleanSetPrintsTheSummaryAndExitsZero) {
     const Outcome run = dir_.Quill({"verify", "--script-name", "LAUNCH", script_, disk_});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, script_ + ": 1 disk, 2 files checked; no problems found\n");
+    EXPECT_EQ(run.out, qs::platform::HostSpelling(script_) +
+                           ": 1 disk, 2 files checked; no problems found\n");
     EXPECT_EQ(run.err, ""); // no progress lines off a terminal
 
     const Outcome images =
@@ -88,8 +90,8 @@ TEST_F(QuillVerify, ProblemsAreOneLineEachThenTheSummary) {
                                   "1:readme.txt: missing (FILES lists README.TXT here)",
                                   "1:extra.txt: not listed in the script",
                               }));
-    EXPECT_EQ(run.err,
-              "quill verify: " + script_ + ": 1 disk, 2 files checked; 2 problems found\n");
+    EXPECT_EQ(run.err, "quill verify: " + qs::platform::HostSpelling(script_) +
+                           ": 1 disk, 2 files checked; 2 problems found\n");
 }
 
 // Without --script-name the launcher is INSTALL.EXE with INSTALL.INF beside it.
@@ -106,7 +108,8 @@ TEST_F(QuillVerify, LauncherIsInstallByDefault) {
 }
 
 TEST_F(QuillVerify, ImageLabelAndStructureAreChecked) {
-    std::string image = Image("OTHER");
+    const std::string image = Image("OTHER");
+    const std::string shown = qs::platform::HostSpelling(image);
     std::string bytes = ReadBytes(image);
     bytes[512 + 9 * 512] = static_cast<char>(0xF8); // the second FAT's media byte
     WriteBytes(image, bytes);
@@ -114,8 +117,8 @@ TEST_F(QuillVerify, ImageLabelAndStructureAreChecked) {
         dir_.Quill({"verify", "--images", "--script-name", "LAUNCH", script_, image});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                  "1:" + image + ": FAT copy 2 differs from the first",
-                                  "1:" + image + ": volume label \"OTHER\"; DISKS says \"DISK1\"",
+                                  "1:" + shown + ": FAT copy 2 differs from the first",
+                                  "1:" + shown + ": volume label \"OTHER\"; DISKS says \"DISK1\"",
                               }));
 }
 

@@ -135,11 +135,11 @@ no_slash() { # what text
     [[ "$2" != *"/"* ]] || fail "$1 names a path with a slash: [$2]"
 }
 out=$(run "$quill" export sub/dir/missing.inf out.txt 2>&1 | tr -d '\r')
-check_eq "a missing file named with slashes" 'quill export: sub\dir\missing.inf: file not found' "$out"
-rm -f disks/one/sub/x.txt && mkdir disks/one/sub/deeper && echo x > disks/one/sub/deeper/not83name.text
-out=$(run "$quill" scan --disk "ONE=$(winpath disks/one)" --text -o bad.txt 2>&1 | tr -d '\r')
-[[ "$out" == *'\sub\deeper\not83name.text: '* ]] || fail "a refused name of a scan: $out"
-no_slash "a refused name of a scan" "$out"
+check_eq "a missing file named with slashes" 'quill export: sub\dir\missing.inf: path not found' "$out"
+out=$(run "$quill" scan --disk "ONE=Z:$work/disks/none" --text -o bad.txt 2>&1 | tr -d '\r')
+[[ "$out" == *"$(winpath disks/none): path not found"* ]] || fail "a missing disk of a scan: $out"
+no_slash "a missing disk of a scan" "$out"
+rm -f disks/one/sub/x.txt
 out=$(run "$quill" verify plain-one.txt "Z:$work/disks/one/" 2>&1 | tr -d '\r')
 [[ "$out" == *'sub\x.txt: missing'* ]] || fail "a missing file of verify: $out"
 no_slash "verify's problems" "$out"
@@ -272,16 +272,16 @@ shown=$(run relay.exe /S 2>&1 >"$work/discarded.out" | tr -d '\r')
 check_eq "relaypad /S shows" 'Relaypad: Current path = "cmd /c echo hello"' "$shown"
 started=$(run relay.exe /SETUP 2>&1 | tr -d '\r')
 sleep 1
-# A copy an earlier store had to leave aside goes at the next start, even one that only shows
-# the command; a store leaves no copy of its own behind once it has ended.
+# The running program cannot be replaced in place: a store sets it aside under a scratch name,
+# which the next start removes, even one that only shows the command.
 echo old > .relay.exe.qs-old-planted
 run relay.exe /S >"$work/discarded.out" 2>&1
 [[ -e .relay.exe.qs-old-planted ]] && fail "relaypad's next start left the earlier set-aside copy"
 for n in 2 3; do
     run relay.exe "/S:cmd /c echo store $n" || fail "relaypad store $n"
-    ls -a | grep -q 'qs-old-' && fail "relaypad store $n left a set-aside copy: $(ls -a | grep qs-old-)"
     shown=$(run relay.exe /S 2>&1 >"$work/discarded.out" | tr -d '\r')
     [[ "$shown" == *"\"cmd /c echo store $n\""* ]] || fail "relaypad store $n shows: $shown"
+    ls -a | grep -q 'qs-old-' && fail "relaypad store $n: its set-aside copy outlived the next start: $(ls -a | grep qs-old-)"
 done
 echo "relaypad /SETUP said: $started"
 # Its own line is split by the kit's tokenizer; started by a name in other letters, storing
