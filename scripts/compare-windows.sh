@@ -37,7 +37,7 @@ done
 cp -r "$examples/disk1" "$examples/disk2" "$examples/product" in/
 head -c 50000 /dev/urandom >in/random.bin
 cat in/*.txt in/*.inf >in/texts.bin
-mkdir linux windows && cp -r in linux/ && mv in windows/
+mkdir linux windows && cp -a in linux/ && mv in windows/
 
 same=0 spelled=0 differs=0
 differing=()
