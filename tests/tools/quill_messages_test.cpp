@@ -1,5 +1,6 @@
 // How quill answers: help for every command, and for each (command, situation) the exit status
 // and the one line on standard error, in the one style "quill CMD: PATH: reason (hint)".
+#include "platform/path.h"
 #include "tools/quill_runner.h"
 #include "tools/quill_usage.h"
 
@@ -345,7 +346,9 @@ TEST_F(QuillMessages, FailuresHaveOneStyle) {
         SCOPED_TRACE(c.situation);
         const Outcome run = dir_.Quill(c.args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "quill " + CommandWords(c.args) + ": " + c.err + "\n");
+        // The texts hold no slash but those of paths, which quill names as the host spells them.
+        EXPECT_EQ(run.err, "quill " + CommandWords(c.args) + ": " +
+                               qs::platform::HostSpelling(c.err) + "\n");
     }
     EXPECT_FALSE(Exists(dir_ / "o"));
     EXPECT_FALSE(Exists(nodir));
@@ -362,7 +365,7 @@ TEST_F(QuillMessages, SplitArchiveWithoutItsVolumesSuggestsNext) {
     ASSERT_EQ(::rename((dir_ / "split.arv.2").c_str(), (dir_ / "disk2").c_str()), 0);
     Outcome run = dir_.Quill({"arcv", "extract", dir_ / "split.arv", dir_ / "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quill arcv extract: " + dir_ / "split.arv.2" +
+    EXPECT_EQ(run.err, "quill arcv extract: " + qs::platform::HostSpelling(dir_ / "split.arv.2") +
                            ": file not found (the archive continues there; name its volumes "
                            "with --next)\n");
     EXPECT_FALSE(Exists(dir_ / "out"));
@@ -379,8 +382,8 @@ TEST_F(QuillMessages, ScanWritesNothingUnlessEveryDiskWasScanned) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.err),
               (std::vector<std::string>{
-                  "quill scan: " + dir_ / "gone" + ": path not found",
-                  "quill scan: " + dir_ / "old.inf" +
+                  "quill scan: " + qs::platform::HostSpelling(dir_ / "gone") + ": path not found",
+                  "quill scan: " + qs::platform::HostSpelling(dir_ / "old.inf") +
                       ": not written: 1 disk was not scanned completely (--keep-partial writes "
                       "what was scanned)"}));
     EXPECT_EQ(ReadBytes(dir_ / "old.inf"), "old");
@@ -389,7 +392,8 @@ TEST_F(QuillMessages, ScanWritesNothingUnlessEveryDiskWasScanned) {
     partial.push_back("--keep-partial");
     run = dir_.Quill(partial);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quill scan: " + dir_ / "gone" + ": path not found\n");
+    EXPECT_EQ(run.err,
+              "quill scan: " + qs::platform::HostSpelling(dir_ / "gone") + ": path not found\n");
     EXPECT_EQ(ReadBytes(dir_ / "old.inf").substr(0, 4), "INF2");
 }
 
