@@ -56,7 +56,7 @@ compare() {
             continue
         fi
         if [[ -f "windows/$file" ]] &&
-            cmp -s <(sed "s#$work/linux#WORK#g; s#\.\./linux/#../HOST/#g" "linux/$file") \
+            cmp -s <(tr '\\' '/' <"linux/$file" | sed "s#$work/linux#WORK#g; s#\.\./linux/#../HOST/#g") \
                 <(tr '\\' '/' <"windows/$file" |
                     sed "s#//?/Z:$work/windows#WORK#g; s#Z:$work/windows#WORK#g; s#\.\./windows/#../HOST/#g"); then
             [[ $result == same ]] && result=spelled

@@ -1,5 +1,6 @@
 // quill lzhuf and quill inf2 end to end: the codec's known streams through files and through
 // standard input and output, round trips, and the refusals of damaged or oversize input.
+#include "platform/path.h"
 #include "tools/quill_runner.h"
 
 #include <cstdint>
@@ -39,7 +40,8 @@ using QuillCodec = QuillTest;
 void ExpectOneLineFailure(const Outcome& run, const std::string& file, const std::string& context) {
     EXPECT_EQ(run.status, 1) << context << ": " << run.err;
     EXPECT_EQ(Lines(run.err).size(), 1U) << context << ": " << run.err;
-    EXPECT_NE(run.err.find(file), std::string::npos) << context << ": " << run.err;
+    EXPECT_NE(run.err.find(qs::platform::HostSpelling(file)), std::string::npos)
+        << context << ": " << run.err;
 }
 
 struct Vector {
@@ -157,7 +159,7 @@ TEST_F(QuillCodec, LzhufDecodeRefusesBytesAfterTheEndUnlessTold) {
     WriteBytes(dir_ / "out", "kept");
     Outcome run = dir_.Quill({"lzhuf", "decode", in, dir_ / "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quill lzhuf decode: " + in +
+    EXPECT_EQ(run.err, "quill lzhuf decode: " + qs::platform::HostSpelling(in) +
                            ": the stream ends at byte 4, before the end of the input "
                            "(--ignore-trailing accepts bytes after the stream)\n");
     EXPECT_EQ(ReadBytes(dir_ / "out"), "kept");

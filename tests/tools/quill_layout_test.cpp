@@ -1,6 +1,7 @@
 // quill layout as a command: the plan of a dry run, the summary, the release it commits whole,
 // and the calls it refuses, each with one line and nothing created.
 #include "platform/file_lock.h"
+#include "platform/path.h"
 #include "tools/quill_runner.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ TEST_F(QuillLayout, DryRunPrintsThePlanAndWritesNothing) {
         EXPECT_NE(run.out.find("disk 1 (DISK1):\n"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("INSTALL.INF"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("readme.tx_"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("sub/tool.ex_"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(qs::platform::HostSpelling("sub/tool.ex_")), std::string::npos)
+            << run.out;
         EXPECT_NE(run.out.find("1 disk; 2 files of 39,000 bytes"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("bytes left on the last disk\n"), std::string::npos) << run.out;
         EXPECT_FALSE(Exists(dir_ / "out"));
@@ -223,7 +225,8 @@ TEST_F(QuillLayout, ScriptHoldingAZeroByteIsRefusedAndLeftAlone) {
     const Outcome run = dir_.Quill({"layout", dir_ / "script.txt", dir_ / "product", dir_ / "out"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.err).size(), 1U) << run.err;
-    EXPECT_NE(run.err.find(dir_ / "script.txt" + ": holds a zero byte at offset 36"),
+    EXPECT_NE(run.err.find(qs::platform::HostSpelling(dir_ / "script.txt") +
+                           ": holds a zero byte at offset 36"),
               std::string::npos)
         << run.err;
     EXPECT_FALSE(Exists(dir_ / "out/disk1"));

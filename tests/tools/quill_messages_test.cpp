@@ -406,7 +406,9 @@ TEST_F(QuillMessages, ScanOverTheContainerLimitSaysWhy) {
     const Outcome run =
         dir_.Quill({"scan", "--disk", "D=" + (dir_ / "disk"), "-o", dir_ / "out.inf"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.find("quill scan: " + dir_ / "out.inf" + ": the script text is "), 0U)
+    EXPECT_EQ(run.err.find("quill scan: " + qs::platform::HostSpelling(dir_ / "out.inf") +
+                           ": the script text is "),
+              0U)
         << run.err;
     EXPECT_NE(run.err.find(" bytes long; a compressed script holds at most 65250 bytes (--text "
                            "writes a plain-text script, which has no such limit)\n"),
