@@ -97,13 +97,13 @@ std::size_t ScriptBytes() {
 void BM_LoadProject(benchmark::State& state) {
     const bool compressed = state.range(0) != 0;
     const std::string path = Files().File(compressed ? "load.inf" : "load.txt");
-    if (!qs::SaveProject(Large(), path, compressed)) {
+    if (!qs::SaveProject(Large(), path, compressed).ok()) {
         state.SkipWithError("cannot write the script");
         return;
     }
     for (auto _ : state) {
         qs::InstallProject project;
-        const bool loaded = qs::LoadProject(project, path, compressed);
+        const bool loaded = qs::LoadProject(project, path, compressed).ok();
         benchmark::DoNotOptimize(loaded);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ScriptBytes()));
@@ -116,7 +116,7 @@ void BM_SaveProject(benchmark::State& state) {
     const bool compressed = state.range(0) != 0;
     const std::string path = Files().File(compressed ? "save.inf" : "save.txt");
     for (auto _ : state) {
-        if (!qs::SaveProject(Large(), path, compressed)) {
+        if (!qs::SaveProject(Large(), path, compressed).ok()) {
             state.SkipWithError("cannot write the script");
             return;
         }
@@ -128,12 +128,15 @@ BENCHMARK(BM_SaveProject)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark
 // The model alone: a loaded document into a project, and a project into a document's text.
 void BM_ReadProjectInMemory(benchmark::State& state) {
     const std::string path = Files().File("memory.txt");
-    if (!qs::SaveProject(Large(), path, false)) {
+    if (!qs::SaveProject(Large(), path, false).ok()) {
         state.SkipWithError("cannot write the script");
         return;
     }
     qs::ScriptDocument document;
-    document.Load(path, false);
+    if (!document.Load(path, false).ok()) {
+        state.SkipWithError("cannot read the script");
+        return;
+    }
     for (auto _ : state) {
         qs::InstallProject project;
         const bool read = qs::ReadProject(project, document);

@@ -6,6 +6,7 @@
 
 #include "project/observer.h"
 #include "project/project.h"
+#include "util/status.h"
 
 #include <functional>
 #include <string>
@@ -59,17 +60,14 @@ public:
 
     // Empties the project (every list and record back to a new script).
     void Clear();
-    // Reads the script at `path` into the project. False when it cannot be read (the project
-    // is then empty, or as far as a script of the wrong version left it).
-    // ReadFailure() says why when there is more to say than the command's own message (a text
-    // holding a zero byte).
-    bool Read(const std::string& path, ScriptForm form);
-    const std::string& ReadFailure() const { return readFailure_; }
+    // Reads the script at `path` into the project. On failure the project is empty, or as far
+    // as a script of the wrong version left it; the reason says why when there is more to say
+    // than the command's own message (a text holding a zero byte).
+    [[nodiscard]] Status Read(const std::string& path, ScriptForm form);
     // Writes the project to `path`; the file name and the flag stay as they are. On failure
-    // the previous file is untouched and WriteFailure() says why (a script too long for the
+    // the previous file is untouched and Message() says why (a script too long for the
     // container, entries that cannot be written, the file's own error: "access denied").
-    bool Write(const std::string& path, ScriptForm form);
-    const std::string& WriteFailure() const { return writeFailure_; }
+    [[nodiscard]] Status Write(const std::string& path, ScriptForm form);
 
 private:
     InstallProject project_;
@@ -82,8 +80,6 @@ private:
     bool closeApproved_ = false;
     unsigned approvedChange_ = 0;
     ProjectIoHooks hooks_;
-    std::string writeFailure_;
-    std::string readFailure_;
 };
 
 } // namespace qs

@@ -147,7 +147,8 @@ void FileCommands::OpenCommandLine(const std::string& path, bool eitherForm) {
         return;
     }
     const ScriptForm form = eitherForm ? StoredForm(path) : ScriptForm::PlainText;
-    if (session_.Read(path, form)) {
+    const Status read = session_.Read(path, form);
+    if (read.ok()) {
         host_.FocusFirstField();
         host_.TransferToControls();
         ShowFile(path, form);
@@ -160,7 +161,7 @@ void FileCommands::OpenCommandLine(const std::string& path, bool eitherForm) {
         const std::string text = !eitherForm && IsCompressedScriptFile(path)
                                      ? std::string(FileMessage::kOpenFailed) + "\n\n" +
                                            FileMessage::kCompressedOnCommandLine
-                                     : WithReason(FileMessage::kOpenFailed, session_.ReadFailure());
+                                     : WithReason(FileMessage::kOpenFailed, read.reason);
         host_.ShowFileMessage(text);
     }
 }
@@ -177,7 +178,8 @@ void FileCommands::LoadChosenFile(FileDialogKind kind) {
     BusyScope busy(host_);
     StartUntitled();
     host_.FocusFirstField();
-    if (session_.Read(*path, open ? ScriptForm::Compressed : ScriptForm::PlainText)) {
+    const Status read = session_.Read(*path, open ? ScriptForm::Compressed : ScriptForm::PlainText);
+    if (read.ok()) {
         host_.TransferToControls();
         // An imported text stays untitled, so the next Save goes through Save As rather than
         // over the text file.
@@ -185,8 +187,8 @@ void FileCommands::LoadChosenFile(FileDialogKind kind) {
         session_.SetModified(false);
     } else {
         // The cleared, untitled project stays, marked modified.
-        host_.ShowFileMessage(WithReason(
-            open ? FileMessage::kOpenFailed : FileMessage::kImportFailed, session_.ReadFailure()));
+        host_.ShowFileMessage(
+            WithReason(open ? FileMessage::kOpenFailed : FileMessage::kImportFailed, read.reason));
     }
 }
 
@@ -237,10 +239,11 @@ std::optional<std::string> FileCommands::ChooseSavePath(FileDialogKind kind) {
 
 bool FileCommands::WriteShowingFailure(const std::string& path, ScriptForm form,
                                        const char* message) {
-    if (session_.Write(path, form)) {
+    const Status written = session_.Write(path, form);
+    if (written.ok()) {
         return true;
     }
-    host_.ShowFileMessage(WithReason(message, session_.WriteFailure()));
+    host_.ShowFileMessage(WithReason(message, written.Message()));
     return false;
 }
 

@@ -89,17 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto zero = input.find('\0');
     // A zero byte is seen first.
     const bool marked = zero == std::string_view::npos && FirstKeptLineIsMarked(input);
-    if (document.Load(files.input, false) != 0) {
+    if (const qs::Status loaded = document.Load(files.input, false); !loaded.ok()) {
         if (marked) {
-            if (document.LoadFailure().find("byte-order mark") == std::string::npos ||
+            if (loaded.reason.find("byte-order mark") == std::string::npos ||
                 !document.Lines().empty()) {
                 std::abort();
             }
             return 0;
         }
         if (zero == std::string_view::npos ||
-            document.LoadFailure().find("offset " + std::to_string(zero) + ";") ==
-                std::string::npos ||
+            loaded.reason.find("offset " + std::to_string(zero) + ";") == std::string::npos ||
             !document.Lines().empty()) {
             std::abort();
         }
@@ -143,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = document.Serialise();
     fuzzfiles::WriteFile(files.again, text);
     qs::ScriptDocument again;
-    if (again.Load(files.again, false) != 0 || again.Lines() != document.Lines()) {
+    if (!again.Load(files.again, false).ok() || again.Lines() != document.Lines()) {
         std::abort();
     }
 

@@ -41,19 +41,18 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Scratch& files = Files();
     WriteFile(files.input, data, size);
-    std::string text = "untouched";
-    const std::int32_t result = qs::ReadCompressedScript(files.input, text);
+    const qs::Expected<std::string> read = qs::ReadCompressedScript(files.input);
     if (!qs::ProgramCodec().IsIdle()) {
         std::abort();
     }
-    if (result < 0) {
-        if (text != "untouched") {
+    if (!read.ok()) {
+        if (read.status().reason.empty()) {
             std::abort();
         }
         return 0;
     }
-    if (static_cast<std::size_t>(result) != text.size() + 1 ||
-        text.size() > qs::kMaxCompressedScriptText || size < 7 ||
+    const std::string& text = *read;
+    if (text.size() > qs::kMaxCompressedScriptText || size < 7 ||
         data[4] + data[5] * 256 != static_cast<int>(text.size())) {
         std::abort();
     }
@@ -64,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (file == qs::kInvalidHandle) {
             std::abort();
         }
-        const int written = qs::WriteCompressedScript(file, {body});
+        const qs::Status written = qs::WriteCompressedScript(file, {body});
         qs::FileClose(file);
-        std::string again;
-        if (written != 0 || qs::ReadCompressedScript(files.output, again) < 0 ||
-            again.substr(0, body.size()) != body || again.substr(body.size()) != "\r\n") {
+        const qs::Expected<std::string> again = qs::ReadCompressedScript(files.output);
+        if (!written.ok() || !again.ok() || again->substr(0, body.size()) != body ||
+            again->substr(body.size()) != "\r\n") {
             std::abort();
         }
     }

@@ -102,16 +102,16 @@ void ScriptRoundTrip(std::string_view text) {
     Scratch& files = Files();
     fuzzfiles::WriteFile(files.input, text);
     qs::InstallProject first;
-    if (!qs::LoadProject(first, files.input, false)) {
+    if (!qs::LoadProject(first, files.input, false).ok()) {
         return; // another version: nothing to save
     }
     // Whatever loads can be saved: a loaded key or value never holds a line end or a NUL.
-    if (!qs::SaveProject(first, files.saved, false)) {
+    if (!qs::SaveProject(first, files.saved, false).ok()) {
         Fail("a script that loads is refused by the saver", files.input);
     }
     CheckLineEnds(files.saved);
     qs::InstallProject second;
-    if (!qs::LoadProject(second, files.saved, false)) {
+    if (!qs::LoadProject(second, files.saved, false).ok()) {
         Fail("a saved script does not load", files.saved);
     }
     DropWhatIsNotSaved(first);
@@ -120,8 +120,8 @@ void ScriptRoundTrip(std::string_view text) {
     }
     // The same contents save as the same bytes: the reloaded project and the first one with
     // the changes of a round applied.
-    if (!qs::SaveProject(second, files.again, false) ||
-        !qs::SaveProject(first, files.input, false) ||
+    if (!qs::SaveProject(second, files.again, false).ok() ||
+        !qs::SaveProject(first, files.input, false).ok() ||
         ReadFile(files.again) != ReadFile(files.input)) {
         Fail("the same contents save as other bytes", files.again);
     }
@@ -278,14 +278,14 @@ void ProjectRoundTrip(const std::uint8_t* data, std::size_t size) {
     qs::ClearProject(built);
     BuildProject(in, built);
     Scratch& files = Files();
-    if (!qs::SaveProject(built, files.saved, compressed)) {
+    if (!qs::SaveProject(built, files.saved, compressed).ok()) {
         Fail("a project of writable values was not saved", files.saved);
     }
     if (!compressed) {
         CheckLineEnds(files.saved);
     }
     qs::InstallProject loaded;
-    if (!qs::LoadProject(loaded, files.saved, compressed)) {
+    if (!qs::LoadProject(loaded, files.saved, compressed).ok()) {
         Fail("a saved project does not load", files.saved);
     }
     if (!qs::SameContent(built, loaded)) {

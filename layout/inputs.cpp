@@ -70,12 +70,14 @@ Status LoadScript(const std::string& path, ScriptDocument& document, InstallProj
         return FailedWith(code, platform::HostSpelling(path) + ": " + why);
     }
     compressed = IsCompressedScriptFile(path);
-    LastFileError = 0;
-    if (document.Load(path, compressed) != 0 || !ReadProject(project, document)) {
-        const std::string why =
-            document.LoadFailure().empty() ? "cannot be read as a script" : document.LoadFailure();
-        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          platform::HostSpelling(path) + ": " + why);
+    if (const Status loaded = document.Load(path, compressed); !loaded.ok()) {
+        return FailedWith(loaded.code, platform::HostSpelling(path) + ": " +
+                                           (loaded.reason.empty() ? "cannot be read as a script"
+                                                                  : loaded.reason));
+    }
+    if (!ReadProject(project, document)) {
+        return FailedWith(DosError::kGeneralFailure,
+                          platform::HostSpelling(path) + ": cannot be read as a script");
     }
     return Success();
 }

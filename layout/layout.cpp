@@ -93,11 +93,9 @@ Status EstimateScriptRoom(const ScriptDocument& script, const LayoutPlan& plan,
         return fits;
     }
     const std::string estimate = scratch + "/estimate.inf";
-    LastFileError = 0;
-    if (!SaveProject(draft, estimate, true)) {
-        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          "the script for these files cannot be written compressed (" +
-                              DescribeDosError(LastFileError) + ")");
+    if (const Status saved = SaveProject(draft, estimate, true); !saved.ok()) {
+        return FailedWith(saved.code, "the script for these files cannot be written compressed (" +
+                                          DescribeDosError(saved.code) + ")");
     }
     const std::uint64_t size = FileSize(estimate.c_str());
     room = size + size / 8 + 1024;
@@ -316,11 +314,10 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
         return rebuilt;
     }
     const std::string diskScript = folders.front() + "/" + scriptBase + ".INF";
-    LastFileError = 0;
-    if (!SaveProject(project, diskScript, true)) {
-        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
-                          platform::HostSpelling(diskScript) + ": the script cannot be written (" +
-                              DescribeDosError(LastFileError) + ")");
+    if (const Status saved = SaveProject(project, diskScript, true); !saved.ok()) {
+        return FailedWith(saved.code, platform::HostSpelling(diskScript) +
+                                          ": the script cannot be written (" +
+                                          DescribeDosError(saved.code) + ")");
     }
     report.scriptBytes = FileSize(diskScript.c_str());
     if (report.scriptBytes > scriptRoom) {
@@ -379,12 +376,11 @@ Status RunLayout(const std::string& scriptPath, const std::string& source,
     if (Status committed = release.Commit(); !committed.ok()) {
         return committed;
     }
-    LastFileError = 0;
-    if (!SaveProject(project, scriptPath, compressed)) {
-        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kGeneralFailure,
+    if (const Status saved = SaveProject(project, scriptPath, compressed); !saved.ok()) {
+        return FailedWith(saved.code,
                           platform::HostSpelling(scriptPath) + ": the disks were written to " +
                               platform::HostSpelling(output) + " but the script was not saved (" +
-                              DescribeDosError(LastFileError) + ")");
+                              DescribeDosError(saved.code) + ")");
     }
     release.ScriptSaved();
     return Success();

@@ -78,9 +78,6 @@ struct ProjectIoHooks {
     // another value. Saving: every entry that keeps the project
     // from being written (see FindUnwritableEntries).
     LoadDiagnostics* diagnostics = nullptr;
-    // Loading: when set, receives why the file could not be read as a script, in words, when
-    // the DOS code alone does not say it (a text holding a zero byte); else it is cleared.
-    std::string* readFailure = nullptr;
 };
 
 } // namespace qs

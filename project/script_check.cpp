@@ -42,6 +42,7 @@ const char* KeyProblem(std::string_view name) {
 }
 
 std::vector<LoadProblem> FindUnwritableEntries(const InstallProject& project) {
+    ++ProjectWalks().checked;
     std::vector<LoadProblem> problems;
     const auto report = [&problems](LoadProblemKind kind, std::string_view section, int entry,
                                     std::string_view key, std::string detail) {

@@ -500,17 +500,16 @@ bool ReadProject(InstallProject& project, const ScriptDocument& document,
     return Reader(project, document, hooks).Run();
 }
 
-bool LoadProject(InstallProject& project, const std::string& path, bool compressed,
-                 const ProjectIoHooks& hooks) {
+Status LoadProject(InstallProject& project, const std::string& path, bool compressed,
+                   const ProjectIoHooks& hooks) {
     ScriptDocument document;
-    const int loaded = document.Load(path, compressed);
-    if (hooks.readFailure != nullptr) {
-        *hooks.readFailure = document.LoadFailure();
+    if (Status loaded = document.Load(path, compressed); !loaded.ok()) {
+        return loaded;
     }
-    if (loaded != 0) {
-        return false;
+    if (!ReadProject(project, document, hooks)) {
+        return FailedWith(kWrongVersionError);
     }
-    return ReadProject(project, document, hooks);
+    return Success();
 }
 
 } // namespace qs

@@ -2,7 +2,6 @@
 #include "project/script_io.h"
 #include "project/script_sections.h"
 #include "project/script_values.h"
-#include "util/fileio.h"
 
 #include <algorithm>
 #include <string_view>
@@ -185,7 +184,13 @@ std::string PmValue(const InstallProject& project, const PmItem& item) {
 
 } // namespace
 
+ProjectWalkCounts& ProjectWalks() {
+    static ProjectWalkCounts counts;
+    return counts;
+}
+
 ScriptDocument WriteProject(const InstallProject& project, const ProjectIoHooks& hooks) {
+    ++ProjectWalks().written;
     const auto caption = [&hooks](std::string_view text) {
         if (hooks.progress != nullptr) {
             hooks.progress->SetCaption(text);
@@ -237,23 +242,24 @@ ScriptDocument WriteProject(const InstallProject& project, const ProjectIoHooks&
     return document;
 }
 
-bool SaveProject(const InstallProject& project, const std::string& path, bool compressed,
-                 const ProjectIoHooks& hooks) {
+Status SaveProject(const InstallProject& project, const std::string& path, bool compressed,
+                   const ProjectIoHooks& hooks) {
     const std::vector<LoadProblem> problems = FindUnwritableEntries(project);
     if (!problems.empty()) {
-        if (hooks.diagnostics != nullptr) {
-            for (const LoadProblem& problem : problems) {
+        std::string reason = "these entries cannot be written to a script:";
+        for (const LoadProblem& problem : problems) {
+            if (hooks.diagnostics != nullptr) {
                 hooks.diagnostics->Report(problem);
             }
+            reason += "\n" + DescribeProblem(problem);
         }
-        LastFileError = kUnwritableEntryError;
-        return false;
+        return FailedWith(kUnwritableEntryError, std::move(reason));
     }
     const ScriptDocument document = WriteProject(project, hooks);
     if (hooks.progress != nullptr) {
         hooks.progress->RestoreCaption();
     }
-    return document.Save(path, compressed) == 0;
+    return document.Save(path, compressed);
 }
 
 } // namespace qs

@@ -51,17 +51,13 @@ std::string CompressedScriptRefusal(std::size_t serialisedLength) {
            std::to_string(kMaxCompressedScriptText) + " bytes";
 }
 
-int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& pieces,
-                          std::string* reason) {
+Status WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& pieces) {
     std::size_t serialisedLength = 0;
     for (const std::string_view piece : pieces) {
         serialisedLength += piece.size();
     }
     if (std::string refusal = CompressedScriptRefusal(serialisedLength); !refusal.empty()) {
-        if (reason != nullptr) {
-            *reason = std::move(refusal);
-        }
-        return DosError::kGeneralFailure;
+        return FailedWith(kScriptTooLongError, std::move(refusal));
     }
     const std::size_t textLength = serialisedLength + 2; // with the closing CR LF
 
@@ -77,21 +73,17 @@ int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& 
     header[5] = static_cast<std::uint8_t>(textLength >> 8);
     if (FileWrite(file, header.data(), header.size()) != static_cast<std::int32_t>(header.size())) {
         const std::uint16_t code = ErrorOr(DosError::kDiskFull);
-        if (reason != nullptr) {
-            *reason = "the header could not be written";
-        }
-        return code;
+        return FailedWith(code, "the header could not be written (" + DescribeDosError(code) + ")");
     }
 
     // Every write is checked: a full disk must not pass for a saved script. The stream is
     // still completed so that the codec ends idle.
-    int result = 0;
-    const auto note = [&result, reason](std::int32_t written, const char* what) {
-        if (written < 0 && result == 0) {
-            result = ErrorOr(DosError::kDiskFull);
-            if (reason != nullptr) {
-                *reason = what;
-            }
+    Status result = Success();
+    const auto note = [&result](std::int32_t written) {
+        if (written < 0 && result.ok()) {
+            const std::uint16_t code = ErrorOr(DosError::kDiskFull);
+            result = FailedWith(code, "the compressed text could not be written (" +
+                                          DescribeDosError(code) + ")");
         }
     };
     for (const std::string_view piece : pieces) {
@@ -99,26 +91,21 @@ int WriteCompressedScript(FileHandle file, const std::vector<std::string_view>& 
             continue;
         }
         note(codec.CompressToFile(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size(),
-                                  file, false),
-             "the compressed text could not be written");
+                                  file, false));
     }
     static constexpr std::uint8_t kLineEnd[] = {'\r', '\n'};
-    note(codec.CompressToFile(kLineEnd, sizeof kLineEnd, file, true),
-         "the compressed text could not be written");
-
+    note(codec.CompressToFile(kLineEnd, sizeof kLineEnd, file, true));
     return result;
 }
 
-std::int32_t ReadCompressedScript(const std::string& path, std::string& text, std::string* reason) {
-    const auto refuse = [reason](std::string why) -> std::int32_t {
-        if (reason != nullptr) {
-            *reason = std::move(why);
-        }
-        return -1;
+Expected<std::string> ReadCompressedScript(const std::string& path) {
+    const auto refuse = [](std::string why, int code = kScriptDataError) -> Status {
+        return FailedWith(code, std::move(why));
     };
     const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
     if (file.get() == kInvalidHandle) {
-        return refuse("cannot be opened (DOS error " + std::to_string(LastFileError) + ")");
+        const std::uint16_t code = ErrorOr(DosError::kFileNotFound);
+        return refuse("cannot be opened (DOS error " + std::to_string(code) + ")", code);
     }
     std::array<std::uint8_t, kHeaderSize> header{};
     if (!ReadExactly(file.get(), header.data(), kMagic.size()) ||
@@ -137,7 +124,8 @@ std::int32_t ReadCompressedScript(const std::string& path, std::string& text, st
     // The size comes from the open file itself, not from a second look-up by name.
     const std::int32_t end = FileSeek(file.get(), 0, kSeekEnd);
     if (end < 0 || FileSeek(file.get(), 0, kSeekSet) != 0) {
-        return refuse("cannot be read (DOS error " + std::to_string(LastFileError) + ")");
+        const std::uint16_t code = ErrorOr(DosError::kGeneralFailure);
+        return refuse("cannot be read (DOS error " + std::to_string(code) + ")", code);
     }
     if (static_cast<std::size_t>(end) <= kHeaderSize) {
         return refuse("holds no compressed text");
@@ -149,18 +137,14 @@ std::int32_t ReadCompressedScript(const std::string& path, std::string& text, st
     }
     std::string bytes(static_cast<std::size_t>(end), '\0');
     if (!ReadExactly(file.get(), bytes.data(), bytes.size())) {
-        return refuse("cannot be read whole");
+        return refuse("cannot be read whole", ErrorOr(DosError::kGeneralFailure));
     }
-    return DecodeCompressedScript(bytes, text, reason);
+    return DecodeCompressedScript(bytes);
 }
 
-std::int32_t DecodeCompressedScript(std::string_view bytes, std::string& text,
-                                    std::string* reason) {
-    const auto refuse = [reason](std::string why) -> std::int32_t {
-        if (reason != nullptr) {
-            *reason = std::move(why);
-        }
-        return -1;
+Expected<std::string> DecodeCompressedScript(std::string_view bytes) {
+    const auto refuse = [](std::string why) -> Status {
+        return FailedWith(kScriptDataError, std::move(why));
     };
     if (!LooksCompressedScript(bytes)) {
         return refuse("is not a compressed script (it does not begin with \"INF2\")");
@@ -202,8 +186,7 @@ std::int32_t DecodeCompressedScript(std::string_view bytes, std::string& text,
         return refuse("is damaged: its compressed text ends after " + std::to_string(outPos) +
                       " of the stated " + std::to_string(length) + " bytes");
     }
-    text = std::move(decoded);
-    return static_cast<std::int32_t>(length + 1);
+    return decoded;
 }
 
 } // namespace qs

@@ -139,20 +139,13 @@ constexpr std::size_t kMaxScriptFile = std::size_t{16} << 20;
 constexpr std::uint16_t kDosNotEnoughMemory = 8;
 
 // Reads the whole file, however long, through the DOS-style wrappers.
-int ReadWholeScript(const std::string& path, ByteBlock& text) {
+Status ReadWholeScript(const std::string& path, ByteBlock& text) {
     WholeBlock whole = ReadWholeBlock(path, kMaxScriptFile);
     if (!whole.ok()) {
-        LastFileError = whole.tooLarge ? kDosNotEnoughMemory : whole.error;
-        return -1;
+        return FailedWith(whole.tooLarge ? kDosNotEnoughMemory : whole.error);
     }
     text = std::move(whole.bytes);
-    return 0;
-}
-
-// Remembers a failure in LastFileError and hands its code back.
-int Fail(std::uint16_t code) {
-    LastFileError = code;
-    return code;
+    return Success();
 }
 
 } // namespace
@@ -194,7 +187,7 @@ std::string_view ScriptDocument::LineStore::Keep(std::string_view a, std::string
     return {at, size};
 }
 
-ScriptDocument::ScriptDocument(const ScriptDocument& other) : loadFailure_(other.loadFailure_) {
+ScriptDocument::ScriptDocument(const ScriptDocument& other) {
     lines_.reserve(other.lines_.size());
     for (const std::string_view line : other.lines_) {
         lines_.push_back(store_.Keep(line));
@@ -209,28 +202,19 @@ ScriptDocument& ScriptDocument::operator=(const ScriptDocument& other) {
     return *this;
 }
 
-int ScriptDocument::Load(const std::string& path, bool compressed) {
-    loadFailure_.clear();
-    Status loaded;
+Status ScriptDocument::Load(const std::string& path, bool compressed) {
     if (compressed) {
-        std::string text;
-        if (ReadCompressedScript(path, text) < 0) {
-            return -1;
+        Expected<std::string> text = ReadCompressedScript(path);
+        if (!text.ok()) {
+            return std::move(text).status();
         }
-        loaded = LoadText(text);
-    } else {
-        ByteBlock text;
-        if (ReadWholeScript(path, text) != 0) {
-            return -1;
-        }
-        loaded = LoadText(std::move(text));
+        return LoadText(*text);
     }
-    if (!loaded.ok()) {
-        LastFileError = static_cast<std::uint16_t>(loaded.code);
-        loadFailure_ = std::move(loaded.reason);
-        return -1;
+    ByteBlock text;
+    if (Status read = ReadWholeScript(path, text); !read.ok()) {
+        return read;
     }
-    return 0;
+    return LoadText(std::move(text));
 }
 
 Status ScriptDocument::LoadText(std::string_view text) {
@@ -267,31 +251,30 @@ std::string ScriptDocument::Serialise() const {
 
 // The text goes through the kit's replacement policy: a regular target is replaced by rename
 // only once every byte is stored, so a failed save never costs the previous file.
-int ScriptDocument::Save(const std::string& path, bool compressed) const {
+Status ScriptDocument::Save(const std::string& path, bool compressed) const {
     if (lines_.empty()) {
-        return 0;
-    }
-    LastFileError = 0;
-    FileReplacement out;
-    if (const Status opened = out.Open(path); !opened.ok()) {
-        return Fail(static_cast<std::uint16_t>(opened.code));
+        return Success();
     }
     const std::string text = Serialise();
-    int result = 0;
+    // A text the container cannot hold is refused before the target is touched.
+    if (compressed) {
+        if (std::string refusal = CompressedScriptRefusal(text.size()); !refusal.empty()) {
+            return FailedWith(kScriptTooLongError, std::move(refusal));
+        }
+    }
+    FileReplacement out;
+    if (Status opened = out.Open(path); !opened.ok()) {
+        return opened;
+    }
     if (compressed) {
         const std::vector<std::string_view> pieces{text};
-        result = WriteCompressedScript(out.handle(), pieces);
+        if (Status written = WriteCompressedScript(out.handle(), pieces); !written.ok()) {
+            return written; // the replacement is dropped unused
+        }
     } else if (FileWrite(out.handle(), text.data(), static_cast<std::uint32_t>(text.size())) < 0) {
-        result = LastFileError != 0 ? LastFileError : DosError::kDiskFull;
+        return FailedWith(LastFileError != 0 ? LastFileError : DosError::kDiskFull);
     }
-    if (result != 0) {
-        return Fail(static_cast<std::uint16_t>(result)); // the replacement is dropped unused
-    }
-    if (const Status committed = out.Commit(); !committed.ok()) {
-        return Fail(static_cast<std::uint16_t>(committed.code));
-    }
-    LastFileError = 0;
-    return 0;
+    return out.Commit();
 }
 
 int ScriptDocument::FindSection(std::string_view name) const {

@@ -23,25 +23,24 @@ public:
     ScriptDocument& operator=(const ScriptDocument& other);
     ~ScriptDocument() = default;
 
-    // Appends the file's kept lines (trimmed, no blank or ';' lines). 0, or -1 when the file
-    // cannot be read or its text holds a NUL byte (the rest of the text would be lost unseen);
-    // LoadFailure() then says why in words when the DOS code does not. `compressed` selects
-    // the INF2 container instead of plain text. CR LF, a lone CR and a lone LF each end a line;
-    // long lines are kept whole.
-    int Load(const std::string& path, bool compressed);
+    // Appends the file's kept lines (trimmed, no blank or ';' lines). Fails with the DOS code
+    // when the file cannot be read, and refuses a text holding a NUL byte (the rest of the text
+    // would be lost unseen); the reason says why in words when the code does not. `compressed`
+    // selects the INF2 container instead of plain text. CR LF, a lone CR and a lone LF each end
+    // a line; long lines are kept whole. On failure the document is left as it was.
+    [[nodiscard]] Status Load(const std::string& path, bool compressed);
     // Appends the kept lines of a script text already in memory, by the same rules. A text
     // holding a NUL byte is refused, naming its offset, and nothing is appended. The first form
     // copies the text, the second keeps the block itself.
     [[nodiscard]] Status LoadText(std::string_view text);
     [[nodiscard]] Status LoadText(ByteBlock text);
-    // Why the last Load failed ("holds a zero byte at offset 36; ..."), or empty.
-    const std::string& LoadFailure() const { return loadFailure_; }
-    // 0, or the DOS error code (also left in LastFileError). An empty document writes nothing
-    // and counts as saved. Written by the kit's replacement policy (util/replace.h): a regular
-    // target is replaced only once everything is written, so a failed save leaves the previous
-    // file as it was; a link keeps pointing at the saved file; a read-only target or a missing
-    // directory fails before anything is written.
-    int Save(const std::string& path, bool compressed) const;
+    // Fails with the DOS error code, and with a reason where the code alone does not say it (a
+    // text too long for the container). An empty document writes nothing and counts as saved.
+    // Written by the kit's replacement policy (util/replace.h): a regular target is replaced only
+    // once everything is written, so a failed save leaves the previous file as it was; a link keeps
+    // pointing at the saved file; a read-only target or a missing directory fails before anything
+    // is written.
+    [[nodiscard]] Status Save(const std::string& path, bool compressed) const;
 
     int FindSection(std::string_view name) const;
     int CountEntries(std::string_view name) const;
@@ -100,7 +99,6 @@ private:
 
     LineStore store_;
     std::vector<std::string_view> lines_;
-    std::string loadFailure_;
 };
 
 } // namespace qs

@@ -62,9 +62,9 @@ bool LoadScriptBytes(std::string_view command, const std::string& path, qs::Byte
         }
         return true;
     }
-    std::string text;
-    std::string reason;
-    if (qs::DecodeCompressedScript(bytes.view(), text, &reason) < 0) {
+    const qs::Expected<std::string> text = qs::DecodeCompressedScript(bytes.view());
+    if (!text.ok()) {
+        const std::string& reason = text.status().reason;
         if (!qs::LooksCompressedScript(bytes.view())) {
             const bool plain = !bytes.empty() && LooksLikeText(bytes.view());
             Fail(command, path, "not a compressed script: it does not begin with INF2",
@@ -75,7 +75,7 @@ bool LoadScriptBytes(std::string_view command, const std::string& path, qs::Byte
         }
         return false;
     }
-    if (const qs::Status loaded = document.LoadText(text); !loaded.ok()) {
+    if (const qs::Status loaded = document.LoadText(*text); !loaded.ok()) {
         Fail(command, path, loaded.Message());
         return false;
     }

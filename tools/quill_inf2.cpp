@@ -25,8 +25,8 @@ int SaveEmpty(const std::string& path, bool compressed) {
     if (const qs::Status opened = out.Open(path); !opened.ok()) {
         return opened.code;
     }
-    if (const int written = qs::WriteCompressedScript(out.handle(), {}); written != 0) {
-        return written;
+    if (const qs::Status written = qs::WriteCompressedScript(out.handle(), {}); !written.ok()) {
+        return written.code;
     }
     return out.Commit().code;
 }
@@ -52,7 +52,7 @@ int RunInf2Pack(const Call<NoOption>& call) {
         return Fail(call, textPath, refusal);
     }
     const int result =
-        document.Lines().empty() ? SaveEmpty(outPath, true) : document.Save(outPath, true);
+        document.Lines().empty() ? SaveEmpty(outPath, true) : document.Save(outPath, true).code;
     if (result != 0) {
         return Fail(call, outPath, PathReason(outPath, result));
     }
@@ -69,7 +69,7 @@ int RunInf2Unpack(const Call<NoOption>& call) {
         return kExitFailed;
     }
     const int result =
-        document.Lines().empty() ? SaveEmpty(textPath, false) : document.Save(textPath, false);
+        document.Lines().empty() ? SaveEmpty(textPath, false) : document.Save(textPath, false).code;
     if (result != 0) {
         return Fail(call, textPath, PathReason(textPath, result));
     }

@@ -6,7 +6,6 @@
 #include "tools/commands.h"
 #include "tools/input.h"
 #include "tools/report.h"
-#include "util/fileio.h"
 
 #include <string>
 #include <vector>
@@ -21,24 +20,28 @@ public:
     std::vector<qs::LoadProblem> problems;
 };
 
-// Saves the project to `out`; false after the failure line.
-bool Save(const char* command, const qs::InstallProject& project, const std::string& out,
-          bool compressed) {
-    if (compressed) {
-        // Say why before the container refuses a text it could not store.
-        if (const std::string refusal =
-                qs::CompressedScriptRefusal(qs::WriteProject(project).Serialise().size());
-            !refusal.empty()) {
-            Fail(command, out, refusal);
-            return false;
+// Saves the project to `out`, read from `in`; false after the failure lines. The save itself
+// names the entries it refuses and says why a text does not fit the container.
+bool Save(const char* command, const qs::InstallProject& project, const std::string& in,
+          const std::string& out, bool compressed) {
+    ProblemList unwritable;
+    qs::ProjectIoHooks hooks;
+    hooks.diagnostics = &unwritable;
+    const qs::Status saved = qs::SaveProject(project, out, compressed, hooks);
+    if (saved.ok()) {
+        return true;
+    }
+    if (saved.code == qs::kUnwritableEntryError && !unwritable.problems.empty()) {
+        for (const qs::LoadProblem& problem : unwritable.problems) {
+            Fail(command, in, qs::DescribeProblem(problem));
         }
+        Fail(command, out, "not written");
+    } else if (saved.code == qs::kScriptTooLongError) {
+        Fail(command, out, saved.reason);
+    } else {
+        Fail(command, out, PathReason(out, saved.code));
     }
-    qs::LastFileError = 0;
-    if (!qs::SaveProject(project, out, compressed)) {
-        Fail(command, out, PathReason(out, qs::LastFileError));
-        return false;
-    }
-    return true;
+    return false;
 }
 
 // Loads `in` in one form and saves it to `out` in the other.
@@ -54,15 +57,7 @@ int Convert(const CommandCall& call, bool fromCompressed, const FormHints& hints
     if (!qs::ReadProject(project, document, {nullptr, &messages, nullptr})) {
         return messages.shown ? kExitFailed : Fail(call.Name(), in, "cannot be loaded");
     }
-    // Entries the saver refuses, each named, before anything is written.
-    const std::vector<qs::LoadProblem> unwritable = qs::FindUnwritableEntries(project);
-    for (const qs::LoadProblem& problem : unwritable) {
-        Fail(call.Name(), in, qs::DescribeProblem(problem));
-    }
-    if (!unwritable.empty()) {
-        return Fail(call.Name(), out, "not written");
-    }
-    return Save(call.Name(), project, out, !fromCompressed) ? kExitOk : kExitFailed;
+    return Save(call.Name(), project, in, out, !fromCompressed) ? kExitOk : kExitFailed;
 }
 
 std::string Count(int n, const char* one, const char* many) {

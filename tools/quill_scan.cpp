@@ -20,6 +20,12 @@ namespace {
 
 constexpr const char* kName = "scan";
 
+class ProblemList : public qs::LoadDiagnostics {
+public:
+    void Report(const qs::LoadProblem& problem) override { problems.push_back(problem); }
+    std::vector<qs::LoadProblem> problems;
+};
+
 struct Disk {
     std::string label;
     std::string path;
@@ -192,34 +198,41 @@ int RunScan(const Call<Opt>& call) {
     };
     qs::RunScanDisks(project, options, callbacks);
 
-    const std::vector<qs::LoadProblem> unwritable = qs::FindUnwritableEntries(project);
-    for (const qs::LoadProblem& problem : unwritable) {
-        Fail(kName, call.Has(Opt::From) ? call.Value(Opt::From) : out,
-             qs::DescribeProblem(problem));
-    }
-    if (!unwritable.empty()) {
+    // Entries the saver refuses are each named against the script they came from.
+    const std::string source = call.Has(Opt::From) ? call.Value(Opt::From) : out;
+    const auto refuseUnwritable = [&](const std::vector<qs::LoadProblem>& unwritable) {
+        for (const qs::LoadProblem& problem : unwritable) {
+            Fail(kName, source, qs::DescribeProblem(problem));
+        }
         return Fail(kName, out, "not written");
-    }
+    };
 
     if (failedDisks > 0 && !call.Has(Opt::KeepPartial)) {
+        // Nothing is saved; what a save would refuse is still worth naming first.
+        if (const std::vector<qs::LoadProblem> unwritable = qs::FindUnwritableEntries(project);
+            !unwritable.empty()) {
+            return refuseUnwritable(unwritable);
+        }
         return Fail(kName, out,
                     "not written: " + std::to_string(failedDisks) +
                         (failedDisks == 1 ? " disk was" : " disks were") +
                         " not scanned completely",
                     "--keep-partial writes what was scanned");
     }
-    if (!text) {
-        // Say why before the container refuses a text it could not store.
-        if (const std::string refusal =
-                qs::CompressedScriptRefusal(qs::WriteProject(project).Serialise().size());
-            !refusal.empty()) {
-            return Fail(kName, out, refusal,
+    // The save itself names the entries it refuses and says why a text does not fit the
+    // container, so the project is walked and serialised once.
+    ProblemList unwritable;
+    qs::ProjectIoHooks hooks;
+    hooks.diagnostics = &unwritable;
+    if (const qs::Status saved = qs::SaveProject(project, out, !text, hooks); !saved.ok()) {
+        if (saved.code == qs::kUnwritableEntryError && !unwritable.problems.empty()) {
+            return refuseUnwritable(unwritable.problems);
+        }
+        if (saved.code == qs::kScriptTooLongError) {
+            return Fail(kName, out, saved.reason,
                         "--text writes a plain-text script, which has no such limit");
         }
-    }
-    qs::LastFileError = 0;
-    if (!qs::SaveProject(project, out, !text)) {
-        return Fail(kName, out, PathReason(out, qs::LastFileError));
+        return Fail(kName, out, PathReason(out, saved.code));
     }
     return failedDisks > 0 ? kExitFailed : kExitOk;
 }

@@ -55,13 +55,13 @@ bool ParseScript(const std::string& bytes, InstallProject& project, std::string&
                  Diagnostics* diagnostics) {
     ScriptDocument document;
     if (LooksCompressedScript(bytes)) {
-        std::string text;
-        std::string reason;
-        if (DecodeCompressedScript(bytes, text, &reason) < 0) {
-            failure = reason.empty() ? "a damaged compressed script" : reason;
+        const Expected<std::string> text = DecodeCompressedScript(bytes);
+        if (!text.ok()) {
+            failure =
+                text.status().reason.empty() ? "a damaged compressed script" : text.status().reason;
             return false;
         }
-        if (const Status loaded = document.LoadText(text); !loaded.ok()) {
+        if (const Status loaded = document.LoadText(*text); !loaded.ok()) {
             failure = loaded.Message();
             return false;
         }

@@ -1,5 +1,6 @@
 // The editor session without any window: the form a file is saved back in, the change count,
-// and a script too long for the container refused before anything is written.
+// a script too long for the container refused before anything is written, and a save that
+// walks the project once.
 #include "editor/editor_session.h"
 #include "editor_helpers.h"
 #include "project/script_io.h"
@@ -21,6 +22,8 @@ private slots:
     void sessionEndDecidesTheClose_data();
     void sessionEndDecidesTheClose();
     void oversizeIsRefusedBeforeWriting();
+    void aSaveWalksTheProjectOnce_data();
+    void aSaveWalksTheProjectOnce();
 };
 
 void EditorSessionTest::startsEmptyWithTheScanPath() {
@@ -45,15 +48,16 @@ void EditorSessionTest::writesInTheFormAsked() {
     const QString source = dir.filePath("in.txt");
     QVERIFY(test::WriteTextFile(source, test::SampleScript()));
     EditorSession session;
-    QVERIFY(session.Read(Std(source), ScriptForm::PlainText));
+    QVERIFY(session.Read(Std(source), ScriptForm::PlainText).ok());
     const ScriptForm form = compressed ? ScriptForm::Compressed : ScriptForm::PlainText;
     session.SetFile(Std(dir.filePath("out")), form);
     QCOMPARE(session.FileForm(), form);
-    QVERIFY(session.Write(session.FileName(), session.FileForm()));
-    QVERIFY(session.WriteFailure().empty());
+    const Status written = session.Write(session.FileName(), session.FileForm());
+    QVERIFY(written.ok());
+    QVERIFY(written.reason.empty());
     QVERIFY(ReadBytes(dir.filePath("out")).startsWith(start));
     InstallProject reread;
-    QVERIFY(LoadProject(reread, session.FileName(), compressed));
+    QVERIFY(LoadProject(reread, session.FileName(), compressed).ok());
     QVERIFY(reread.Settings == session.Project().Settings);
     QCOMPARE(reread.Files.Count(), 1);
 }
@@ -119,14 +123,58 @@ void EditorSessionTest::oversizeIsRefusedBeforeWriting() {
     test::AddNumberedFiles(session.Project(), 3000, "file");
     const QString target = dir.filePath("big.inf");
     QVERIFY(test::WriteTextFile(target, "the previous script"));
-    QVERIFY(!session.Write(Std(target), ScriptForm::Compressed));
-    QVERIFY2(session.WriteFailure().find("a compressed script holds at most 65250 bytes") !=
+    const Status refused = session.Write(Std(target), ScriptForm::Compressed);
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.Message().find("a compressed script holds at most 65250 bytes") !=
                  std::string::npos,
-             session.WriteFailure().c_str());
+             refused.Message().c_str());
     QCOMPARE(ReadBytes(target), QByteArray("the previous script"));
     // The next write starts without the old reason.
-    QVERIFY(session.Write(Std(dir.filePath("big.txt")), ScriptForm::PlainText));
-    QVERIFY(session.WriteFailure().empty());
+    const Status plain = session.Write(Std(dir.filePath("big.txt")), ScriptForm::PlainText);
+    QVERIFY(plain.ok());
+    QVERIFY(plain.reason.empty());
+}
+
+void EditorSessionTest::aSaveWalksTheProjectOnce_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<bool>("compressed");
+    QTest::addColumn<QString>("unwritableName");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<unsigned>("serialised");
+    QTest::newRow("compressed") << 3 << true << QString() << true << QString() << 1U;
+    QTest::newRow("plain") << 3 << false << QString() << true << QString() << 1U;
+    QTest::newRow("too long for the container")
+        << 3000 << true << QString() << false << QStringLiteral("holds at most 65250 bytes") << 1U;
+    // Refused before anything is serialised: the check alone names the entry.
+    QTest::newRow("an entry that cannot be written")
+        << 3 << true << QStringLiteral("a=b") << false
+        << QStringLiteral("these entries cannot be written to a script:\n[FILES] entry 4 (a=b)")
+        << 0U;
+}
+
+// The reason of a failed save comes from the save itself, so the project is checked and
+// serialised once, never a second time to find out why.
+void EditorSessionTest::aSaveWalksTheProjectOnce() {
+    QFETCH(int, files);
+    QFETCH(bool, compressed);
+    QFETCH(QString, unwritableName);
+    QFETCH(bool, saved);
+    QFETCH(QString, why);
+    QFETCH(unsigned, serialised);
+    QTemporaryDir dir;
+    EditorSession session;
+    test::AddNumberedFiles(session.Project(), files, "file");
+    if (!unwritableName.isEmpty()) {
+        session.Project().Files.Append(FileEntry{.Name = Std(unwritableName)});
+    }
+    ProjectWalks() = {};
+    const Status written = session.Write(
+        Std(dir.filePath("out")), compressed ? ScriptForm::Compressed : ScriptForm::PlainText);
+    QCOMPARE(written.ok(), saved);
+    QVERIFY2(written.Message().find(Std(why)) != std::string::npos, written.Message().c_str());
+    QCOMPARE(ProjectWalks().checked, 1U);
+    QCOMPARE(ProjectWalks().written, serialised);
 }
 
 QTEST_MAIN(EditorSessionTest)

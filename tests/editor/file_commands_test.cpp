@@ -675,7 +675,7 @@ void FileCommandsTest::dialogsStartWhereTheLastOneWasLeft() {
     const QString script = work + QStringLiteral("/demo.INF");
     {
         EditorSession seed;
-        QVERIFY(seed.Write(Std(script), ScriptForm::Compressed));
+        QVERIFY(seed.Write(Std(script), ScriptForm::Compressed).ok());
     }
 
     EditorSession session;

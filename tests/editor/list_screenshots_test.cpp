@@ -99,7 +99,7 @@ void ListScreenshotsTest::Render() {
     InstallProject project;
     // The documentation shows the example project; the test alone its own sample.
     const QByteArray script = qgetenv("QUILLSET_SCREENSHOT_SCRIPT");
-    if (script.isEmpty() || !LoadProject(project, script.toStdString(), false)) {
+    if (script.isEmpty() || !LoadProject(project, script.toStdString(), false).ok()) {
         project = InstallProject{};
         FillSample(project);
     }

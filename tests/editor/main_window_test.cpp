@@ -382,7 +382,7 @@ void MainWindowTest::closeQuery() {
     QVERIFY(window.CloseQuery());
     QVERIFY(!window.IsModified());
     InstallProject saved;
-    QVERIFY(qs::LoadProject(saved, Std(target), true));
+    QVERIFY(qs::LoadProject(saved, Std(target), true).ok());
     QCOMPARE(saved.Settings.General.Name, std::string("Changed"));
 }
 

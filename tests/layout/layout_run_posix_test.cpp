@@ -134,7 +134,7 @@ public:
 // installer's own files left out: the text of the script it would save.
 std::string ScanOfTheDisks(const std::string& scriptPath, const std::vector<std::string>& folders) {
     InstallProject project;
-    EXPECT_TRUE(LoadProject(project, scriptPath, false));
+    EXPECT_TRUE(LoadProject(project, scriptPath, false).ok());
     std::vector<std::string> labels;
     for (const DiskLabel& disk : project.Disks) {
         labels.push_back(disk.Label);
@@ -152,7 +152,7 @@ std::string ScanOfTheDisks(const std::string& scriptPath, const std::vector<std:
 
 std::string ScriptText(const std::string& path) {
     InstallProject project;
-    EXPECT_TRUE(LoadProject(project, path, false));
+    EXPECT_TRUE(LoadProject(project, path, false).ok());
     return WriteProject(project).Serialise();
 }
 
@@ -264,8 +264,9 @@ TEST(Layout, EveryReleaseOfTheTestsPassesTheReleaseChecksAndStartsItsInstaller) 
         // The script on disk 1 and the one laid out from are the same, and clean.
         InstallProject project;
         NoProblems problems;
-        ASSERT_TRUE(LoadProject(project, output + "/disk1/INSTALL.INF", true,
-                                {nullptr, nullptr, &problems}));
+        ASSERT_TRUE(
+            LoadProject(project, output + "/disk1/INSTALL.INF", true, {nullptr, nullptr, &problems})
+                .ok());
         ASSERT_EQ(project.Disks.Count(), static_cast<int>(report.plan.diskCount));
         EXPECT_EQ(project.Disks[0].Label, "DISK1");
         EXPECT_EQ(WriteProject(project).Serialise(), ScriptText(dir / "setup.txt"));
@@ -509,7 +510,7 @@ TEST(Layout, EntriesTheScriptHadKeepTheirSettings) {
     ASSERT_TRUE(
         RunLayout(dir / "setup.txt", dir / "product", dir / "out", options, report, nullptr).ok());
     InstallProject project;
-    ASSERT_TRUE(LoadProject(project, dir / "setup.txt", false));
+    ASSERT_TRUE(LoadProject(project, dir / "setup.txt", false).ok());
     const FileEntry* app = nullptr;
     for (const FileEntry& entry : project.Files) {
         app = entry.Name == "app.exe" ? &entry : app;

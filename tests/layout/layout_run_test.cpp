@@ -154,7 +154,7 @@ TEST(Layout, OnlyDiskOnesOwnFilesAtTheirPlaceLeaveTheFileList) {
             RunLayout(dir / "setup.txt", dir / "product", dir / "out", options, report, nullptr);
         ASSERT_TRUE(status.ok()) << status.Message();
         InstallProject project;
-        ASSERT_TRUE(LoadProject(project, dir / "setup.txt", false));
+        ASSERT_TRUE(LoadProject(project, dir / "setup.txt", false).ok());
         std::vector<std::string> listed;
         for (const FileEntry& entry : project.Files) {
             const std::string folder =

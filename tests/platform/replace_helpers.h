@@ -48,12 +48,12 @@ inline std::vector<Writer> MakeWriters(const test::TempDir& dir) {
     document.AddEntry("APPLICATION", "NAME", "Replace Test");
     writers.push_back(
         {"script save, plain",
-         [document](const std::string& target) { return document.Save(target, false); },
+         [document](const std::string& target) { return document.Save(target, false).code; },
          document.Serialise()});
     (void)document.Save(dir / "reference.inf", true);
     writers.push_back(
         {"script save, compressed",
-         [document](const std::string& target) { return document.Save(target, true); },
+         [document](const std::string& target) { return document.Save(target, true).code; },
          test::ReadFile(dir / "reference.inf")});
 
     const std::vector<std::uint8_t> payload = {'a', 'b', 'c'};

@@ -68,11 +68,11 @@ TEST(LoadProject, UnreadableFileLeavesTheProjectAlone) {
     InstallProject project;
     project.Settings.General.Name = "kept";
     test::MessageRecorder messages;
-    EXPECT_FALSE(LoadProject(project, dir / "missing.txt", false, {nullptr, &messages}));
-    EXPECT_FALSE(LoadProject(project, dir.path(), false, {nullptr, &messages}));
+    EXPECT_FALSE(LoadProject(project, dir / "missing.txt", false, {nullptr, &messages}).ok());
+    EXPECT_FALSE(LoadProject(project, dir.path(), false, {nullptr, &messages}).ok());
     // A plain text file is not a container.
     test::WriteFile(dir / "plain.inf", Script({"VERSION=2.8"}));
-    EXPECT_FALSE(LoadProject(project, dir / "plain.inf", true, {nullptr, &messages}));
+    EXPECT_FALSE(LoadProject(project, dir / "plain.inf", true, {nullptr, &messages}).ok());
     EXPECT_EQ(project.Settings.General.Name, "kept");
     EXPECT_TRUE(messages.texts.empty());
 }
@@ -501,7 +501,7 @@ TEST(LoadLists, MatchTheByPositionAccessors) {
     const test::TempDir dir;
     test::WriteFile(dir / "s.txt", text);
     ScriptDocument document;
-    ASSERT_EQ(document.Load(dir / "s.txt", false), 0);
+    ASSERT_TRUE(document.Load(dir / "s.txt", false).ok());
     InstallProject project;
     ASSERT_TRUE(ReadProject(project, document));
 

@@ -23,7 +23,7 @@ bool LoadText(InstallProject& project, std::string_view text, const ProjectIoHoo
     const TempDir dir;
     const std::string path = dir / "script.txt";
     WriteFile(path, text);
-    return LoadProject(project, path, false, hooks);
+    return LoadProject(project, path, false, hooks).ok();
 }
 
 std::string SaveText(const InstallProject& project) {

@@ -83,7 +83,7 @@ TEST(SaveProject, SmallScriptSavesByteForByte) {
     FillSmallScript(built);
     const test::TempDir dir;
     test::CaptionRecorder captions;
-    ASSERT_TRUE(SaveProject(built, dir / "out.txt", false, {&captions}));
+    ASSERT_TRUE(SaveProject(built, dir / "out.txt", false, {&captions}).ok());
     EXPECT_EQ(test::ReadFile(dir / "out.txt"), expected);
     EXPECT_EQ(captions.captions,
               (std::vector<std::string>{"Saving...", "Saving - setup.exe", "Saving - a.dll",
@@ -101,7 +101,7 @@ TEST(SaveProject, SmallScriptSavesByteForByte) {
     }
 
     InstallProject loaded;
-    ASSERT_TRUE(LoadProject(loaded, test::Fixture("small_script.txt"), false));
+    ASSERT_TRUE(LoadProject(loaded, test::Fixture("small_script.txt"), false).ok());
     EXPECT_TRUE(SameContent(loaded, built));
     EXPECT_EQ(SaveText(loaded), expected);
 }
@@ -375,9 +375,9 @@ TEST(SaveProject, RoundTripsAwkwardValues) {
         const test::TempDir dir;
         for (const bool compressed : {false, true}) {
             const std::string path = dir / (compressed ? "a.inf" : "a.txt");
-            ASSERT_TRUE(SaveProject(project, path, compressed));
+            ASSERT_TRUE(SaveProject(project, path, compressed).ok());
             InstallProject loaded;
-            ASSERT_TRUE(LoadProject(loaded, path, compressed));
+            ASSERT_TRUE(LoadProject(loaded, path, compressed).ok());
             EXPECT_TRUE(SameContent(loaded, project)) << SaveText(loaded);
             EXPECT_EQ(SaveText(loaded), SaveText(project));
         }
@@ -518,8 +518,8 @@ TEST(SaveProject, RefusesEntriesThatWouldNotReadBack) {
         const std::string path = dir / "kept.txt";
         test::WriteFile(path, "previous");
         test::ProblemRecorder problems;
-        EXPECT_FALSE(SaveProject(project, path, false, {nullptr, nullptr, &problems}));
-        EXPECT_EQ(LastFileError, kUnwritableEntryError);
+        EXPECT_EQ(SaveProject(project, path, false, {nullptr, nullptr, &problems}).code,
+                  kUnwritableEntryError);
         EXPECT_EQ(test::ReadFile(path), "previous");
         std::vector<std::string> described;
         for (const LoadProblem& problem : problems.problems) {
@@ -552,19 +552,19 @@ TEST(SaveProject, FailedSaveLeavesThePreviousFile) {
         big.Files.Append(
             FileEntry{.Name = "file" + std::to_string(i) + ".dll", .SourceName = "file.dll"});
     }
-    EXPECT_FALSE(SaveProject(big, path, true));
+    EXPECT_FALSE(SaveProject(big, path, true).ok());
     EXPECT_EQ(test::ReadFile(path), previous);
 
     // A missing directory.
     InstallProject small;
     test::FillSample(small);
-    EXPECT_FALSE(SaveProject(small, dir / "no/such/dir.inf", true));
-    EXPECT_NE(LastFileError, 0);
+    const Status noDirectory = SaveProject(small, dir / "no/such/dir.inf", true);
+    EXPECT_FALSE(noDirectory.ok());
+    EXPECT_NE(noDirectory.code, 0);
 
     // A read-only target stays read-only and unchanged.
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(SaveProject(small, path, false));
-    EXPECT_EQ(LastFileError, DosError::kAccessDenied);
+    EXPECT_EQ(SaveProject(small, path, false).code, DosError::kAccessDenied);
     EXPECT_EQ(test::ReadFile(path), previous);
 
     // No stray temporary file is left beside it.
@@ -586,7 +586,7 @@ TEST(BundledExample, LoadsWithoutProblemsAndSavesItsOwnBytes) {
     const std::string path = std::string(QUILLSET_TEST_DATA) + "/../../examples/example.txt";
     InstallProject project;
     test::ProblemRecorder problems;
-    ASSERT_TRUE(LoadProject(project, path, false, {nullptr, nullptr, &problems}));
+    ASSERT_TRUE(LoadProject(project, path, false, {nullptr, nullptr, &problems}).ok());
     EXPECT_TRUE(problems.problems.empty());
     EXPECT_EQ(project.Disks.Count(), 2);
     EXPECT_EQ(test::SaveText(project), test::ReadFile(path));

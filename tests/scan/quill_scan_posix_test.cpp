@@ -72,7 +72,7 @@ TEST_F(QuillScan, HostileNamesAreNamedAndFailTheScanUnlessSkipped) {
             continue;
         }
         InstallProject project;
-        ASSERT_TRUE(LoadProject(project, out, false));
+        ASSERT_TRUE(LoadProject(project, out, false).ok());
         EXPECT_EQ(project.Files.Count(), 2); // readme.txt and fonts\a.ttf
     }
 }

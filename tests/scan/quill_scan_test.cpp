@@ -30,7 +30,7 @@ TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
     EXPECT_EQ(ReadFile(dir_ / "out.inf").substr(0, 4), "INF2");
 
     InstallProject project;
-    ASSERT_TRUE(LoadProject(project, dir_ / "out.inf", true));
+    ASSERT_TRUE(LoadProject(project, dir_ / "out.inf", true).ok());
     ASSERT_EQ(project.Disks.Count(), 2);
     EXPECT_EQ(project.Disks.At(1).Label, "Disk 2");
     EXPECT_EQ(project.Directories, (std::vector<std::string>{"fonts"}));
@@ -45,7 +45,7 @@ TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
 
     // Update only from that script, written as text, with the own files included.
     project.Files.At(1).Overhead = 99;
-    ASSERT_TRUE(SaveProject(project, dir_ / "edited.txt", false));
+    ASSERT_TRUE(SaveProject(project, dir_ / "edited.txt", false).ok());
     WriteBytes(dir_ / "d1/new.txt", Text("new"));
     const quilltest::Outcome update =
         Quill(Args({{"scan"},
@@ -54,7 +54,7 @@ TEST_F(QuillScan, WritesTheScannedListsCompressedOrAsText) {
                      "--text", "-o", dir_ / "updated.txt"}}));
     ASSERT_EQ(update.status, 0) << update.err;
     InstallProject updated;
-    ASSERT_TRUE(LoadProject(updated, dir_ / "updated.txt", false));
+    ASSERT_TRUE(LoadProject(updated, dir_ / "updated.txt", false).ok());
     ASSERT_EQ(updated.Files.Count(), 3);
     EXPECT_EQ(updated.Files.At(1).SourceName, "readme.txt");
     EXPECT_EQ(updated.Files.At(1).Overhead, 99);

@@ -175,9 +175,9 @@ inline void ExpectHostileNamesRefused(const std::vector<HostileName>& cases) {
 
     // What was recorded is written and read back entry for entry.
     const test::TempDir out;
-    ASSERT_TRUE(SaveProject(project, out / "scan.txt", false));
+    ASSERT_TRUE(SaveProject(project, out / "scan.txt", false).ok());
     InstallProject loaded;
-    ASSERT_TRUE(LoadProject(loaded, out / "scan.txt", false));
+    ASSERT_TRUE(LoadProject(loaded, out / "scan.txt", false).ok());
     EXPECT_EQ(Files(loaded), Files(project));
 }
 

@@ -276,7 +276,7 @@ TEST(ScanDisks, OldEntryMetFirstAsAContinuationKeepsItsSettings) {
                                 (numbersAgree ? "1=vols\r\n2=aaa\r\n" : "1=aaa\r\n2=vols\r\n") +
                                 "[FILES]\r\nsplit.dat=split.ar_ 1 10 B 1 1 " +
                                 (numbersAgree ? "1" : "2") + " N CB\r\n");
-        ASSERT_TRUE(LoadProject(project, dir / "old.txt", false));
+        ASSERT_TRUE(LoadProject(project, dir / "old.txt", false).ok());
         Scan(project, Options(), {{"A", dir / "A"}, {"B", dir / "B"}});
         ASSERT_EQ(project.Files.Count(), 1);
         const FileEntry& file = project.Files.At(0);

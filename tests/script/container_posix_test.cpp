@@ -26,9 +26,9 @@ TEST(ContainerWrite, FullDiskIsAFailure) {
     }
     const FileHandle full = FileOpen(device.c_str(), kOpenWrite);
     ASSERT_NE(full, kInvalidHandle);
-    std::string reason;
-    EXPECT_EQ(WriteCompressedScript(full, {"[A]\r\n"}, &reason), DosError::kDiskFull);
-    EXPECT_FALSE(reason.empty());
+    const Status written = WriteCompressedScript(full, {"[A]\r\n"});
+    EXPECT_EQ(written.code, DosError::kDiskFull);
+    EXPECT_FALSE(written.reason.empty());
     FileClose(full);
     EXPECT_TRUE(ProgramCodec().IsIdle());
 }
@@ -43,10 +43,11 @@ TEST(ContainerWrite, DiskFullInsideTheStreamIsAFailure) {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{100, 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string reason;
-        const int code = WritePieces(path, {text}, &reason);
-        std::_Exit(code == DosError::kDiskFull && !reason.empty() && ProgramCodec().IsIdle() ? 0
-                                                                                             : 1);
+        const Status written = WritePieces(path, {text});
+        std::_Exit(written.code == DosError::kDiskFull && !written.reason.empty() &&
+                           ProgramCodec().IsIdle()
+                       ? 0
+                       : 1);
     };
     EXPECT_EXIT(writeOverTheLimit(), ::testing::ExitedWithCode(0), "");
 }

@@ -52,11 +52,11 @@ const Bytes kSingleHeaderFile("\x49\x4E\x46\x32\x07\x00\x1D\x03\x1F\xE7\xF3\x37\
 TEST(ContainerWrite, KnownScriptGivesKnownBytes) {
     TempDir dir;
     // Through the writer directly and through the document's compressed save.
-    EXPECT_EQ(WritePieces(dir / "direct.inf", {"[A]\r\n"}), 0);
+    EXPECT_TRUE(WritePieces(dir / "direct.inf", {"[A]\r\n"}).ok());
     EXPECT_EQ(ReadFile(dir / "direct.inf"), kSingleHeaderFile);
     ScriptDocument document;
     document.AppendLine("[A]");
-    EXPECT_EQ(document.Save(dir / "document.inf", true), 0);
+    EXPECT_TRUE(document.Save(dir / "document.inf", true).ok());
     EXPECT_EQ(ReadFile(dir / "document.inf"), kSingleHeaderFile);
     EXPECT_EQ(ReadFile(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf"),
               kSingleHeaderFile);
@@ -66,18 +66,18 @@ TEST(ContainerWrite, KnownScriptGivesKnownBytes) {
 TEST(ContainerWrite, PiecesMakeTheSameFileAsOneText) {
     TempDir dir;
     const Bytes text = ScriptText(20000);
-    EXPECT_EQ(WritePieces(dir / "whole.inf", {text}), 0);
+    EXPECT_TRUE(WritePieces(dir / "whole.inf", {text}).ok());
     std::vector<std::string_view> pieces;
     for (std::size_t at = 0; at < text.size(); at += 37) {
         pieces.push_back(std::string_view(text).substr(at, 37));
     }
     pieces.insert(pieces.begin() + 3, std::string_view());
-    EXPECT_EQ(WritePieces(dir / "pieces.inf", pieces), 0);
+    EXPECT_TRUE(WritePieces(dir / "pieces.inf", pieces).ok());
     EXPECT_EQ(ReadFile(dir / "whole.inf"), ReadFile(dir / "pieces.inf"));
-    std::string back;
-    EXPECT_EQ(ReadCompressedScript(dir / "whole.inf", back),
-              static_cast<std::int32_t>(text.size() + 3));
-    EXPECT_EQ(back, text + "\r\n");
+    const Expected<std::string> back = ReadCompressedScript(dir / "whole.inf");
+    ASSERT_TRUE(back.ok()) << back.status().Message();
+    EXPECT_EQ(back->size() + 1, text.size() + 3);
+    EXPECT_EQ(*back, text + "\r\n");
 }
 
 // The limit counts the closing CR LF: 65,248 bytes of lines fit, one more does not.
@@ -95,29 +95,28 @@ TEST(ContainerWrite, OversizeTextIsRefusedBeforeAnythingIsWritten) {
         Bytes text = ScriptText(c.lines);
         text.resize(c.lines);
         const std::string path = dir / ("size" + std::to_string(c.lines) + ".inf");
-        std::string reason;
-        const int result = WritePieces(path, {text}, &reason);
+        const Status result = WritePieces(path, {text});
         EXPECT_TRUE(ProgramCodec().IsIdle());
-        std::string back;
         if (c.accepted) {
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(ReadCompressedScript(path, back),
-                      static_cast<std::int32_t>(kMaxCompressedScriptText + 1));
-            EXPECT_EQ(back, text + "\r\n");
+            EXPECT_TRUE(result.ok());
+            const Expected<std::string> back = ReadCompressedScript(path);
+            ASSERT_TRUE(back.ok()) << back.status().Message();
+            EXPECT_EQ(back->size() + 1, kMaxCompressedScriptText + 1);
+            EXPECT_EQ(*back, text + "\r\n");
         } else {
-            EXPECT_NE(result, 0);
-            EXPECT_NE(reason.find("65250"), std::string::npos) << reason;
+            EXPECT_FALSE(result.ok());
+            EXPECT_NE(result.reason.find("65250"), std::string::npos) << result.reason;
             EXPECT_EQ(ReadFile(path), "");
         }
     }
 }
 
 TEST(ContainerRead, KnownFileAndDocumentRoundTrip) {
-    std::string text;
-    EXPECT_EQ(
-        ReadCompressedScript(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf", text),
-        8);
-    EXPECT_EQ(text, "[A]\r\n\r\n");
+    const Expected<std::string> known =
+        ReadCompressedScript(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf");
+    ASSERT_TRUE(known.ok()) << known.status().Message();
+    EXPECT_EQ(known->size() + 1, 8U);
+    EXPECT_EQ(*known, "[A]\r\n\r\n");
 
     TempDir dir;
     ScriptDocument out;
@@ -125,16 +124,17 @@ TEST(ContainerRead, KnownFileAndDocumentRoundTrip) {
                              "0=Disk 1", "[FILES]", "0=README.TXT,0,1"}) {
         out.AppendLine(line);
     }
-    ASSERT_EQ(out.Save(dir / "round.inf", true), 0);
+    ASSERT_TRUE(out.Save(dir / "round.inf", true).ok());
     ScriptDocument in;
-    ASSERT_EQ(in.Load(dir / "round.inf", true), 0);
+    ASSERT_TRUE(in.Load(dir / "round.inf", true).ok());
     const std::vector<std::string> expected = {"[APPLICATION]",   "NAME=Setup", "TITLE=My Product",
                                                "[DISKS]",         "0=Disk 1",   "[FILES]",
                                                "0=README.TXT,0,1"};
     EXPECT_EQ(LinesOf(in), expected);
-    EXPECT_EQ(ReadCompressedScript(dir / "round.inf", text),
-              static_cast<std::int32_t>(out.Serialise().size() + 3));
-    EXPECT_EQ(text, out.Serialise() + "\r\n");
+    const Expected<std::string> text = ReadCompressedScript(dir / "round.inf");
+    ASSERT_TRUE(text.ok()) << text.status().Message();
+    EXPECT_EQ(text->size() + 1, out.Serialise().size() + 3);
+    EXPECT_EQ(*text, out.Serialise() + "\r\n");
 }
 
 // Stored scripts pin the coder's exact output: decoding them and storing the text again must
@@ -144,11 +144,13 @@ TEST(ContainerRead, StoredScriptsWriteBackByteForByte) {
     for (const char* name : {"single_header.inf", "example.inf", "many_files.inf"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string(QUILLSET_TEST_DATA) + "/script/" + name;
-        std::string text;
-        ASSERT_GT(ReadCompressedScript(path, text), 2);
+        const Expected<std::string> read = ReadCompressedScript(path);
+        ASSERT_TRUE(read.ok()) << read.status().Message();
+        const std::string& text = *read;
+        ASSERT_GT(text.size() + 1, 2U);
         ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
         const std::string copy = dir / name;
-        EXPECT_EQ(WritePieces(copy, {std::string_view(text).substr(0, text.size() - 2)}), 0);
+        EXPECT_TRUE(WritePieces(copy, {std::string_view(text).substr(0, text.size() - 2)}).ok());
         EXPECT_EQ(ReadFile(copy), ReadFile(path));
     }
 }
@@ -157,9 +159,10 @@ TEST(ContainerRead, StoredScriptsWriteBackByteForByte) {
 TEST(ContainerRead, BytesAfterTheStreamAreIgnored) {
     TempDir dir;
     WriteBytes(dir / "padded.inf", kSingleHeaderFile + Bytes(100, '\x1A'));
-    std::string text;
-    EXPECT_EQ(ReadCompressedScript(dir / "padded.inf", text), 8);
-    EXPECT_EQ(text, "[A]\r\n\r\n");
+    const Expected<std::string> text = ReadCompressedScript(dir / "padded.inf");
+    ASSERT_TRUE(text.ok()) << text.status().Message();
+    EXPECT_EQ(text->size() + 1, 8U);
+    EXPECT_EQ(*text, "[A]\r\n\r\n");
 }
 
 TEST(ContainerRead, DamagedAndForeignFilesAreRefused) {
@@ -199,14 +202,12 @@ TEST(ContainerRead, DamagedAndForeignFilesAreRefused) {
         if (c.exists) {
             WriteBytes(path, c.file);
         }
-        std::string text = "before";
-        std::string reason;
-        EXPECT_EQ(ReadCompressedScript(path, text, &reason), -1);
-        EXPECT_EQ(text, "before");
-        EXPECT_FALSE(reason.empty());
+        const Expected<std::string> text = ReadCompressedScript(path);
+        EXPECT_FALSE(text.ok());
+        EXPECT_FALSE(text.status().reason.empty());
         EXPECT_TRUE(ProgramCodec().IsIdle());
         ScriptDocument document;
-        EXPECT_EQ(document.Load(path, true), -1);
+        EXPECT_FALSE(document.Load(path, true).ok());
         EXPECT_TRUE(document.Lines().empty());
     }
 }
@@ -220,11 +221,11 @@ TEST(ContainerRead, AnAbandonedStreamDoesNotLeakIntoTheNext) {
     ASSERT_TRUE(ProgramCodec().DecodeStep(reinterpret_cast<const std::uint8_t*>(stream.data()),
                                           reinterpret_cast<std::uint8_t*>(out.data()), inPos,
                                           outPos, stream.size(), out.size()));
-    std::string text;
-    EXPECT_EQ(
-        ReadCompressedScript(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf", text),
-        8);
-    EXPECT_EQ(text, "[A]\r\n\r\n");
+    const Expected<std::string> text =
+        ReadCompressedScript(std::string(QUILLSET_TEST_DATA) + "/script/single_header.inf");
+    ASSERT_TRUE(text.ok()) << text.status().Message();
+    EXPECT_EQ(text->size() + 1, 8U);
+    EXPECT_EQ(*text, "[A]\r\n\r\n");
 
     inPos = 0;
     outPos = 0;
@@ -232,7 +233,7 @@ TEST(ContainerRead, AnAbandonedStreamDoesNotLeakIntoTheNext) {
                                           reinterpret_cast<std::uint8_t*>(out.data()), inPos,
                                           outPos, stream.size(), out.size()));
     TempDir dir;
-    EXPECT_EQ(WritePieces(dir / "after.inf", {"[A]\r\n"}), 0);
+    EXPECT_TRUE(WritePieces(dir / "after.inf", {"[A]\r\n"}).ok());
     EXPECT_EQ(ReadFile(dir / "after.inf"), kSingleHeaderFile);
     EXPECT_TRUE(ProgramCodec().IsIdle());
 }

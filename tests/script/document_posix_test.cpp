@@ -23,8 +23,7 @@ using test::TempDir;
 // A device that never ends is refused, not read, and the document stays as it was.
 TEST(ScriptDocumentLoad, AnEndlessSourceIsRefused) {
     ScriptDocument doc = Document({"[KEEP]"});
-    EXPECT_EQ(doc.Load("/dev/zero", false), -1);
-    EXPECT_EQ(LastFileError, 8);
+    EXPECT_EQ(doc.Load("/dev/zero", false).code, 8);
     EXPECT_EQ(LinesOf(doc), Lines{"[KEEP]"});
 }
 
@@ -33,7 +32,7 @@ TEST(ScriptDocumentSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
     const std::string path = dir / "script.txt";
     Write(path, "a much longer previous content than the new one\r\n");
     ::chmod(path.c_str(), 0640);
-    EXPECT_EQ(Document({"A=1"}).Save(path, false), 0);
+    EXPECT_TRUE(Document({"A=1"}).Save(path, false).ok());
     EXPECT_EQ(ReadFile(path), "A=1\r\n");
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -49,7 +48,7 @@ TEST(ScriptDocumentSave, ReplacingAnotherUsersFileKeepsItsOwner) {
     const std::string path = dir / "script.txt";
     Write(path, "A=1\r\n");
     ASSERT_EQ(::chown(path.c_str(), 12345, 12345), 0);
-    EXPECT_EQ(Document({"B=2"}).Save(path, false), 0);
+    EXPECT_TRUE(Document({"B=2"}).Save(path, false).ok());
     EXPECT_EQ(ReadFile(path), "B=2\r\n");
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -61,7 +60,7 @@ TEST(ScriptDocumentSave, FollowsALinkToTheRealFile) {
     TempDir dir;
     Write(dir / "real.txt", "old\r\n");
     std::filesystem::create_symlink(dir / "real.txt", dir / "link.txt");
-    EXPECT_EQ(Document({"A=1"}).Save(dir / "link.txt", false), 0);
+    EXPECT_TRUE(Document({"A=1"}).Save(dir / "link.txt", false).ok());
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
     EXPECT_EQ(ReadFile(dir / "real.txt"), "A=1\r\n");
 }
@@ -76,8 +75,7 @@ TEST(ScriptDocumentSave, DiskFullIsReportedAndLeavesNoScratchFile) {
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const ScriptDocument doc = Document({"[S]", "K=" + std::string(200, 'v')});
-        const int code = doc.Save(path, false);
-        std::_Exit(code == DosError::kDiskFull && LastFileError == DosError::kDiskFull ? 0 : 1);
+        std::_Exit(doc.Save(path, false).code == DosError::kDiskFull ? 0 : 1);
     };
     EXPECT_EXIT(saveOverTheLimit(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(path), "previous");

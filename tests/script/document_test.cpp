@@ -20,7 +20,7 @@ Lines LoadText(const TempDir& dir, const std::string& text) {
     const std::string path = dir / "in.txt";
     Write(path, text);
     ScriptDocument doc;
-    EXPECT_EQ(doc.Load(path, false), 0);
+    EXPECT_TRUE(doc.Load(path, false).ok());
     return LinesOf(doc);
 }
 
@@ -104,10 +104,9 @@ TEST(ScriptDocumentLoad, TextBeginningWithAByteOrderMarkIsRefused) {
 
     Write(dir / "marked.txt", marked);
     ScriptDocument plain;
-    LastFileError = 0;
-    EXPECT_EQ(plain.Load(dir / "marked.txt", false), -1);
-    EXPECT_EQ(LastFileError, 13);
-    EXPECT_EQ(plain.LoadFailure(), reason);
+    const Status markedLoad = plain.Load(dir / "marked.txt", false);
+    EXPECT_EQ(markedLoad.code, 13);
+    EXPECT_EQ(markedLoad.reason, reason);
 
     // Blank and comment lines before the mark would leave it at the start of a saved text.
     ScriptDocument hidden;
@@ -148,36 +147,36 @@ TEST(ScriptDocumentLoad, TextHoldingANulIsRefusedWithItsOffset) {
 
         Write(dir / "plain.txt", c.text);
         ScriptDocument plain = Document({"[KEEP]"});
-        LastFileError = 0;
-        EXPECT_EQ(plain.Load(dir / "plain.txt", false), -1);
-        EXPECT_EQ(LastFileError, 13);
-        EXPECT_EQ(plain.LoadFailure(), reason);
+        const Status plainLoad = plain.Load(dir / "plain.txt", false);
+        EXPECT_EQ(plainLoad.code, 13);
+        EXPECT_EQ(plainLoad.reason, reason);
         EXPECT_EQ(LinesOf(plain), Lines{"[KEEP]"});
     }
     // The container's text is split by the same rules, so a NUL there is refused as well.
     const std::string path = dir / "zero.inf";
-    ASSERT_EQ(Document({"[A]", std::string("K=v\0w", 5)}).Save(path, true), 0);
+    ASSERT_TRUE(Document({"[A]", std::string("K=v\0w", 5)}).Save(path, true).ok());
     ScriptDocument compressed;
-    EXPECT_EQ(compressed.Load(path, true), -1);
-    EXPECT_EQ(compressed.LoadFailure(), "holds a zero byte at offset 8; a plain-text script "
-                                        "holds none");
+    const Status compressedLoad = compressed.Load(path, true);
+    EXPECT_FALSE(compressedLoad.ok());
+    EXPECT_EQ(compressedLoad.reason, "holds a zero byte at offset 8; a plain-text script "
+                                     "holds none");
     EXPECT_TRUE(compressed.Lines().empty());
     // A later load that succeeds says nothing of the earlier refusal.
     Write(dir / "fine.txt", "[A]\r\n");
-    EXPECT_EQ(compressed.Load(dir / "fine.txt", false), 0);
-    EXPECT_EQ(compressed.LoadFailure(), "");
+    const Status fineLoad = compressed.Load(dir / "fine.txt", false);
+    EXPECT_TRUE(fineLoad.ok());
+    EXPECT_EQ(fineLoad.reason, "");
 }
 
 TEST(ScriptDocumentLoad, FailuresLeaveTheDocumentAsItWas) {
     TempDir dir;
     ScriptDocument doc = Document({"[KEEP]"});
-    EXPECT_EQ(doc.Load(dir / "missing.txt", false), -1);
-    EXPECT_EQ(LastFileError, DosError::kFileNotFound);
-    EXPECT_EQ(doc.Load(dir.path(), false), -1); // a directory
+    EXPECT_EQ(doc.Load(dir / "missing.txt", false).code, DosError::kFileNotFound);
+    EXPECT_FALSE(doc.Load(dir.path(), false).ok()); // a directory
     EXPECT_EQ(LinesOf(doc), Lines{"[KEEP]"});
 
     Write(dir / "more.txt", "A=1\r\n");
-    EXPECT_EQ(doc.Load(dir / "more.txt", false), 0); // appends to what is there
+    EXPECT_TRUE(doc.Load(dir / "more.txt", false).ok()); // appends to what is there
     EXPECT_EQ(LinesOf(doc), (Lines{"[KEEP]", "A=1"}));
 }
 
@@ -186,14 +185,14 @@ TEST(ScriptDocumentLoad, CompressedBranchFailureIsReported) {
     TempDir dir;
     Write(dir / "plain.txt", "[A]\r\nK=V\r\n");
     ScriptDocument doc;
-    EXPECT_EQ(doc.Load(dir / "plain.txt", true), -1);
+    EXPECT_FALSE(doc.Load(dir / "plain.txt", true).ok());
     EXPECT_TRUE(doc.Lines().empty());
 }
 
 TEST(ScriptDocumentLoad, FixturesReadLineByLine) {
     const std::string data = QUILLSET_TEST_DATA;
     ScriptDocument canonical;
-    ASSERT_EQ(canonical.Load(data + "/script/canonical.txt", false), 0);
+    ASSERT_TRUE(canonical.Load(data + "/script/canonical.txt", false).ok());
     EXPECT_EQ(canonical.GetKeyValue("APPLICATION", "VERSION", ""), "2.8");
     EXPECT_EQ(canonical.CountEntries("DISKS"), 2);
     EXPECT_EQ(canonical.GetNthValue("DIRECTORIES", 1, ""), "BIN\\HELP");
@@ -201,7 +200,7 @@ TEST(ScriptDocumentLoad, FixturesReadLineByLine) {
     EXPECT_EQ(canonical.Serialise(), ReadFile(data + "/script/canonical.txt"));
 
     ScriptDocument unix;
-    ASSERT_EQ(unix.Load(data + "/script/lf_only.txt", false), 0);
+    ASSERT_TRUE(unix.Load(data + "/script/lf_only.txt", false).ok());
     EXPECT_EQ(LinesOf(unix),
               (Lines{"[application]", "VERSION=2.8", "NAME=Setup", "[DISKS]", "0=Sample Disk 1"}));
     EXPECT_EQ(unix.GetKeyValue("APPLICATION", "NAME", ""), "Setup");
@@ -371,11 +370,11 @@ TEST(ScriptDocumentSave, WritesTheSerialisedBytesAndReadsBack) {
     const std::string path = dir / "out.txt";
     ScriptDocument doc = Document({"[APPLICATION]", "NAME=Setup", "[DISKS]", "0=Disk"});
     doc.SetKeyValue("APPLICATION", "TITLE", "My App   ");
-    EXPECT_EQ(doc.Save(path, false), 0);
+    EXPECT_TRUE(doc.Save(path, false).ok());
     EXPECT_EQ(ReadFile(path),
               "[APPLICATION]\r\nNAME=Setup\r\nTITLE=My App\r\n\r\n[DISKS]\r\n0=Disk\r\n");
     ScriptDocument back;
-    ASSERT_EQ(back.Load(path, false), 0);
+    ASSERT_TRUE(back.Load(path, false).ok());
     EXPECT_EQ(LinesOf(back),
               (Lines{"[APPLICATION]", "NAME=Setup", "TITLE=My App", "[DISKS]", "0=Disk"}));
     // Nothing but the target is left in the directory.
@@ -385,9 +384,9 @@ TEST(ScriptDocumentSave, WritesTheSerialisedBytesAndReadsBack) {
 TEST(ScriptDocumentSave, EmptyDocumentTouchesNothing) {
     TempDir dir;
     Write(dir / "keep.txt", "old bytes");
-    EXPECT_EQ(ScriptDocument().Save(dir / "keep.txt", false), 0);
+    EXPECT_TRUE(ScriptDocument().Save(dir / "keep.txt", false).ok());
     EXPECT_EQ(ReadFile(dir / "keep.txt"), "old bytes");
-    EXPECT_EQ(ScriptDocument().Save(dir / "none.txt", false), 0);
+    EXPECT_TRUE(ScriptDocument().Save(dir / "none.txt", false).ok());
     EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
 }
 
@@ -410,9 +409,7 @@ TEST(ScriptDocumentSave, FailedSavesKeepThePreviousFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LastFileError = 0;
-        EXPECT_EQ(doc.Save(c.path, false), c.code);
-        EXPECT_EQ(LastFileError, c.code);
+        EXPECT_EQ(doc.Save(c.path, false).code, c.code);
     }
     EXPECT_EQ(ReadFile(dir / "readonly.txt"), "old bytes");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
@@ -426,7 +423,7 @@ TEST(ScriptDocumentSave, FailedCompressedWriteKeepsThePreviousFile) {
     Write(path, "previous");
     const std::string huge(70000, 'x'); // beyond what the container accepts
     const ScriptDocument doc = Document({"[S]", "K=" + huge});
-    EXPECT_NE(doc.Save(path, true), 0);
+    EXPECT_FALSE(doc.Save(path, true).ok());
     EXPECT_EQ(ReadFile(path), "previous");
     EXPECT_EQ(EntriesIn(dir.path()), 1U);
 }

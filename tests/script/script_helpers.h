@@ -34,12 +34,11 @@ inline ScriptDocument Document(const Lines& lines) {
     return doc;
 }
 
-// Writes pieces with WriteCompressedScript into a new file; the result and the reason.
-inline int WritePieces(const std::string& path, const std::vector<std::string_view>& pieces,
-                       std::string* reason = nullptr) {
+// Writes pieces with WriteCompressedScript into a new file.
+inline Status WritePieces(const std::string& path, const std::vector<std::string_view>& pieces) {
     const FileHandle file = FileCreate(path.c_str(), 0);
     EXPECT_NE(file, kInvalidHandle);
-    const int result = WriteCompressedScript(file, pieces, reason);
+    Status result = WriteCompressedScript(file, pieces);
     FileClose(file);
     return result;
 }

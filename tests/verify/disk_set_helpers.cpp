@@ -122,8 +122,8 @@ std::string DiskSet::PathOn(int disk, const std::string& path) const {
 }
 
 void DiskSet::WriteScripts(bool plain) {
-    Require(SaveProject(project_, script_, !plain), "the script");
-    Require(SaveProject(project_, PathOn(1, "INSTALL.INF"), true), "INSTALL.INF");
+    Require(SaveProject(project_, script_, !plain).ok(), "the script");
+    Require(SaveProject(project_, PathOn(1, "INSTALL.INF"), true).ok(), "INSTALL.INF");
 }
 
 std::vector<std::string> DiskSet::WriteImages(const std::vector<std::string>& labels) const {

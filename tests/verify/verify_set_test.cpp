@@ -140,7 +140,7 @@ const std::vector<Damage>& Damages() {
         {"script on disk 1 differs",
          [](DiskSet& set) {
              set.Project().Settings.General.Title = "Another release";
-             ASSERT_TRUE(SaveProject(set.Project(), set.PathOn(1, "INSTALL.INF"), true));
+             ASSERT_TRUE(SaveProject(set.Project(), set.PathOn(1, "INSTALL.INF"), true).ok());
          },
          {{1, "INSTALL.INF", "differs from"}}},
         {"damaged installer archive",
