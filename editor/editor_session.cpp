@@ -1,6 +1,7 @@
 #include "editor/editor_session.h"
 
 #include "project/script_io.h"
+#include "script/document.h"
 
 namespace qs {
 
@@ -30,7 +31,13 @@ void EditorSession::Clear() {
 }
 
 Status EditorSession::Read(const std::string& path, ScriptForm form) {
-    return LoadProject(project_, path, form == ScriptForm::Compressed, hooks_);
+    Status read = LoadProject(project_, path, form == ScriptForm::Compressed, hooks_);
+    // The command's own message stands for a file that cannot be read or is no script; only a
+    // text the document refuses adds why, since the words say how to put it right.
+    if (read.code != ScriptDocument::kTextRefused) {
+        read.reason.clear();
+    }
+    return read;
 }
 
 // The save itself says why it failed (entries that cannot be written, a text too long for the

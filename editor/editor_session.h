@@ -61,8 +61,8 @@ public:
     // Empties the project (every list and record back to a new script).
     void Clear();
     // Reads the script at `path` into the project. On failure the project is empty, or as far
-    // as a script of the wrong version left it; the reason says why when there is more to say
-    // than the command's own message (a text holding a zero byte).
+    // as a script of the wrong version left it; the reason says why only when there is more
+    // to say than the command's own message (a text holding a zero byte).
     [[nodiscard]] Status Read(const std::string& path, ScriptForm form);
     // Writes the project to `path`; the file name and the flag stay as they are. On failure
     // the previous file is untouched and Message() says why (a script too long for the

@@ -2,6 +2,7 @@
 #include "project/script_io.h"
 #include "project/script_sections.h"
 #include "project/script_values.h"
+#include "script/container.h"
 
 #include <algorithm>
 #include <string_view>
@@ -182,6 +183,22 @@ std::string PmValue(const InstallProject& project, const PmItem& item) {
     return value;
 }
 
+// The captions a save shows: "Saving...", then "Saving - " and each file's name in script
+// order, then "Saving..." again while the rest is written.
+void ShowSavingCaptions(const InstallProject& project, ProgressObserver* progress) {
+    if (progress == nullptr) {
+        return;
+    }
+    progress->SetCaption("Saving...");
+    std::string fileCaption;
+    for (const FileEntry& file : project.Files) {
+        fileCaption = "Saving - ";
+        fileCaption += file.Name;
+        progress->SetCaption(fileCaption);
+    }
+    progress->SetCaption("Saving...");
+}
+
 } // namespace
 
 ProjectWalkCounts& ProjectWalks() {
@@ -191,13 +208,7 @@ ProjectWalkCounts& ProjectWalks() {
 
 ScriptDocument WriteProject(const InstallProject& project, const ProjectIoHooks& hooks) {
     ++ProjectWalks().written;
-    const auto caption = [&hooks](std::string_view text) {
-        if (hooks.progress != nullptr) {
-            hooks.progress->SetCaption(text);
-        }
-    };
     ScriptDocument document;
-    caption("Saving...");
     WriteApplication(document, project.Settings);
 
     SectionWriter disks(document, kDisks);
@@ -218,16 +229,11 @@ ScriptDocument WriteProject(const InstallProject& project, const ProjectIoHooks&
         longest = std::max(longest, file.Name.size());
     }
     SectionWriter files(document, kFiles);
-    std::string fileCaption;
     for (const FileEntry& file : project.Files) {
-        fileCaption = "Saving - ";
-        fileCaption += file.Name;
-        caption(fileCaption);
         // The name, its "=" and the padded source name take longest + 13 characters, so the
         // size column stands in the same place on every line.
         files.Add(file.Name, FileValue(project, file, longest + 12 - file.Name.size()));
     }
-    caption("Saving...");
 
     SectionWriter iniItems(document, kIniItems);
     for (const IniItem& item : project.IniItems) {
@@ -239,6 +245,7 @@ ScriptDocument WriteProject(const InstallProject& project, const ProjectIoHooks&
             pmItems.Add(item.Name, PmValue(project, item));
         }
     }
+    ShowSavingCaptions(project, hooks.progress);
     return document;
 }
 
@@ -255,7 +262,16 @@ Status SaveProject(const InstallProject& project, const std::string& path, bool 
         }
         return FailedWith(kUnwritableEntryError, std::move(reason));
     }
-    const ScriptDocument document = WriteProject(project, hooks);
+    const ScriptDocument document = WriteProject(project);
+    // A text the container cannot hold is refused before the caption shows the entries going
+    // by, measured on the one document that is then written.
+    if (compressed) {
+        if (std::string refusal = CompressedScriptRefusal(document.SerialisedSize());
+            !refusal.empty()) {
+            return FailedWith(kScriptTooLongError, std::move(refusal));
+        }
+    }
+    ShowSavingCaptions(project, hooks.progress);
     if (hooks.progress != nullptr) {
         hooks.progress->RestoreCaption();
     }

@@ -99,7 +99,7 @@ Status WriteCompressedScript(FileHandle file, const std::vector<std::string_view
 }
 
 Expected<std::string> ReadCompressedScript(const std::string& path) {
-    const auto refuse = [](std::string why, int code = kScriptDataError) -> Status {
+    const auto refuse = [](std::string why, int code = kScriptFormatError) -> Status {
         return FailedWith(code, std::move(why));
     };
     const ScopedFile file(FileOpen(path.c_str(), kOpenRead));
@@ -144,7 +144,7 @@ Expected<std::string> ReadCompressedScript(const std::string& path) {
 
 Expected<std::string> DecodeCompressedScript(std::string_view bytes) {
     const auto refuse = [](std::string why) -> Status {
-        return FailedWith(kScriptDataError, std::move(why));
+        return FailedWith(kScriptFormatError, std::move(why));
     };
     if (!LooksCompressedScript(bytes)) {
         return refuse("is not a compressed script (it does not begin with \"INF2\")");

@@ -29,8 +29,8 @@ inline constexpr int kScriptTooLongError = 223;
 std::string CompressedScriptRefusal(std::size_t serialisedLength);
 
 // Failure code of a container that cannot be read as one (damaged, cut short, not INF2): DOS
-// "invalid data". The reason says which.
-inline constexpr int kScriptDataError = 13;
+// "invalid format". The reason says which.
+inline constexpr int kScriptFormatError = 11;
 
 // Compresses the serialised lines (plus the container's closing CR LF) into the open file. A
 // text that would not read back (over the limit) is refused before anything is written

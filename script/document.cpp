@@ -79,7 +79,7 @@ std::size_t CountLineFeeds(std::string_view text) {
 }
 
 // DOS "invalid data": the text is not a script.
-constexpr std::uint16_t kDosInvalidData = 13;
+constexpr int kDosInvalidData = ScriptDocument::kTextRefused;
 
 // A NUL byte would end the text unseen, so a script holding one is refused with its offset.
 Status CheckPlainText(std::string_view text) {
@@ -247,6 +247,18 @@ std::string ScriptDocument::Serialise() const {
         out += "\r\n";
     }
     return out;
+}
+
+std::size_t ScriptDocument::SerialisedSize() const {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string_view line = lines_[i];
+        if (i > 0 && !line.empty() && line.front() == '[') {
+            size += 2;
+        }
+        size += TrimmedBlanks(line).size() + 2;
+    }
+    return size;
 }
 
 // The text goes through the kit's replacement policy: a regular target is replaced by rename

@@ -23,6 +23,10 @@ public:
     ScriptDocument& operator=(const ScriptDocument& other);
     ~ScriptDocument() = default;
 
+    // Failure code of a text the document refuses (a zero byte, a byte-order mark at its start):
+    // DOS "invalid data". Its reason says where, and how to put it right.
+    static constexpr int kTextRefused = 13;
+
     // Appends the file's kept lines (trimmed, no blank or ';' lines). Fails with the DOS code
     // when the file cannot be read, and refuses a text holding a NUL byte (the rest of the text
     // would be lost unseen); the reason says why in words when the code does not. `compressed`
@@ -72,6 +76,8 @@ public:
     // The exact bytes the plain form writes: each line trimmed and ended with CR LF, with an
     // empty line before every section header but the first line.
     std::string Serialise() const;
+    // Serialise().size(), without building the text.
+    std::size_t SerialisedSize() const;
 
 private:
     // Owns the bytes the lines view: whole texts read by Load and blocks that the lines added

@@ -70,7 +70,8 @@ void ScanExampleTest::scanFindsWhatTheScriptLists() {
     QVERIFY2(QDir(examples + "/disk1").exists(), "build the example_disks target first");
     FakeUi ui;
     MainWindow window;
-    QVERIFY(window.Session().Read(QFile::encodeName(script).toStdString(), ScriptForm::PlainText));
+    QVERIFY(
+        window.Session().Read(QFile::encodeName(script).toStdString(), ScriptForm::PlainText).ok());
     const std::map<std::string, Placed> listed = ByPlace(window.Project());
     QCOMPARE(listed.size(), std::size_t{8});
 

@@ -362,6 +362,8 @@ TEST(ScriptDocumentSave, SerialiseWritesExactBytes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Document(c.lines).Serialise(), c.bytes);
+        // The measure a save checks against the container's limit, without building the text.
+        EXPECT_EQ(Document(c.lines).SerialisedSize(), c.bytes.size());
     }
 }
 
