@@ -321,7 +321,7 @@ void FileCommandsTest::importThenExport() {
     editor.commands.Export();
     QVERIFY(editor.host.messages.empty());
     InstallProject reread;
-    QVERIFY(qs::LoadProject(reread, Std(Path("out.txt")), false));
+    QVERIFY(qs::LoadProject(reread, Std(Path("out.txt")), false).ok());
     QCOMPARE(reread.Settings.General.Title, std::string("Sample Setup 2"));
     QCOMPARE(reread.Files.Count(), 1);
     QVERIFY(editor.session.Modified()); // an export is a copy, not a save
@@ -419,7 +419,7 @@ void FileCommandsTest::saveAsRoundTrip() {
     const std::string saved = Std(Path("Setup.INF"));
     QCOMPARE(ReadBytes(Path("Setup.INF")).left(4), QByteArray("INF2"));
     InstallProject written;
-    QVERIFY(qs::LoadProject(written, saved, true));
+    QVERIFY(qs::LoadProject(written, saved, true).ok());
     QVERIFY(written.Settings == editor.session.Project().Settings);
     QCOMPARE(written.Settings.General.Name, std::string("Round Trip"));
     // Titled now, so Save is offered.
@@ -453,7 +453,7 @@ void FileCommandsTest::saveAsKeepsGivenExtension() {
     // Whatever the extension says, Save As writes the compressed form.
     QCOMPARE(ReadBytes(Path("setup.txt")).left(4), QByteArray("INF2"));
     InstallProject written;
-    QVERIFY(qs::LoadProject(written, Std(Path("setup.txt")), true));
+    QVERIFY(qs::LoadProject(written, Std(Path("setup.txt")), true).ok());
     QCOMPARE(written.Settings.General.Name, std::string("Given Extension"));
     // A directory with a dot does not count as the name's extension.
     QVERIFY(QDir(dir_.path()).mkdir("v1.0"));
@@ -544,7 +544,7 @@ void FileCommandsTest::saveKeepsTheFormTheFileWasLoadedIn() {
     QCOMPARE(ReadBytes(Path("packed.INF")).left(4), QByteArray("INF2"));
     QCOMPARE(ReadBytes(script), plain);
     InstallProject packed;
-    QVERIFY(qs::LoadProject(packed, Std(Path("packed.INF")), true));
+    QVERIFY(qs::LoadProject(packed, Std(Path("packed.INF")), true).ok());
     QCOMPARE(packed.Settings.General.Name, std::string("Sample App!"));
 }
 
@@ -599,8 +599,8 @@ void FileCommandsTest::commandLineMissingOrDamaged() {
     {
         QVERIFY(test::WriteTextFile(Path("plain.txt"), test::SampleScript()));
         InstallProject project;
-        QVERIFY(qs::LoadProject(project, Std(Path("plain.txt")), false));
-        QVERIFY(qs::SaveProject(project, Std(compressed), true));
+        QVERIFY(qs::LoadProject(project, Std(Path("plain.txt")), false).ok());
+        QVERIFY(qs::SaveProject(project, Std(compressed), true).ok());
     }
     const QString binary = Path("binary.inf");
     QVERIFY(test::WriteTextFile(binary, QByteArray("INF2\x10\x00\x01\x02", 8)));
@@ -647,8 +647,8 @@ void FileCommandsTest::commandLineCompressedScript() {
     QVERIFY(test::WriteTextFile(plain, test::SampleScript()));
     {
         InstallProject project;
-        QVERIFY(qs::LoadProject(project, Std(plain), false));
-        QVERIFY(qs::SaveProject(project, Std(script), true));
+        QVERIFY(qs::LoadProject(project, Std(plain), false).ok());
+        QVERIFY(qs::SaveProject(project, Std(script), true).ok());
     }
     Editor editor;
     editor.commands.OpenCommandLine(Std(script), true);
@@ -663,7 +663,7 @@ void FileCommandsTest::commandLineCompressedScript() {
     QCOMPARE(Texts(editor.host.messages), QStringList());
     QCOMPARE(ReadBytes(script).left(4), QByteArray("INF2"));
     InstallProject saved;
-    QVERIFY(qs::LoadProject(saved, Std(script), true));
+    QVERIFY(qs::LoadProject(saved, Std(script), true).ok());
     QCOMPARE(saved.Settings.General.Name, std::string("Sample App!"));
 }
 
