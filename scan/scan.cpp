@@ -526,7 +526,7 @@ Status ScanSession::ScanDisk(std::string_view label, std::string_view path) {
     };
     // Every file is probed, so the walk opens each once and takes its facts from it.
     search.openFiles = true;
-    const Status result = SearchFiles(
+    Status result = SearchFiles(
         pattern.c_str(),
         FileAttr::kReadOnly | FileAttr::kHidden | FileAttr::kSystem | FileAttr::kArchive, true,
         true,

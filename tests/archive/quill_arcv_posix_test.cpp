@@ -29,6 +29,7 @@ using testutil::WriteBytes;
 pid_t StartQuill(const std::string& dir, std::vector<std::string> args) {
     args.insert(args.begin(), quilltest::kQuill);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& word : args) {
         argv.push_back(word.data());
     }

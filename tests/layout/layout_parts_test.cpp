@@ -240,6 +240,7 @@ TEST(SourceOrder, FilesOfNoComponentComeFirstThenEachComponentInItsOrder) {
     }
     OrderByComponents(project, files);
     std::vector<std::string> order;
+    order.reserve(files.size());
     for (const SourceFile& file : files) {
         order.push_back(file.directory.empty() ? file.name : file.directory + "/" + file.name);
     }

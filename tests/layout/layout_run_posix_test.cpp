@@ -42,7 +42,7 @@ using Tree = std::map<std::string, std::string>; // path below the root -> bytes
 
 void WriteTree(const std::string& root, const Tree& files) {
     for (const auto& [path, bytes] : files) {
-        const std::string full = root + "/" + path;
+        const std::string full = std::string(root).append("/").append(path);
         std::filesystem::create_directories(std::filesystem::path(full).parent_path());
         ASSERT_TRUE(test::WriteFile(full, bytes)) << full;
         // A fixed time, so that two trees made in different seconds lay out alike.
@@ -110,7 +110,7 @@ std::string ReadBack(const std::string& output, const InstallProject& project,
 std::uint64_t ClustersUsed(const std::string& folder, std::uint32_t cluster) {
     std::uint64_t clusters = 0;
     for (const std::string& name : test::ListNames(folder)) {
-        const std::string path = folder + "/" + name;
+        const std::string path = std::string(folder).append("/").append(name);
         struct stat info {};
         ::stat(path.c_str(), &info);
         if (S_ISDIR(info.st_mode)) {
@@ -231,7 +231,7 @@ TEST(Layout, EveryReleaseOfTheTestsPassesTheReleaseChecksAndStartsItsInstaller) 
                     "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$LAYOUT_RECORD\"\n", 0755);
     // A sanitizer build of the launcher is larger than a floppy: it goes onto disk 1 after the
     // layout instead, where it still starts the installer with the script beside it.
-    const bool launcherFits = test::ReadFile(shared / "hatchway").size() < 300 * 1024;
+    const bool launcherFits = test::ReadFile(shared / "hatchway").size() < std::size_t{300} * 1024;
 
     for (const Release& release : releases) {
         SCOPED_TRACE(release.what);
@@ -284,12 +284,14 @@ TEST(Layout, EveryReleaseOfTheTestsPassesTheReleaseChecksAndStartsItsInstaller) 
             }
             std::replace(dir4.begin(), dir4.end(), '\\', '/');
             const std::string shortName = line.substr(tab + 1, tab2 - tab - 1);
-            longNames[dir4.empty() ? shortName : dir4 + "/" + shortName] = line.substr(0, tab);
+            longNames[dir4.empty() ? shortName : std::string(dir4).append("/").append(shortName)] =
+                line.substr(0, tab);
         }
         for (const FileEntry& entry : project.Files) {
             std::string key = entry.Name;
             if (entry.Directory > 0) {
-                key = project.Directories[entry.Directory - 1U] + "\\" + key;
+                key =
+                    std::string(project.Directories[entry.Directory - 1U]).append("\\").append(key);
             }
             std::replace(key.begin(), key.end(), '\\', '/');
             const std::string original = longNames.count(key) != 0 ? longNames[key] : key;

@@ -507,6 +507,7 @@ TEST(LoadLists, MatchTheByPositionAccessors) {
 
     const auto values = [&document](const char* section) {
         std::vector<std::string> out;
+        out.reserve(static_cast<std::size_t>(document.CountEntries(section)));
         for (int n = 0; n < document.CountEntries(section); ++n) {
             out.push_back(document.GetNthValue(section, n, ""));
         }
@@ -514,6 +515,7 @@ TEST(LoadLists, MatchTheByPositionAccessors) {
     };
     const auto keys = [&document](const char* section) {
         std::vector<std::string> out;
+        out.reserve(static_cast<std::size_t>(document.CountEntries(section)));
         for (int n = 0; n < document.CountEntries(section); ++n) {
             out.push_back(document.GetNthKey(section, n));
         }

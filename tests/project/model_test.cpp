@@ -215,6 +215,7 @@ TEST(OwningList, FilesKeptInBlocksKeepTheirAddressesAndValues) {
     OwningList<FileEntry> list;
     list.Reserve(3); // the first block holds three; the rest go to blocks made as it grows
     std::vector<FileEntry*> made;
+    made.reserve(40);
     for (int i = 0; i < 40; ++i) {
         made.push_back(&list.Append(FileEntry{.Name = "file" + std::to_string(i), .Size = i}));
     }

@@ -38,7 +38,7 @@ TEST(HostDrives, LabelComesFromTheLinkNamingTheDevice) {
 // A small FAT12 volume: one reserved sector, two FATs of one sector, 16 root entries. The boot
 // sector's label is `bootLabel` (none when empty); the root directory holds `entries`.
 std::string FatImage(const std::string& bootLabel, const std::vector<std::string>& entries) {
-    std::string image(40 * 512, '\0');
+    std::string image(std::size_t{40} * 512, '\0');
     const auto word = [&](std::size_t at, unsigned value) {
         image[at] = static_cast<char>(value & 0xFF);
         image[at + 1] = static_cast<char>(value >> 8);
@@ -56,7 +56,7 @@ std::string FatImage(const std::string& bootLabel, const std::vector<std::string
         image[38] = 0x29;
         image.replace(43, 11, (bootLabel + "           ").substr(0, 11));
     }
-    std::size_t at = 3 * 512;
+    std::size_t at = std::size_t{3} * 512;
     for (const std::string& entry : entries) {
         image.replace(at, entry.size(), entry); // 11 name bytes, then the attribute byte
         at += 32;
@@ -80,11 +80,11 @@ TEST(HostDrives, AFatVolumeWithoutALabelLinkGoesByTheLabelItsDeviceHolds) {
          "MY DISK 2"},
         {"a deleted entry and a long name passed over",
          FatImage("BOOTLABEL",
-                  {std::string("\xE5ONE      \x08", 12), std::string("Along name \x0F", 12)}),
+                  {std::string("\xE5ONE       \x08", 12), std::string("Along name \x0F", 12)}),
          "BOOTLABEL"},
         {"the boot sector's label", FatImage("BOOT ONLY", {}), "BOOT ONLY"},
         {"no label", FatImage("NO NAME", {}), ""},
-        {"not a FAT volume", std::string(40 * 512, '\x5A'), ""},
+        {"not a FAT volume", std::string(std::size_t{40} * 512, '\x5A'), ""},
         {"too short for a boot sector", std::string(100, '\0'), ""},
     };
     for (const auto& c : cases) {
@@ -169,6 +169,7 @@ TEST(HostDrives, PhysicalDriveOfABindMount) {
 TEST(HostDrives, ListLeavesOutPseudoFileSystemsAndDescribesEachDrive) {
     const auto drives = ListDrives(SampleTable());
     std::vector<std::string> points;
+    points.reserve(drives.size());
     for (const HostDrive& drive : drives) {
         points.push_back(drive.mountPoint);
     }

@@ -16,7 +16,6 @@ namespace qs {
 namespace {
 
 using test::ReadFile;
-using test::TempDir;
 using test::WriteFile;
 
 // Opens and creates that fail, each with the DOS code a caller tests for.

@@ -53,7 +53,7 @@ struct FatImage {
     std::size_t fatBytes = 0;
     std::size_t rootOffset = 0;
 
-    std::size_t ClusterBytes() const { return geometry.sectorsPerCluster * 512U; }
+    std::size_t ClusterBytes() const { return std::size_t{geometry.sectorsPerCluster} * 512U; }
     std::uint16_t FatEntry(std::uint16_t cluster, int copy = 0) const {
         const std::size_t at = fatOffset + copy * fatBytes + cluster * 3 / 2;
         const unsigned pair = bytes[at] | (bytes[at + 1] << 8);
@@ -122,9 +122,9 @@ inline FatImage MakeFatImage(const FloppyGeometry& geometry, const std::string& 
     image.bytes.assign(static_cast<std::size_t>(geometry.totalSectors) * 512, 0);
     auto& b = image.bytes;
     image.fatOffset = 512;
-    image.fatBytes = geometry.fatSectors * 512U;
+    image.fatBytes = std::size_t{geometry.fatSectors} * 512U;
     image.rootOffset = image.fatOffset + 2 * image.fatBytes;
-    const std::size_t dataOffset = image.rootOffset + geometry.rootEntries * 32U;
+    const std::size_t dataOffset = image.rootOffset + std::size_t{geometry.rootEntries} * 32U;
 
     // Boot sector.
     b[0] = 0xEB;
