@@ -51,6 +51,12 @@ tidy)
         exit 0
     fi
     mapfile -t units < <(printf '%s\n' "${units[@]}" | sort -u)
+    # The tests' precompiled headers are GCC's, which clang cannot read: analyse without them.
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    sed -E 's# -Winvalid-pch -include [^ ]*cmake_pch\.hxx##g' "$database/compile_commands.json" \
+        >"$scratch/compile_commands.json"
+    database=$scratch
     echo "check-style: clang-tidy over ${#units[@]} changed translation units"
     printf '%s\n' "${units[@]}" |
         xargs -r -P "$(nproc)" -n 4 "$tidy" -p "$database" --quiet --warnings-as-errors='*'

@@ -166,8 +166,9 @@ void EditorDialogTest::f1OpensTopicOfHelpId() {
 void EditorDialogTest::f1InFieldReachesDialog() {
     test::HelpRecorder help;
     EditorDialog dialog(nullptr, 240);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* edit = new QLineEdit(&dialog);
+    // The dialog owns both, as Qt parents do.
+    auto* layout = new QVBoxLayout(&dialog); // NOLINT(cppcoreguidelines-owning-memory)
+    auto* edit = new QLineEdit(&dialog);     // NOLINT(cppcoreguidelines-owning-memory)
     layout->addWidget(edit);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

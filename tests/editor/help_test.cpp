@@ -198,7 +198,7 @@ void HelpTest::escapeGivesTheKeyboardBackToTheDialog() {
     owner.show();
     QVERIFY(QTest::qWaitForWindowActive(&owner));
     EditorDialog dialog(&owner, 200, QStringLiteral("Background"));
-    auto* field = new QLineEdit(&dialog); // dialog-owned
+    auto* field = new QLineEdit(&dialog); // NOLINT(cppcoreguidelines-owning-memory): dialog-owned
     (void)field;
     bool backInDialog = false;
     test::KeyboardUser user({

@@ -51,7 +51,7 @@ void VerifyControlIds(const QWidget* dialog) {
     }
 }
 
-DiskPrompt Prompt(QStringList offered, const QString& label, const QString& path) {
+DiskPrompt Prompt(const QStringList& offered, const QString& label, const QString& path) {
     DiskPrompt prompt;
     for (const QString& text : offered) {
         prompt.offeredLabels.push_back(text.toStdString());

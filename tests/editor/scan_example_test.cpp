@@ -49,7 +49,8 @@ std::map<std::string, Placed> ByPlace(const InstallProject& project) {
     return out;
 }
 
-char* toString(const Placed& placed) {
+// QTest finds the printer of a failed comparison by this name.
+char* toString(const Placed& placed) { // NOLINT(readability-identifier-naming)
     return QTest::toString(QString::asprintf("%s size %d disk %d dir '%s' archive %d",
                                              placed.name.c_str(), placed.size, placed.disk,
                                              placed.directory.c_str(), int(placed.archive)));
